@@ -1,0 +1,21 @@
+#include "platform/class_wide.hpp"
+
+#include "platform/core/application.hpp"
+#include "platform/core/debug.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/resources.hpp"
+
+namespace platform {
+
+void resetClassWideState() {
+    Debug::resetClassWide();
+    Random::resetClassWide();
+    Layers::resetClassWide();
+    Resources::resetClassWide();
+    Application::resetClassWide();
+}
+
+void registerComponentTypes() {}
+
+}  // namespace platform

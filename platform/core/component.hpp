@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/object.hpp"
+#include "platform/core/routine.hpp"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class World;
+class SceneReader;
+struct Time;
+
+// Which hooks a component type overrides; the World calls only those.
+enum ComponentHook : unsigned {
+    HookUpdate = 1u << 0,
+    HookFixedUpdate = 1u << 1,
+    HookLateUpdate = 1u << 2,
+    HookAnimatorMove = 1u << 3,
+};
+
+// Behaviour attached to a GameObject. The World calls its hooks in the fixed frame order:
+// physics steps (fixedUpdate), update, animation (onAnimatorMove), lateUpdate.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    // Hooks. awake runs when the component is created (or its object first becomes active),
+    // start just before its first update.
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onAnimatorMove() {}
+    virtual void onTriggerEnter(GameObject& /*other*/) {}
+    virtual void onTriggerExit(GameObject& /*other*/) {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Settings from a scene or template file, by the field names the component declares.
+    virtual void deserialize(const nlohmann::json& /*settings*/, SceneReader& /*reader*/) {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+
+    template <class T>
+    T* getComponent() const;
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+
+    // Timed routines run on this component; destroying it (or deactivating its object)
+    // ends them.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Calls by name after a delay (game time), once or repeatedly.
+    void invoke(const std::string& name, float delay);
+    void invokeRepeating(const std::string& name, float delay, float rate);
+    void cancelInvoke();
+    void cancelInvoke(const std::string& name);
+    bool isInvoking(const std::string& name) const;
+    // Calls an operation registered under name at once; false when there is none.
+    bool callByName(const std::string& name);
+    bool hasOperation(const std::string& name) const;
+
+    unsigned hooks() const { return hooks_; }
+
+protected:
+    // Names this component can be invoked by (and scene buttons bound to).
+    void registerOperation(std::string name, std::function<void()> operation);
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    std::map<std::string, std::function<void()>, std::less<>> operations_;
+    unsigned hooks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool destroyQueued_ = false;
+    std::size_t slot_ = 0;  // index in the World's component list
+};
+
+// Hook mask of a component type: a hook counts when T or a base between T and Component
+// declares it.
+template <class T>
+constexpr unsigned hooksOf() {
+    unsigned m = 0;
+    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= HookUpdate;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= HookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= HookLateUpdate;
+    if (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>) m |= HookAnimatorMove;
+    return m;
+}
+
+}  // namespace platform

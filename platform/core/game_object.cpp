@@ -1,0 +1,50 @@
+#include "platform/core/game_object.hpp"
+
+#include "platform/core/layers.hpp"
+#include "platform/core/world.hpp"
+
+namespace platform {
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Children are destroyed with their parent; only the link to the parent remains.
+    transform_.setParent(nullptr, false);
+}
+
+void GameObject::setLayer(std::string_view layerName) {
+    int l = Layers::define(layerName);
+    if (l >= 0) layer_ = l;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active == active_) return;
+    bool wasActive = activeInHierarchy();
+    active_ = active;
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) propagateActivation(nowActive);
+}
+
+void GameObject::propagateActivation(bool nowActive) {
+    if (!active_) return;  // this subtree's own flag keeps it inactive either way
+    world_->activationChanged(*this, nowActive);
+    for (Transform* child : transform_.children()) child->gameObject().propagateActivation(nowActive);
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c, unsigned hooks) {
+    Component& ref = *c;
+    ref.gameObject_ = this;
+    ref.hooks_ = hooks;
+    components_.push_back(std::move(c));
+    world_->registerComponent(ref);
+    return ref;
+}
+
+}  // namespace platform

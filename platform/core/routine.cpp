@@ -1,0 +1,194 @@
+#include "platform/core/routine.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/debug.hpp"
+#include "platform/core/time.hpp"
+
+namespace platform {
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        Debug::logException(e);
+    } catch (...) {
+        Debug::logException("unknown exception in a routine");
+    }
+}
+
+bool RoutineHandle::running() const { return state_ && !state_->done; }
+
+void RoutineHandle::await_suspend(Routine::Handle waiter) {
+    RoutineState& self = *waiter.promise().state;
+    self.scheduler->waitRoutine(self, state_);
+}
+
+bool Routine::ChildAwaiter::await_suspend(Routine::Handle waiter) {
+    RoutineState& self = *waiter.promise().state;
+    started = self.scheduler->start(*self.owner, std::move(child));
+    if (!started.running()) return false;  // finished without waiting: carry on at once
+    self.scheduler->waitRoutine(self, started.state());
+    return true;
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+    RoutineState& s = *h.promise().state;
+    s.scheduler->waitSeconds(s, seconds, false);
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+    RoutineState& s = *h.promise().state;
+    s.scheduler->waitSeconds(s, seconds, true);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    RoutineState& s = *h.promise().state;
+    s.scheduler->waitFrame(s);
+}
+
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    RoutineState& s = *h.promise().state;
+    s.scheduler->waitEndOfFrame(s);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : routines_)
+        if (!s->done) kill(s);
+}
+
+RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
+    auto s = std::make_shared<RoutineState>();
+    s->handle = routine.release();
+    s->scheduler = this;
+    s->owner = &owner;
+    s->handle.promise().state = s.get();
+    s->frameAsked = time_.frameCount;
+    routines_.push_back(s);
+    resume(s);
+    return RoutineHandle{s};
+}
+
+void RoutineScheduler::waitSeconds(RoutineState& s, float seconds, bool realtime) {
+    s.wait = realtime ? RoutineWait::Realtime : RoutineWait::Seconds;
+    s.resumeAt = (realtime ? time_.realtimeSinceStartup : time_.time) + static_cast<double>(seconds);
+    s.frameAsked = time_.frameCount;
+}
+
+void RoutineScheduler::waitFrame(RoutineState& s) {
+    s.wait = RoutineWait::NextFrame;
+    s.frameAsked = time_.frameCount;
+}
+
+void RoutineScheduler::waitEndOfFrame(RoutineState& s) {
+    s.wait = RoutineWait::EndOfFrame;
+    s.frameAsked = time_.frameCount;
+}
+
+void RoutineScheduler::waitRoutine(RoutineState& s, const std::shared_ptr<RoutineState>& other) {
+    s.wait = RoutineWait::Routine;
+    s.awaited = other;
+    other->waiters.push_back(s.weak_from_this());
+}
+
+void RoutineScheduler::resume(const std::shared_ptr<RoutineState>& s) {
+    if (s->done) return;
+    s->wait = RoutineWait::None;
+    s->awaited.reset();
+    s->executing = true;
+    ++depth_;
+    s->handle.resume();
+    --depth_;
+    s->executing = false;
+    if (s->handle.done())
+        finish(s);
+    else if (s->stopRequested)
+        kill(s);
+}
+
+void RoutineScheduler::finish(const std::shared_ptr<RoutineState>& s) {
+    kill(s);
+    // A waiter resumes the moment what it waits for is over.
+    auto waiters = std::move(s->waiters);
+    for (auto& w : waiters)
+        if (auto waiter = w.lock(); waiter && !waiter->done && waiter->awaited == s) resume(waiter);
+}
+
+void RoutineScheduler::kill(const std::shared_ptr<RoutineState>& s) {
+    if (s->done) return;
+    if (s->executing) {  // it is on the stack: end it when it next suspends
+        s->stopRequested = true;
+        return;
+    }
+    s->done = true;
+    s->handle.destroy();
+    s->handle = {};
+    s->awaited.reset();
+}
+
+void RoutineScheduler::stopAll(const Component& owner) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        auto s = routines_[i];
+        if (s->owner == &owner && !s->done) {
+            kill(s);
+            if (s->done) {
+                auto waiters = std::move(s->waiters);
+                for (auto& w : waiters)
+                    if (auto waiter = w.lock(); waiter && !waiter->done && waiter->awaited == s)
+                        resume(waiter);
+            }
+        }
+    }
+    compact();
+}
+
+void RoutineScheduler::stop(const RoutineHandle& handle) {
+    if (auto s = handle.state(); s && !s->done) kill(s);
+    compact();
+}
+
+bool RoutineScheduler::due(const RoutineState& s) const {
+    if (s.done || s.executing) return false;
+    switch (s.wait) {
+        case RoutineWait::NextFrame: return time_.frameCount > s.frameAsked;
+        case RoutineWait::Seconds:
+            return time_.frameCount > s.frameAsked && time_.time >= s.resumeAt;
+        case RoutineWait::Realtime:
+            return time_.frameCount > s.frameAsked && time_.realtimeSinceStartup >= s.resumeAt;
+        default: return false;
+    }
+}
+
+void RoutineScheduler::resumeAfterUpdate() {
+    // Routines started during this pass first run when started; they are not revisited.
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = routines_[i];
+        if (due(*s)) resume(s);
+    }
+    compact();
+}
+
+void RoutineScheduler::resumeAtEndOfFrame() {
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto s = routines_[i];
+        if (!s->done && !s->executing && s->wait == RoutineWait::EndOfFrame) resume(s);
+    }
+    compact();
+}
+
+void RoutineScheduler::compact() {
+    if (depth_ > 0) return;
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const std::shared_ptr<RoutineState>& s) { return s->done; }),
+                    routines_.end());
+}
+
+std::size_t RoutineScheduler::runningCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
+}
+
+}  // namespace platform

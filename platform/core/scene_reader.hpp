@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/json_types.hpp"
+#include "platform/core/object_template.hpp"
+#include "platform/core/ref.hpp"
+
+namespace platform {
+
+class World;
+class GameObject;
+class Transform;
+
+// Builds described objects into a World and gives components what they need to read their
+// settings: typed fields, references to other objects (resolved once every object of the
+// build exists), templates. Problems are logged as errors naming the source file, the
+// object and the field; the field keeps its default.
+class SceneReader {
+public:
+    SceneReader(World& world, std::string source);
+
+    // Builds one object tree (and its template, if it names one) under parent.
+    GameObject& build(const ObjectDescription& description, Transform* parent);
+    // Resolves references; call once after the last build.
+    void finish();
+
+    // --- for Component::deserialize ---------------------------------------------------
+    template <class T>
+    bool read(const nlohmann::json& settings, std::string_view key, T& out) {
+        auto it = settings.find(key);
+        if (it == settings.end() || it->is_null()) return false;
+        try {
+            out = it->template get<T>();
+            return true;
+        } catch (const nlohmann::json::exception&) {
+            error(std::string(key), "has a value of the wrong type: " + it->dump());
+            return false;
+        }
+    }
+
+    // An object by name or path: first among the objects of this build (active or not),
+    // then among the world's active objects.
+    void reference(const nlohmann::json& settings, std::string_view key, Ref<GameObject>& out);
+    void references(const nlohmann::json& settings, std::string_view key,
+                    std::vector<Ref<GameObject>>& out);
+    template <class T>
+    void reference(const nlohmann::json& settings, std::string_view key, Ref<T>& out) {
+        referenceWith(settings, key, [this, key, &out](GameObject* o) {
+            T* c = o ? o->template getComponent<T>() : nullptr;
+            if (o && !c) error(std::string(key), "object \"" + o->name() + "\" lacks the component");
+            out = c;
+        });
+    }
+    template <class T>
+    void references(const nlohmann::json& settings, std::string_view key, std::vector<Ref<T>>& out) {
+        referencesWith(settings, key, [&out](GameObject* o) {
+            out.push_back(o ? o->template getComponent<T>() : nullptr);
+        });
+    }
+    // A template by resource path; null (and an error) when it cannot be loaded.
+    std::shared_ptr<const ObjectTemplate> objectTemplate(const nlohmann::json& settings,
+                                                         std::string_view key);
+    void templates(const nlohmann::json& settings, std::string_view key,
+                   std::vector<std::shared_ptr<const ObjectTemplate>>& out);
+
+    void error(const std::string& field, const std::string& what);
+    int errorCount() const { return errors_; }
+    const std::string& source() const { return source_; }
+    GameObject* current() const { return current_; }
+    World& world() const { return world_; }
+    GameObject* lookup(std::string_view nameOrPath) const;
+
+private:
+    void referenceWith(const nlohmann::json& settings, std::string_view key,
+                       std::function<void(GameObject*)> assign);
+    void referencesWith(const nlohmann::json& settings, std::string_view key,
+                        std::function<void(GameObject*)> assign);
+    void apply(GameObject& object, const ObjectDescription& d, bool isTemplateRoot);
+
+    World& world_;
+    std::string source_;
+    GameObject* current_ = nullptr;
+    std::vector<Ref<GameObject>> built_;  // roots of this build, in order
+    std::vector<std::function<void()>> deferred_;
+    int errors_ = 0;
+    int templateDepth_ = 0;
+};
+
+}  // namespace platform
