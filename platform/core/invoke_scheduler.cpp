@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Frame times add up in floats: a call due at 0.8 s must not slip a frame at 0.79999.
+constexpr double kTimeTolerance = 1e-5;
+
 void InvokeScheduler::schedule(Component& target, const std::string& name, float delay,
                                float repeatRate) {
     if (!target.hasOperation(name)) {
@@ -43,7 +46,7 @@ void InvokeScheduler::runDue() {
             calls_[i].cancelled = true;
             continue;
         }
-        if (time_.time < calls_[i].at) continue;
+        if (time_.time < calls_[i].at - kTimeTolerance) continue;
         Component* target = calls_[i].target;
         std::string name = calls_[i].name;  // the call may schedule more and move the vector
         if (calls_[i].repeatRate >= 0.0f)

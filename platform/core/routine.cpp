@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// Frame times add up in floats: a wait due at 1.5 s must not slip a frame at 1.49999.
+constexpr double kTimeTolerance = 1e-5;
+
 void Routine::promise_type::unhandled_exception() noexcept {
     try {
         std::rethrow_exception(std::current_exception());
@@ -153,9 +156,10 @@ bool RoutineScheduler::due(const RoutineState& s) const {
     switch (s.wait) {
         case RoutineWait::NextFrame: return time_.frameCount > s.frameAsked;
         case RoutineWait::Seconds:
-            return time_.frameCount > s.frameAsked && time_.time >= s.resumeAt;
+            return time_.frameCount > s.frameAsked && time_.time >= s.resumeAt - kTimeTolerance;
         case RoutineWait::Realtime:
-            return time_.frameCount > s.frameAsked && time_.realtimeSinceStartup >= s.resumeAt;
+            return time_.frameCount > s.frameAsked &&
+                   time_.realtimeSinceStartup >= s.resumeAt - kTimeTolerance;
         default: return false;
     }
 }

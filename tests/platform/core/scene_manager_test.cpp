@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/component_registry.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/scene_reader.hpp"
+#include "platform/core/world.hpp"
+#include "support/world_test.hpp"
+
+using namespace platform;
+
+namespace {
+
+class Greeter : public Component {
+public:
+    std::string greeting = "hello";
+    float speed = 1.0f;
+    Vector3 offset;
+    Ref<GameObject> friendObject;
+    std::vector<Ref<GameObject>> crowd;
+    bool friendSeenInAwake = false;
+    void deserialize(const nlohmann::json& s, SceneReader& r) override {
+        r.read(s, "greeting", greeting);
+        r.read(s, "speed", speed);
+        r.read(s, "offset", offset);
+        r.reference(s, "friend", friendObject);
+        r.references(s, "crowd", crowd);
+    }
+    void awake() override { friendSeenInAwake = static_cast<bool>(friendObject); }
+};
+
+class SceneTest : public testing_support::WorldTest {
+protected:
+    SceneTest() {
+        ComponentRegistry::add<Greeter>("Greeter");
+        Resources::setAssetsRoot(dir.path());
+        dir.write("scenes/build.json", R"({"scenes": ["First", "Second"]})");
+        dir.write("scenes/First.json", R"({"objects": [
+            {"name": "Keeper", "components": [{"type": "Greeter", "friend": "Hidden/Leaf"}]},
+            {"name": "Hidden", "active": false, "children": [{"name": "Leaf", "tag": "Leafy"}]},
+            {"name": "Town", "position": [1, 2, 3], "rotation": [0, 90, 0],
+             "children": [{"name": "Square", "position": [0, 0, 1]}]}
+        ]})");
+        dir.write("scenes/Second.json", R"({"objects": [{"name": "Market"}]})");
+        dir.write("templates/Citizen.json", R"({"name": "Citizen", "layer": "Gajos",
+            "components": [{"type": "Greeter", "greeting": "ola", "speed": 2.5}],
+            "children": [{"name": "Head"}]})");
+    }
+    testing_support::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LoadingByNameBuildsTheObjectsWithSettingsAndResolvedReferences) {
+    ASSERT_TRUE(world.sceneManager().loadScene("First"));
+    EXPECT_EQ(world.sceneManager().activeScene().name, "First");
+    EXPECT_EQ(world.sceneManager().activeScene().buildIndex, 0);
+    auto* keeper = world.find("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    auto* g = keeper->getComponent<Greeter>();
+    ASSERT_NE(g, nullptr);
+    // References resolve before awake, also to inactive objects of the same scene.
+    EXPECT_TRUE(g->friendSeenInAwake);
+    EXPECT_EQ(g->friendObject->name(), "Leaf");
+    EXPECT_EQ(world.find("Hidden"), nullptr);  // lookups see active objects only
+    EXPECT_EQ(world.findWithTag("Leafy"), nullptr);
+    auto* square = world.find("Town/Square");
+    ASSERT_NE(square, nullptr);
+    EXPECT_TRUE(Vector3::approximately(square->transform().position(), {2, 2, 3}, 1e-4f));
+}
+
+TEST_F(SceneTest, LoadingAnotherSceneReplacesItsObjectsAndKeepsThoseMarkedToSurvive) {
+    world.sceneManager().loadScene("First");
+    auto& survivor = world.createGameObject("Survivor");
+    world.dontDestroyOnLoad(survivor);
+    Ref<GameObject> town(world.find("Town"));
+    ASSERT_TRUE(world.sceneManager().loadScene(1));
+    EXPECT_FALSE(town);
+    EXPECT_EQ(world.find("Keeper"), nullptr);
+    EXPECT_NE(world.find("Market"), nullptr);
+    EXPECT_NE(world.find("Survivor"), nullptr);
+    EXPECT_EQ(world.sceneManager().activeScene().name, "Second");
+}
+
+TEST_F(SceneTest, ALoadAskedDuringAFrameHappensWhenTheFrameEnds) {
+    struct Loader : Component {
+        bool stillHere = false;
+        void update() override {
+            world().sceneManager().loadScene("Second");
+            stillHere = world().find("Keeper") != nullptr;
+        }
+    };
+    world.sceneManager().loadScene("First");
+    auto& loader = world.find("Keeper")->addComponent<Loader>();
+    EXPECT_EQ(loader.stillHere, false);
+    world.step();
+    EXPECT_EQ(world.find("Keeper"), nullptr);
+    EXPECT_NE(world.find("Market"), nullptr);
+}
+
+TEST_F(SceneTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
+    world.sceneManager().loadScene("First");
+    world.sceneManager().setAsyncLoadFrames(3);
+    auto op = world.sceneManager().loadSceneAsync("Second");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        world.step();
+        progress.push_back(op->progress);
+    }
+    EXPECT_NEAR(progress[0], 0.3f, 1e-5f);
+    EXPECT_NEAR(progress[2], 0.9f, 1e-5f);
+    EXPECT_NEAR(progress[5], 0.9f, 1e-5f);  // held
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(world.find("Keeper"), nullptr);
+    op->allowSceneActivation = true;
+    world.step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+    EXPECT_NE(world.find("Market"), nullptr);
+    EXPECT_EQ(world.find("Keeper"), nullptr);
+}
+
+TEST_F(SceneTest, AnUnknownSceneIsLoggedAndTheCurrentOneStays) {
+    world.sceneManager().loadScene("First");
+    EXPECT_FALSE(world.sceneManager().loadScene("Nowhere"));
+    EXPECT_FALSE(world.sceneManager().loadScene(7));
+    EXPECT_NE(world.find("Keeper"), nullptr);
+    EXPECT_EQ(Debug::capturedTexts(LogLevel::Error).size(), 2u);
+}
+
+TEST_F(SceneTest, ABrokenSceneFileNamesTheFileAndLineAndLoadsNothing) {
+    auto file = dir.write("scenes/Broken.json", "{\"objects\": [\n  {\"name\": \"A\"},\n  oops\n]}");
+    world.sceneManager().loadScene("First");
+    EXPECT_FALSE(world.sceneManager().loadScene("Broken"));
+    auto errors = Debug::capturedTexts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(file.string() + ":3: not valid JSON", 0), 0u) << errors[0];
+    EXPECT_NE(world.find("Keeper"), nullptr);
+}
+
+TEST_F(SceneTest, BadSettingsAreReportedAndTheRestOfTheSceneStillLoads) {
+    dir.write("scenes/Odd.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Greeter", "speed": "fast", "friend": "Nobody"},
+                                      {"type": "NoSuchThing"}]},
+        {"name": "B"}]})");
+    ASSERT_TRUE(world.sceneManager().loadScene("Odd"));
+    auto* g = world.find("A")->getComponent<Greeter>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->speed, 1.0f);
+    EXPECT_NE(world.find("B"), nullptr);
+    auto errors = Debug::capturedTexts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("\"speed\" has a value of the wrong type"), std::string::npos);
+    EXPECT_NE(errors[1].find("unknown type \"NoSuchThing\""), std::string::npos);
+    EXPECT_NE(errors[2].find("\"friend\" names an object that does not exist: \"Nobody\""),
+              std::string::npos);
+}
+
+TEST_F(SceneTest, InstantiatedTemplateIsNamedCloneAndCarriesItsSettings) {
+    auto tmpl = Resources::load<ObjectTemplate>("templates/Citizen");
+    ASSERT_TRUE(tmpl);
+    auto& a = world.instantiate(*tmpl, {5, 0, 5}, Quaternion::euler(0, 180, 0));
+    auto& b = world.instantiate(*tmpl, {6, 0, 5}, Quaternion::identity());
+    EXPECT_EQ(a.name(), "Citizen(Clone)");
+    EXPECT_EQ(a.layer(), Layers::nameToLayer("Gajos"));
+    EXPECT_EQ(a.getComponent<Greeter>()->greeting, "ola");
+    EXPECT_EQ(a.getComponent<Greeter>()->speed, 2.5f);
+    EXPECT_NE(a.transform().find("Head"), nullptr);
+    EXPECT_EQ(a.transform().position(), Vector3(5, 0, 5));
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(world.findObjectsOfType<Greeter>().size(), 2u);
+}
+
+TEST_F(SceneTest, SceneObjectsMayStartFromATemplateAndOverrideIt) {
+    dir.write("scenes/Crowd.json", R"({"objects": [
+        {"template": "templates/Citizen", "name": "Ana", "position": [1, 0, 0]}]})");
+    world.sceneManager().loadScene("Crowd");
+    auto* ana = world.find("Ana");
+    ASSERT_NE(ana, nullptr);
+    EXPECT_EQ(ana->layer(), Layers::nameToLayer("Gajos"));  // kept from the template
+    EXPECT_EQ(ana->transform().position(), Vector3(1, 0, 0));
+    EXPECT_EQ(ana->getComponent<Greeter>()->greeting, "ola");
+}
+
+TEST_F(SceneTest, ResourcePathsNeverLeaveTheAssetsFolder) {
+    dir.write("secret.txt", "x");
+    Resources::setAssetsRoot(dir.path() / "scenes");
+    EXPECT_FALSE(Resources::load<TextAsset>("../secret"));
+    EXPECT_TRUE(Resources::load<TextAsset>("build"));
+}
