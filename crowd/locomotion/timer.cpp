@@ -1,8 +1,6 @@
 #include "crowd/locomotion/timer.hpp"
 
-
 namespace crowd {
-
 
 platform::Routine Timer::DelayedCall(float duration, Callback callback) {
     return DelayedCall(duration, false, std::move(callback));
