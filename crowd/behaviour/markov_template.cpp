@@ -19,9 +19,9 @@ std::shared_ptr<MarkovTemplate::Condicao> when(std::initializer_list<S> sensors)
 }
 
 constexpr const char* kTitles[] = {
-    "S0-Repouso",     "S1-MoveMate",   "S2-MovePrey",   "S3-Wander",     "S4-Quer Mate",
-    "S5-InteractM",   "S6-InteractM",  "S7-Mate",       "S8-Quer Atacar", "S9-InteractA",
-    "S10-InteractA",  "S11-Ataca",     "S12-Emergency",
+    "S0-Repouso",    "S1-MoveMate",  "S2-MovePrey",   "S3-Wander",      "S4-Quer Mate",
+    "S5-InteractM",  "S6-InteractM", "S7-Mate",       "S8-Quer Atacar", "S9-InteractA",
+    "S10-InteractA", "S11-Ataca",    "S12-Emergency",
 };
 
 // Replaced by distribuiProbabilidades.

@@ -20,7 +20,7 @@ using platform::LogLevel;
 using platform::Random;
 
 class MarkovGajoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetClassWideState();
         MarkovTemplate().init();
@@ -45,7 +45,8 @@ protected:
             .numTimesPerfomed;
     }
 
-    static void setWeights(MarkovGajo& chain, int state, const std::vector<std::pair<int, float>>& rows) {
+    static void setWeights(MarkovGajo& chain, int state,
+                           const std::vector<std::pair<int, float>>& rows) {
         for (auto [row, weight] : rows)
             chain.stateList[static_cast<std::size_t>(state)]
                 .transicoes[static_cast<std::size_t>(row - 1)]
@@ -251,9 +252,8 @@ TEST_F(MarkovGajoTest, LearningRaisesTheFirstWayInAndSpreadsTheLossOverTheOthers
     chain.updatesChain(0.5f);
 
     // (state, row) of the eleven other ways into S3-Wander.
-    const std::set<std::pair<int, int>> weakened = {{3, 5},  {3, 6}, {3, 7}, {3, 8},
-                                                    {3, 9},  {5, 1}, {6, 1}, {7, 1},
-                                                    {9, 1}, {10, 1}, {11, 1}};
+    const std::set<std::pair<int, int>> weakened = {{3, 5}, {3, 6}, {3, 7}, {3, 8},  {3, 9}, {5, 1},
+                                                    {6, 1}, {7, 1}, {9, 1}, {10, 1}, {11, 1}};
     const float loss = 0.5f / 11.0f;
     for (std::size_t s = 0; s < chain.stateList.size(); ++s) {
         const auto& transitions = chain.stateList[s].transicoes;

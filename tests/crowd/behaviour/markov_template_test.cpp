@@ -25,12 +25,12 @@ struct StateRow {
 };
 
 const std::vector<StateRow> kStates = {
-    {0, "S0-Repouso", 1.0f / 6},      {1, "S1-MoveMate", 1.0f / 5},
-    {2, "S2-MovePrey", 1.0f / 4},     {3, "S3-Wander", 1.0f / 6},
-    {4, "S4-Quer Mate", 1.0f / 6},    {5, "S5-InteractM", 1.0f / 3},
-    {6, "S6-InteractM", 1.0f / 3},    {7, "S7-Mate", 1.0f},
-    {8, "S8-Quer Atacar", 1.0f / 5},  {9, "S9-InteractA", 1.0f / 3},
-    {10, "S10-InteractA", 1.0f / 3},  {11, "S11-Ataca", 1.0f},
+    {0, "S0-Repouso", 1.0f / 6},     {1, "S1-MoveMate", 1.0f / 5},
+    {2, "S2-MovePrey", 1.0f / 4},    {3, "S3-Wander", 1.0f / 6},
+    {4, "S4-Quer Mate", 1.0f / 6},   {5, "S5-InteractM", 1.0f / 3},
+    {6, "S6-InteractM", 1.0f / 3},   {7, "S7-Mate", 1.0f},
+    {8, "S8-Quer Atacar", 1.0f / 5}, {9, "S9-InteractA", 1.0f / 3},
+    {10, "S10-InteractA", 1.0f / 3}, {11, "S11-Ataca", 1.0f},
     {12, "S12-Emergency", 1.0f},
 };
 
@@ -119,7 +119,7 @@ const std::vector<TransitionRow> kTransitions = {
 };
 
 class MarkovTemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetClassWideState(); }
 };
 
@@ -149,7 +149,8 @@ void expectCitizenTable() {
         EXPECT_EQ(transition.destino, expected.to);
         ASSERT_TRUE(transition.condicao);
         EXPECT_EQ(*transition.condicao, expected.condition);
-        EXPECT_FLOAT_EQ(transition.probabilidade, kStates[static_cast<std::size_t>(expected.from)].weight);
+        EXPECT_FLOAT_EQ(transition.probabilidade,
+                        kStates[static_cast<std::size_t>(expected.from)].weight);
         EXPECT_EQ(transition.numTimesPerfomed, 0);
     }
     for (std::size_t id = 0; id < kStates.size(); ++id)

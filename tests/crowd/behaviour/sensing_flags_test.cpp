@@ -14,7 +14,7 @@ namespace {
 using S = MarkovTemplate::Sensor;
 
 class SensingFlagsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetClassWideState(); }
 };
 

@@ -17,7 +17,7 @@ using platform::LogLevel;
 using S = TemplateMarkovProfessions::Sensor;
 
 class TemplateMarkovProfessionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetClassWideState(); }
 };
 
