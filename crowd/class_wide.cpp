@@ -1,10 +1,16 @@
 #include "crowd/class_wide.hpp"
 
+#include "crowd/behaviour/markov_template.hpp"
+#include "crowd/behaviour/template_markov_professions.hpp"
 #include "platform/class_wide.hpp"
 
 namespace crowd {
 
-void resetClassWideState() { platform::resetClassWideState(); }
+void resetClassWideState() {
+    platform::resetClassWideState();
+    MarkovTemplate::resetClassWide();
+    TemplateMarkovProfessions::resetClassWide();
+}
 
 void registerComponentTypes() { platform::registerComponentTypes(); }
 
