@@ -70,7 +70,8 @@ float Rewards::mot() {
             const float c = std::max(metabolism->connectedness, 0.0f);
             const float coop = memory.isCooperativeInteractionC ? 1.0f : 0.0f;
             // std::pow gives 0^0 = 1: no motivation while connectedness is empty.
-            m = coop * (1.0f - std::pow(0.0f, c / metabolism->connectednessLevelForSuccessThreshold));
+            m = coop *
+                (1.0f - std::pow(0.0f, c / metabolism->connectednessLevelForSuccessThreshold));
             break;
         }
         case Type::VOID:

@@ -61,7 +61,8 @@ void DNA::initDNA() {
 void DNA::initAlleles(int index, int qt) {
     for (int i = index; i < index + qt; ++i) {
         int bit = platform::Random::value() > 0.5f ? 1 : 0;
-        if (i >= 0 && static_cast<std::size_t>(i) < dna->size()) (*dna)[static_cast<std::size_t>(i)] = bit;
+        if (i >= 0 && static_cast<std::size_t>(i) < dna->size())
+            (*dna)[static_cast<std::size_t>(i)] = bit;
     }
 }
 

@@ -62,7 +62,9 @@ void Metabolism::initialize(const Genome& dna) {
 
 void Metabolism::energize() { energy = drawAround(gajoFomeEnergyThereshold); }
 
-void Metabolism::connectedize() { connectedness = drawAround(connectednessLevelForSuccessThreshold); }
+void Metabolism::connectedize() {
+    connectedness = drawAround(connectednessLevelForSuccessThreshold);
+}
 
 void Metabolism::performMetabolicFunctions() {
     if (blueprint) age += blueprint->agingFactor;
