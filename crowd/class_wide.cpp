@@ -2,6 +2,7 @@
 
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
+#include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
 
 namespace crowd {
@@ -10,8 +11,12 @@ void resetClassWideState() {
     platform::resetClassWideState();
     MarkovTemplate::resetClassWide();
     TemplateMarkovProfessions::resetClassWide();
+    resetPopulationClassWide();
 }
 
-void registerComponentTypes() { platform::registerComponentTypes(); }
+void registerComponentTypes() {
+    platform::registerComponentTypes();
+    registerPopulationTypes();
+}
 
 }  // namespace crowd

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "crowd/behaviour/actions.hpp"
+#include "crowd/behaviour/psychology.hpp"
+#include "crowd/behaviour/rewards.hpp"
+#include "crowd/locomotion/interaction_handler.hpp"
+#include "platform/core/ref.hpp"
+
+namespace crowd {
+
+class GajoCitizen;
+
+// A citizen's decision engine: owns its psychology, rewards, actions and link handler (with
+// the relationship memory), and the sensing flags and goal distance the appraisal reads.
+class BehaviorAI {
+public:
+    explicit BehaviorAI(GajoCitizen& owner);
+    BehaviorAI(const BehaviorAI&) = delete;
+    BehaviorAI& operator=(const BehaviorAI&) = delete;
+    ~BehaviorAI();
+
+    GajoCitizen* owner() const { return _owner.get(); }
+    void owner(GajoCitizen* value);
+    InteractionHandler* Interacao() const { return _interacaoHandler.get(); }
+
+    void setDistanciaObjectivo(float dist) { distanciaObjectivo = dist; }
+    float getDistanciaObjectivo() const { return distanciaObjectivo; }
+
+    platform::Ref<GajoCitizen> _owner;
+    std::unique_ptr<Psychology> psy;
+    std::unique_ptr<Rewards> rewards;
+    // The action repertoire; none until one is attached.
+    std::unique_ptr<Actions> actions;
+    std::unique_ptr<InteractionHandler> _interacaoHandler;
+    bool bPertoPrey = false;
+    bool bPertoMate = false;
+    float distanciaObjectivo = 0.0f;
+    float sucessoAccaoAnterior = 0.0f;
+};
+
+}  // namespace crowd
