@@ -5,6 +5,7 @@
 #include "crowd/behaviour/actions.hpp"
 #include "crowd/behaviour/psychology.hpp"
 #include "crowd/behaviour/rewards.hpp"
+#include "crowd/behaviour/sensing_flags.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "platform/core/ref.hpp"
 
@@ -13,8 +14,8 @@ namespace crowd {
 class GajoCitizen;
 
 // A citizen's decision engine: owns its psychology, rewards, actions and link handler (with
-// the relationship memory), and the sensing flags and goal distance the appraisal reads.
-class BehaviorAI {
+// the relationship memory); its sensing flags are what its chain's conditions read.
+class BehaviorAI : public SensingFlags {
 public:
     explicit BehaviorAI(GajoCitizen& owner);
     BehaviorAI(const BehaviorAI&) = delete;
@@ -34,8 +35,6 @@ public:
     // The action repertoire; none until one is attached.
     std::unique_ptr<Actions> actions;
     std::unique_ptr<InteractionHandler> _interacaoHandler;
-    bool bPertoPrey = false;
-    bool bPertoMate = false;
     float distanciaObjectivo = 0.0f;
     float sucessoAccaoAnterior = 0.0f;
 };
