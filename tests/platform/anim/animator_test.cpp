@@ -12,6 +12,7 @@
 #include "platform/anim/state_behaviour_registry.hpp"
 #include "platform/class_wide.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/object_template.hpp"
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -431,6 +432,37 @@ TEST_F(AnimatorTest, UpdateModesChooseTheClock) {
     EXPECT_NEAR(normal.transform().position().z, 1.5f + 0.75f, 1e-3f);
     EXPECT_NEAR(unscaled.transform().position().z, 1.5f + 1.5f, 1e-3f);
     EXPECT_NEAR(physics.transform().position().z, 1.5f + 0.75f, 0.04f);
+}
+
+TEST(AnimatorSettings, SceneSettingsNameTheControllerRootMotionAndSpeed) {
+    resetClassWideState();
+    registerComponentTypes();
+    World world;
+    auto tmpl = ObjectTemplate::fromJson("templates/Person", nlohmann::json::parse(R"({
+      "name": "Person",
+      "components": [{"type": "Animator", "controller": "Folkvale/Animators/LocomotionController",
+                      "applyRootMotion": true, "speed": 0.5}]
+    })"));
+    ASSERT_TRUE(tmpl);
+    Animator* a = world.instantiate(*tmpl).getComponent<Animator>();
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->runtimeAnimatorController());
+    EXPECT_EQ(a->runtimeAnimatorController()->name(), "LocomotionController");
+    EXPECT_TRUE(a->applyRootMotion());
+    EXPECT_FLOAT_EQ(a->speed(), 0.5f);
+    EXPECT_TRUE(a->hasParameter("velx"));
+
+    auto bad = ObjectTemplate::fromJson("templates/Odd", nlohmann::json::parse(R"({
+      "name": "Odd", "components": [{"type": "Animator", "controller": "Folkvale/Animators/Nope"}]
+    })"));
+    Animator* b = world.instantiate(*bad).getComponent<Animator>();
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->runtimeAnimatorController());
+    bool reported = false;
+    for (const auto& line : Debug::captured())
+        reported = reported || line.text.find("\"controller\" names a controller that cannot be "
+                                              "loaded: \"Folkvale/Animators/Nope\"") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace
