@@ -15,7 +15,9 @@ void AnimationSystem::add(Animator& animator) {
 }
 
 void AnimationSystem::remove(Animator& animator) {
-    std::erase_if(animators_, [&animator](const Ref<Animator>& a) { return !a || a.get() == &animator; });
+    // Emptied rather than erased: this may run from a callback in the middle of a step.
+    for (auto& a : animators_)
+        if (a.get() == &animator) a.reset();
 }
 
 std::size_t AnimationSystem::animatorCount() const {

@@ -416,6 +416,25 @@ TEST_F(AnimatorTest, SystemStepsOnlyEnabledAnimatorsOnActiveObjects) {
     EXPECT_EQ(world->service<AnimationSystem>().animatorCount(), 2u);
 }
 
+TEST_F(AnimatorTest, AnAnimatorDestroyedAtOnceDuringTheStepIsSkipped) {
+    struct DestroysOther : Component {
+        void onAnimatorMove() override {
+            if (other) world().destroyImmediate(*other);
+            other = nullptr;
+        }
+        GameObject* other = nullptr;
+    };
+    Animator& first = makeAnimator("First");
+    Animator& second = makeAnimator("Second");
+    Animator& third = makeAnimator("Third");
+    // An animator already stepped goes: the ones after the destroyer must not be skipped.
+    second.gameObject().addComponent<DestroysOther>().other = &first.gameObject();
+    third.setBool("walk", true);
+    world->runFrames(61);
+    EXPECT_EQ(world->service<AnimationSystem>().animatorCount(), 2u);
+    EXPECT_NEAR(third.transform().position().z, 1.5f, 1e-3f) << "the others still stepped";
+}
+
 TEST_F(AnimatorTest, UpdateModesChooseTheClock) {
     Animator& normal = makeAnimator("Normal");
     Animator& unscaled = makeAnimator("Unscaled");
