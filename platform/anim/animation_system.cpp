@@ -21,8 +21,8 @@ void AnimationSystem::remove(Animator& animator) {
 }
 
 std::size_t AnimationSystem::animatorCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return bool(a); }));
+    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(),
+                                                  [](const Ref<Animator>& a) { return bool(a); }));
 }
 
 void AnimationSystem::physicsStep(float fixedDeltaTime) {
@@ -41,9 +41,14 @@ void AnimationSystem::animate(float deltaTime) {
         Animator* a = animators_[i].get();
         if (!a) continue;
         switch (a->updateMode()) {
-            case AnimatorUpdateMode::Normal: step(*a, deltaTime); break;
-            case AnimatorUpdateMode::UnscaledTime: step(*a, unscaled); break;
-            case AnimatorUpdateMode::AnimatePhysics: break;
+            case AnimatorUpdateMode::Normal:
+                step(*a, deltaTime);
+                break;
+            case AnimatorUpdateMode::UnscaledTime:
+                step(*a, unscaled);
+                break;
+            case AnimatorUpdateMode::AnimatePhysics:
+                break;
         }
     }
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/anim/animation_system.hpp"
 #include "platform/anim/state_behaviour_registry.hpp"
@@ -47,7 +46,8 @@ void Animator::deserialize(const nlohmann::json& settings, SceneReader& reader) 
     if (reader.read(settings, "controller", path)) {
         auto loaded = Resources::load<AnimatorController>(path);
         if (!loaded)
-            reader.error("controller", "names a controller that cannot be loaded: \"" + path + "\"");
+            reader.error("controller",
+                         "names a controller that cannot be loaded: \"" + path + "\"");
         else
             setRuntimeAnimatorController(loaded);
     }
@@ -61,7 +61,8 @@ const AnimatorController* Animator::asset() const {
     return controller_ ? controller_->controller() : nullptr;
 }
 
-void Animator::setRuntimeAnimatorController(std::shared_ptr<const RuntimeAnimatorController> controller) {
+void Animator::setRuntimeAnimatorController(
+    std::shared_ptr<const RuntimeAnimatorController> controller) {
     if (controller == controller_) return;
     if (controller && !controller->controller()) {
         Debug::logError("Animator on \"" + gameObject().name() + "\": \"" + controller->name() +
@@ -139,8 +140,8 @@ int Animator::parameterIndex(int id) const {
 void Animator::warnOnce(int id, std::string_view name, const char* problem) const {
     if (std::find(warned_.begin(), warned_.end(), id) != warned_.end()) return;
     warned_.push_back(id);
-    Debug::logWarning("Animator on \"" + gameObject().name() + "\": parameter " + describe(id, name) +
-                      " " + problem);
+    Debug::logWarning("Animator on \"" + gameObject().name() + "\": parameter " +
+                      describe(id, name) + " " + problem);
 }
 
 Animator::ParameterValue* Animator::slot(int id, std::string_view name, ParamType kind) const {
@@ -268,13 +269,15 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
 void Animator::play(int stateId, int layer, float normalizedTime) {
     request(stateId, {}, layer, Jump{-1, false, 0.0f, false, normalizedTime});
 }
-void Animator::crossFade(std::string_view state, float normalizedDuration, int layer, float offset) {
+void Animator::crossFade(std::string_view state, float normalizedDuration, int layer,
+                         float offset) {
     request(stringToHash(state), state, layer, Jump{-1, true, normalizedDuration, false, offset});
 }
 void Animator::crossFade(int stateId, float normalizedDuration, int layer, float offset) {
     request(stateId, {}, layer, Jump{-1, true, normalizedDuration, false, offset});
 }
-void Animator::crossFadeInFixedTime(std::string_view state, float seconds, int layer, float offset) {
+void Animator::crossFadeInFixedTime(std::string_view state, float seconds, int layer,
+                                    float offset) {
     request(stringToHash(state), state, layer, Jump{-1, true, seconds, true, offset});
 }
 void Animator::crossFadeInFixedTime(int stateId, float seconds, int layer, float offset) {
@@ -291,7 +294,8 @@ void Animator::update(float deltaTime) {
     const auto running = controller_;
     const unsigned generation = generation_;
     evaluating_ = true;
-    for (int l = 0; l < layerCount() && generation == generation_; ++l) evaluateLayer(l, dt, generation);
+    for (int l = 0; l < layerCount() && generation == generation_; ++l)
+        evaluateLayer(l, dt, generation);
     evaluating_ = false;
     retired_.clear();
 }
@@ -339,7 +343,8 @@ bool Animator::applyJump(int layer, unsigned generation) {
     if (run.next >= 0 && !finishTransition(layer, generation)) return false;
     const auto& states = asset()->layers()[layer].states;
     if (!j.fade) return startTransition(layer, j.state, 0.0f, j.offset, generation);
-    const float seconds = j.fixedDuration ? j.duration : j.duration * sample(states[run.state]).length;
+    const float seconds =
+        j.fixedDuration ? j.duration : j.duration * sample(states[run.state]).length;
     const float offset = j.fixedDuration ? j.offset / sample(states[j.state]).length : j.offset;
     return startTransition(layer, j.state, seconds, offset, generation);
 }
@@ -359,10 +364,9 @@ bool Animator::tryTransitions(int layer, float previousTime, unsigned generation
         for (const auto& t : l.states[run.state].transitions) {
             if (t.hasExitTime) {
                 // Below 1 the exit time comes round on every loop; from 1 on it is reached once.
-                const bool reached =
-                    t.exitTime < 1.0f
-                        ? std::floor(previousTime - t.exitTime) < std::floor(run.time - t.exitTime)
-                        : run.time >= t.exitTime;
+                const bool reached = t.exitTime < 1.0f ? std::floor(previousTime - t.exitTime) <
+                                                             std::floor(run.time - t.exitTime)
+                                                       : run.time >= t.exitTime;
                 if (!reached) continue;
             }
             if (conditionsHold(t)) {
@@ -386,12 +390,24 @@ bool Animator::conditionsHold(const AnimatorStateTransition& t) const {
         const float number = isFloat ? v.f : static_cast<float>(v.i);
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: holds = v.b; break;
-            case AnimatorConditionMode::IfNot: holds = !v.b; break;
-            case AnimatorConditionMode::Greater: holds = number > c.threshold; break;
-            case AnimatorConditionMode::Less: holds = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: holds = number == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: holds = number != c.threshold; break;
+            case AnimatorConditionMode::If:
+                holds = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = number == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = number != c.threshold;
+                break;
         }
         if (!holds) return false;
     }
@@ -400,7 +416,8 @@ bool Animator::conditionsHold(const AnimatorStateTransition& t) const {
 
 void Animator::consumeTriggers(const AnimatorStateTransition& t) {
     for (const auto& c : t.conditions)
-        if (asset()->parameters()[c.parameter].type == ParamType::Trigger) values_[c.parameter].b = false;
+        if (asset()->parameters()[c.parameter].type == ParamType::Trigger)
+            values_[c.parameter].b = false;
 }
 
 bool Animator::startTransition(int layer, int destination, float seconds, float offset,
@@ -466,7 +483,8 @@ Animator::Sample Animator::sample(const AnimatorState& state) const {
         s.length = 0.0f;
         s.loop = true;
         for (std::size_t i = 0; i < tree.motions.size(); ++i) {
-            const AnimationClip* c = controller_->clip(static_cast<std::size_t>(tree.motions[i].clip));
+            const AnimationClip* c =
+                controller_->clip(static_cast<std::size_t>(tree.motions[i].clip));
             if (!c) continue;
             const float w = weights_[i];
             s.length += w * c->length;
@@ -503,8 +521,8 @@ AnimatorStateInfo Animator::info(int layer, int state, float time) const {
 
 Animator::Motion Animator::motionOf(const Sample& s, float previousTime, float time) {
     // A clip that does not loop holds its last pose, and its root stands still, past its end.
-    const float played = s.loop ? time - previousTime
-                                : Mathf::clamp01(time) - Mathf::clamp01(previousTime);
+    const float played =
+        s.loop ? time - previousTime : Mathf::clamp01(time) - Mathf::clamp01(previousTime);
     const float seconds = played * s.length;
     return {s.sideways * seconds, s.forward * seconds, s.turnRate * seconds};
 }

@@ -60,7 +60,9 @@ public:
     void setBool(int id, bool value) { setBool(id, value, {}); }
     bool getBool(std::string_view name) const { return getBool(stringToHash(name), name); }
     bool getBool(int id) const { return getBool(id, {}); }
-    void setInteger(std::string_view name, int value) { setInteger(stringToHash(name), value, name); }
+    void setInteger(std::string_view name, int value) {
+        setInteger(stringToHash(name), value, name);
+    }
     void setInteger(int id, int value) { setInteger(id, value, {}); }
     int getInteger(std::string_view name) const { return getInteger(stringToHash(name), name); }
     int getInteger(int id) const { return getInteger(id, {}); }
@@ -139,9 +141,9 @@ private:
     struct Jump {
         int state = -1;
         bool fade = false;
-        float duration = 0.0f;       // fades: seconds, or a fraction of the source's length
+        float duration = 0.0f;  // fades: seconds, or a fraction of the source's length
         bool fixedDuration = false;
-        float offset = 0.0f;         // normalised time, or seconds with fixedDuration
+        float offset = 0.0f;  // normalised time, or seconds with fixedDuration
     };
     struct LayerRun {
         int state = 0;
@@ -150,7 +152,7 @@ private:
         float nextTime = 0.0f;
         float duration = 0.0f;  // seconds of animation time
         float elapsed = 0.0f;
-        bool entered = false;   // the current state's behaviours were told it was entered
+        bool entered = false;  // the current state's behaviours were told it was entered
         std::optional<Jump> pending;
     };
     // A state as it plays now (a blend tree depends on its parameters).
@@ -191,7 +193,8 @@ private:
     bool tryTransitions(int layer, float previousTime, unsigned generation);
     bool conditionsHold(const AnimatorStateTransition& t) const;
     void consumeTriggers(const AnimatorStateTransition& t);
-    bool startTransition(int layer, int destination, float seconds, float offset, unsigned generation);
+    bool startTransition(int layer, int destination, float seconds, float offset,
+                         unsigned generation);
     bool finishTransition(int layer, unsigned generation);
     bool notify(int layer, int state, float time, bool enter, unsigned generation);
 

@@ -1,7 +1,6 @@
 #include "platform/anim/animator_controller.hpp"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animator_hash.hpp"
@@ -38,7 +37,8 @@ private:
         Debug::logError(source_ + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
-    void checkKeys(const json& o, const std::string& where, std::initializer_list<std::string_view> known) {
+    void checkKeys(const json& o, const std::string& where,
+                   std::initializer_list<std::string_view> known) {
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool ok = false;
             for (auto k : known) ok = ok || it.key() == k;
@@ -61,7 +61,8 @@ private:
         else
             typeOk = it->is_number();
         if (!typeOk) {
-            fail(where, "\"" + std::string(key) + "\" has a value of the wrong type: " + it->dump());
+            fail(where,
+                 "\"" + std::string(key) + "\" has a value of the wrong type: " + it->dump());
             return false;
         }
         out = it->template get<T>();
@@ -120,8 +121,8 @@ private:
             else if (type == "trigger")
                 param.type = AnimatorControllerParameterType::Trigger;
             else {
-                fail(where, "has an unknown type " + quoted(type) +
-                                " (float, int, bool or trigger)");
+                fail(where,
+                     "has an unknown type " + quoted(type) + " (float, int, bool or trigger)");
                 continue;
             }
             switch (param.type) {
@@ -141,9 +142,9 @@ private:
             param.nameHash = animatorHash(param.name);
             for (const auto& other : out_.parameters_)
                 if (other.nameHash == param.nameHash)
-                    fail(where, other.name == param.name ? "is declared twice"
-                                                         : "has the same identifier as " +
-                                                               quoted(other.name));
+                    fail(where, other.name == param.name
+                                    ? "is declared twice"
+                                    : "has the same identifier as " + quoted(other.name));
             out_.parameters_.push_back(std::move(param));
         }
     }
@@ -229,7 +230,8 @@ private:
                 readTransitions(stateDoc, "transitions", stateWhere, layer,
                                 layer.states[s].transitions, false);
             }
-            readTransitions(l, "anyStateTransitions", where, layer, layer.anyStateTransitions, true);
+            readTransitions(l, "anyStateTransitions", where, layer, layer.anyStateTransitions,
+                            true);
             out_.layers_.push_back(std::move(layer));
         }
     }
@@ -251,7 +253,8 @@ private:
                 fail(where, "must be an object");
                 continue;
             }
-            checkKeys(s, where, {"name", "clip", "blendTree", "speed", "behaviours", "transitions"});
+            checkKeys(s, where,
+                      {"name", "clip", "blendTree", "speed", "behaviours", "transitions"});
             AnimatorState state;
             if (!requiredName(s, where, state.name)) continue;
             state.fullPath = layer.name + "." + state.name;
@@ -260,13 +263,14 @@ private:
             where = "state " + quoted(state.fullPath);
             for (const auto& other : layer.states)
                 if (other.nameHash == state.nameHash)
-                    fail(where, other.name == state.name ? "is declared twice"
-                                                         : "has the same identifier as " +
-                                                               quoted(other.name));
+                    fail(where, other.name == state.name
+                                    ? "is declared twice"
+                                    : "has the same identifier as " + quoted(other.name));
             if (s.contains("clip") && s.contains("blendTree"))
                 fail(where, "has both a \"clip\" and a \"blendTree\"");
             state.clip = clipReference(s, where);
-            if (auto bt = s.find("blendTree"); bt != s.end()) state.blendTree = readBlendTree(*bt, where);
+            if (auto bt = s.find("blendTree"); bt != s.end())
+                state.blendTree = readBlendTree(*bt, where);
             field(s, "speed", where, state.speed);
             if (const json* behaviours = array(s, "behaviours", where)) {
                 for (const auto& b : *behaviours) {
@@ -290,7 +294,8 @@ private:
         }
         checkKeys(b, where, {"parameters", "motions"});
         const json* params = array(b, "parameters", where);
-        if (!params || params->size() != 2 || !(*params)[0].is_string() || !(*params)[1].is_string()) {
+        if (!params || params->size() != 2 || !(*params)[0].is_string() ||
+            !(*params)[1].is_string()) {
             fail(where, "needs \"parameters\": the names of two float parameters");
         } else {
             int* targets[2] = {&tree.parameterX, &tree.parameterY};
@@ -342,18 +347,20 @@ private:
         if (!list) return;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const json& t = (*list)[i];
-            std::string where = ownerWhere + ": " + (anyState ? "any-state transition " : "transition ") +
+            std::string where = ownerWhere + ": " +
+                                (anyState ? "any-state transition " : "transition ") +
                                 std::to_string(i);
             if (!t.is_object()) {
                 fail(where, "must be an object");
                 continue;
             }
             if (anyState)
-                checkKeys(t, where, {"to", "conditions", "duration", "fixedDuration", "offset",
-                                     "canTransitionToSelf"});
+                checkKeys(t, where,
+                          {"to", "conditions", "duration", "fixedDuration", "offset",
+                           "canTransitionToSelf"});
             else
-                checkKeys(t, where, {"to", "conditions", "exitTime", "duration", "fixedDuration",
-                                     "offset"});
+                checkKeys(t, where,
+                          {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset"});
             AnimatorStateTransition tr;
             std::string to;
             if (!field(t, "to", where, to)) {
@@ -378,7 +385,8 @@ private:
                 for (std::size_t c = 0; c < conditions->size(); ++c)
                     readCondition((*conditions)[c], where + ": condition " + std::to_string(c), tr);
             if (!tr.hasExitTime && (!conditions || conditions->empty()))
-                fail(where, "needs \"conditions\" or an \"exitTime\", or it would fire every frame");
+                fail(where,
+                     "needs \"conditions\" or an \"exitTime\", or it would fire every frame");
             out.push_back(std::move(tr));
         }
     }
@@ -422,12 +430,20 @@ private:
         const T type = out_.parameters_[cond.parameter].type;
         bool fits = false;
         switch (cond.mode) {
-            case M::If: fits = type == T::Bool || type == T::Trigger; break;
-            case M::IfNot: fits = type == T::Bool; break;
+            case M::If:
+                fits = type == T::Bool || type == T::Trigger;
+                break;
+            case M::IfNot:
+                fits = type == T::Bool;
+                break;
             case M::Greater:
-            case M::Less: fits = type == T::Float || type == T::Int; break;
+            case M::Less:
+                fits = type == T::Float || type == T::Int;
+                break;
             case M::Equals:
-            case M::NotEqual: fits = type == T::Int; break;
+            case M::NotEqual:
+                fits = type == T::Int;
+                break;
         }
         if (!fits) {
             fail(where, "mode " + quoted(mode) + " does not apply to parameter " + quoted(name));
@@ -438,7 +454,8 @@ private:
             if (!c.contains("threshold")) fail(where, "needs a \"threshold\"");
             return;
         }
-        if (!needsThreshold && c.contains("threshold")) fail(where, "mode " + quoted(mode) + " takes no \"threshold\"");
+        if (!needsThreshold && c.contains("threshold"))
+            fail(where, "mode " + quoted(mode) + " takes no \"threshold\"");
         tr.conditions.push_back(cond);
     }
 

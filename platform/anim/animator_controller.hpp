@@ -2,13 +2,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/anim/animation_clip.hpp"
 #include "platform/anim/blend_tree.hpp"
@@ -39,10 +38,10 @@ struct AnimatorStateTransition {
     int destination = -1;  // state index in the same layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 0.0f;        // normalised time of the source state
-    float duration = 0.1f;        // seconds, or a fraction of the source state's length
+    float exitTime = 0.0f;  // normalised time of the source state
+    float duration = 0.1f;  // seconds, or a fraction of the source state's length
     bool hasFixedDuration = true;
-    float offset = 0.0f;          // normalised time at which the destination starts
+    float offset = 0.0f;              // normalised time at which the destination starts
     bool canTransitionToSelf = true;  // any-state transitions only
 };
 

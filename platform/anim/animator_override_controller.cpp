@@ -30,7 +30,8 @@ const AnimationClip* AnimatorOverrideController::clip(std::size_t slot) const {
     return clips_[slot] ? clips_[slot].get() : original_[slot].get();
 }
 
-std::vector<std::shared_ptr<const AnimationClip>> AnimatorOverrideController::animationClips() const {
+std::vector<std::shared_ptr<const AnimationClip>> AnimatorOverrideController::animationClips()
+    const {
     std::vector<std::shared_ptr<const AnimationClip>> out;
     out.reserve(original_.size());
     for (std::size_t i = 0; i < original_.size(); ++i)
@@ -44,7 +45,8 @@ std::shared_ptr<const AnimationClip> AnimatorOverrideController::get(std::string
     return nullptr;
 }
 
-bool AnimatorOverrideController::set(std::string_view slot, std::shared_ptr<const AnimationClip> clip) {
+bool AnimatorOverrideController::set(std::string_view slot,
+                                     std::shared_ptr<const AnimationClip> clip) {
     for (std::size_t i = 0; i < original_.size(); ++i) {
         if (original_[i]->name == slot) {
             clips_[i] = std::move(clip);

@@ -11,8 +11,8 @@ namespace platform {
 // between neighbours; beyond the outermost motions the nearest one plays alone).
 struct BlendTree {
     struct Motion {
-        int clip = -1;      // index into the controller's clips
-        Vector2 position;   // where it sits in parameter space
+        int clip = -1;     // index into the controller's clips
+        Vector2 position;  // where it sits in parameter space
     };
 
     int parameterX = -1;  // indices into the controller's parameters

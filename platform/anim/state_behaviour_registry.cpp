@@ -2,7 +2,8 @@
 
 namespace platform {
 
-std::map<std::string, StateBehaviourRegistry::Factory, std::less<>>& StateBehaviourRegistry::factories() {
+std::map<std::string, StateBehaviourRegistry::Factory, std::less<>>&
+StateBehaviourRegistry::factories() {
     static std::map<std::string, Factory, std::less<>> f;
     return f;
 }

@@ -1,12 +1,12 @@
+#include "platform/anim/animation_clip.hpp"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "platform/anim/animation_clip.hpp"
 #include "platform/class_wide.hpp"
 #include "platform/core/resources.hpp"
 
@@ -22,7 +22,8 @@ void writeController(const std::filesystem::path& file, const std::string& clips
 TEST(AnimationClip, TheEnginesListHoldsEveryControllersClipsInPathOrder) {
     resetClassWideState();
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("anim_clip_test_" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("anim_clip_test_" + std::to_string(::getpid()));
     writeController(root / "B" / "Animators" / "Two.json",
                     R"({"name": "Wave", "length": 2}, {"name": "Bow", "length": 1})");
     writeController(root / "A" / "Animators" / "One.json", R"({"name": "Wave", "length": 1})");

@@ -1,14 +1,13 @@
+#include "platform/anim/animator_controller.hpp"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/anim/animator_controller.hpp"
 #include "platform/anim/animator_hash.hpp"
 #include "platform/class_wide.hpp"
 #include "platform/core/debug.hpp"
@@ -77,15 +76,16 @@ TEST_P(AnimatorControllerBadTest, RefusesTheDocumentAndSaysWhereAndWhy) {
     auto doc = valid();
     doc[json::json_pointer(c.pointer)] = json::parse(c.value);
     EXPECT_FALSE(AnimatorController::fromJson("Tests/Bad", doc));
-    EXPECT_TRUE(Debug::contains(c.message)) << "logged: "
-                                            << (Debug::captured().empty() ? "" : Debug::captured().back().text);
+    EXPECT_TRUE(Debug::contains(c.message))
+        << "logged: " << (Debug::captured().empty() ? "" : Debug::captured().back().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorControllerBadTest,
     ::testing::Values(
         BadCase{"UnknownParameterType", "/parameters/0/type", R"("string")",
-                "Tests/Bad: parameter \"walk\": has an unknown type \"string\" (float, int, bool or trigger)"},
+                "Tests/Bad: parameter \"walk\": has an unknown type \"string\" (float, int, bool "
+                "or trigger)"},
         BadCase{"DuplicateParameter", "/parameters/1/name", R"("walk")",
                 "Tests/Bad: parameter \"walk\": is declared twice"},
         BadCase{"TriggerWithDefault", "/parameters/3/default", "true",
@@ -95,29 +95,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownClip", "/layers/0/states/0/clip", R"("Dance")",
                 "Tests/Bad: state \"Base Layer.Idle\": names an unknown clip \"Dance\""},
         BadCase{"UnknownDestination", "/layers/0/states/0/transitions/0/to", R"("Nowhere")",
-                "Tests/Bad: state \"Base Layer.Idle\": transition 0: goes to an unknown state \"Nowhere\""},
-        BadCase{"UnknownConditionParameter", "/layers/0/states/0/transitions/0/conditions/0/parameter",
-                R"("fly")",
-                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: names an "
+                "Tests/Bad: state \"Base Layer.Idle\": transition 0: goes to an unknown state "
+                "\"Nowhere\""},
+        BadCase{"UnknownConditionParameter",
+                "/layers/0/states/0/transitions/0/conditions/0/parameter", R"("fly")",
+                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: "
+                "names an "
                 "unknown parameter \"fly\""},
-        BadCase{"ModeThatDoesNotFit", "/layers/0/states/0/transitions/0/conditions/0/mode",
-                R"("Greater")",
-                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: mode "
-                "\"Greater\" does not apply to parameter \"walk\""},
-        BadCase{"EqualsOnAFloat", "/layers/0/states/0/transitions/0/conditions/0",
-                R"({"parameter": "speed", "mode": "Equals", "threshold": 1})",
-                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: mode "
-                "\"Equals\" does not apply to parameter \"speed\""},
-        BadCase{"MissingThreshold", "/layers/0/states/0/transitions/0/conditions/0",
-                R"({"parameter": "n", "mode": "Less"})",
-                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: needs a "
-                "\"threshold\""},
-        BadCase{"TransitionThatFiresEveryFrame", "/layers/0/states/0/transitions/0/conditions", "[]",
-                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": needs \"conditions\" or "
+        BadCase{
+            "ModeThatDoesNotFit", "/layers/0/states/0/transitions/0/conditions/0/mode",
+            R"("Greater")",
+            "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: mode "
+            "\"Greater\" does not apply to parameter \"walk\""},
+        BadCase{
+            "EqualsOnAFloat", "/layers/0/states/0/transitions/0/conditions/0",
+            R"({"parameter": "speed", "mode": "Equals", "threshold": 1})",
+            "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: mode "
+            "\"Equals\" does not apply to parameter \"speed\""},
+        BadCase{
+            "MissingThreshold", "/layers/0/states/0/transitions/0/conditions/0",
+            R"({"parameter": "n", "mode": "Less"})",
+            "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": condition 0: needs a "
+            "\"threshold\""},
+        BadCase{"TransitionThatFiresEveryFrame", "/layers/0/states/0/transitions/0/conditions",
+                "[]",
+                "Tests/Bad: state \"Base Layer.Idle\": transition 0 to \"Other\": needs "
+                "\"conditions\" or "
                 "an \"exitTime\", or it would fire every frame"},
-        BadCase{"ExitTimeOnAnyState", "/layers/0/anyStateTransitions",
-                R"([{"to": "Idle", "exitTime": 1}])",
-                "Tests/Bad: layer \"Base Layer\": any-state transition 0: unknown key \"exitTime\""},
+        BadCase{
+            "ExitTimeOnAnyState", "/layers/0/anyStateTransitions",
+            R"([{"to": "Idle", "exitTime": 1}])",
+            "Tests/Bad: layer \"Base Layer\": any-state transition 0: unknown key \"exitTime\""},
         BadCase{"DuplicateState", "/layers/0/states/1/name", R"("Idle")",
                 "Tests/Bad: state \"Base Layer.Idle\": is declared twice"},
         BadCase{"UnknownDefaultState", "/layers/0/defaultState", R"("Sleep")",
@@ -125,17 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoLayers", "/layers", "[]", "Tests/Bad: needs at least one layer in \"layers\""},
         BadCase{"MisspeltKey", "/layers/0/states/1/speeed", "2",
                 "Tests/Bad: layer \"Base Layer\": state 1: unknown key \"speeed\""},
-        BadCase{"BlendTreeOnABool", "/layers/0/states/1/blendTree",
-                R"({"parameters": ["speed", "walk"], "motions": [{"clip": "Idle", "position": [0, 0]}]})",
-                "Tests/Bad: state \"Base Layer.Other\": blend tree: parameter \"walk\" is not a float"},
-        BadCase{"BlendMotionsOnOneSpot", "/layers/0/states/1/blendTree",
-                R"({"parameters": ["speed", "speed"], "motions": [{"clip": "Idle", "position": [0, 0]},
+        BadCase{
+            "BlendTreeOnABool", "/layers/0/states/1/blendTree",
+            R"({"parameters": ["speed", "walk"], "motions": [{"clip": "Idle", "position": [0, 0]}]})",
+            "Tests/Bad: state \"Base Layer.Other\": blend tree: parameter \"walk\" is not a float"},
+        BadCase{
+            "BlendMotionsOnOneSpot", "/layers/0/states/1/blendTree",
+            R"({"parameters": ["speed", "speed"], "motions": [{"clip": "Idle", "position": [0, 0]},
                     {"clip": "Idle", "position": [0, 0]}]})",
-                "Tests/Bad: state \"Base Layer.Other\": blend tree: motion 1: sits at the same position "
-                "as another motion"},
-        BadCase{"StateWithClipAndBlendTree", "/layers/0/states/0/blendTree",
-                R"({"parameters": ["speed", "speed"], "motions": [{"clip": "Idle", "position": [0, 0]}]})",
-                "Tests/Bad: state \"Base Layer.Idle\": has both a \"clip\" and a \"blendTree\""}),
+            "Tests/Bad: state \"Base Layer.Other\": blend tree: motion 1: sits at the same "
+            "position as another motion"},
+        BadCase{
+            "StateWithClipAndBlendTree", "/layers/0/states/0/blendTree",
+            R"({"parameters": ["speed", "speed"], "motions": [{"clip": "Idle", "position": [0, 0]}]})",
+            "Tests/Bad: state \"Base Layer.Idle\": has both a \"clip\" and a \"blendTree\""}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorControllerTest, LoadsFromTheAssetsAndReportsBadFilesWithTheirLine) {

@@ -1,13 +1,13 @@
+#include "platform/anim/animator_override_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_clip.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/anim/animator_controller.hpp"
-#include "platform/anim/animator_override_controller.hpp"
 #include "platform/class_wide.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/resources.hpp"
@@ -100,7 +100,8 @@ TEST(AnimatorOverrideMercadeiro, WorkerClipsPlayInTheClassStateAndTheTransaction
     resetClassWideState();
     World world;
     Animator& a = world.createGameObject("Worker").addComponent<Animator>();
-    a.setRuntimeAnimatorController(Resources::load<AnimatorController>("Folkvale/Animators/Mercadeiro"));
+    a.setRuntimeAnimatorController(
+        Resources::load<AnimatorController>("Folkvale/Animators/Mercadeiro"));
     auto o = std::make_shared<AnimatorOverrideController>(a.runtimeAnimatorController());
     EXPECT_TRUE(o->set("state3", makeClip("Kneading", 3.5f, 0.0f)));
     EXPECT_TRUE(o->set("state9", makeClip("Selling", 1.25f, 0.0f)));

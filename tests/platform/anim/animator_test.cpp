@@ -1,13 +1,13 @@
+#include "platform/anim/animator.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/anim/animation_system.hpp"
-#include "platform/anim/animator.hpp"
 #include "platform/anim/animator_controller.hpp"
 #include "platform/anim/state_behaviour_registry.hpp"
 #include "platform/class_wide.hpp"
@@ -161,7 +161,8 @@ TEST_F(AnimatorTest, BehaviourIsToldWhenItsStateIsLeft) {
     world->runFor(0.2);
     EXPECT_EQ(events().size(), 1u) << "Turn plays for 0.25 s";
     world->runFor(0.1);
-    EXPECT_EQ(events(), (std::vector<std::string>{"enter Base Layer.Turn", "exit Base Layer.Turn"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"enter Base Layer.Turn", "exit Base Layer.Turn"}));
     ASSERT_EQ(Recorder::exitTimes.size(), 1u);
     EXPECT_GE(Recorder::exitTimes[0], 1.0f);
     EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Idle"));
@@ -178,7 +179,8 @@ TEST_F(AnimatorTest, StateIsLeftWhenTheTransitionOutOfItEnds) {
     EXPECT_EQ(events(), (std::vector<std::string>{"enter Base Layer.Slow"}));
     world->runFor(0.55);
     EXPECT_FALSE(a.isInTransition(0));
-    EXPECT_EQ(events(), (std::vector<std::string>{"enter Base Layer.Slow", "exit Base Layer.Slow"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"enter Base Layer.Slow", "exit Base Layer.Slow"}));
 }
 
 TEST_F(AnimatorTest, CrossFadeReachesItsTargetState) {
@@ -206,7 +208,8 @@ TEST_F(AnimatorTest, CrossFadeInFixedTimeTakesSeconds) {
     Animator& a = makeAnimator();
     a.crossFadeInFixedTime("Base Layer.Blend", 0.1f);
     world->step();
-    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Blend")) << "nothing played yet to fade from";
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Blend"))
+        << "nothing played yet to fade from";
     EXPECT_FALSE(a.isInTransition(0));
     a.play("Idle");
     world->step();
@@ -243,7 +246,8 @@ TEST_F(AnimatorTest, NormalizedTimeCountsPlaysAndPlayJumps) {
     EXPECT_NEAR(a.getCurrentAnimatorStateInfo(0).normalizedTime, 2.75f, 1e-5f);
     EXPECT_FLOAT_EQ(a.getCurrentAnimatorStateInfo(0).length, 1.0f);
     EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).loop);
-    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).fullPathHash, Animator::stringToHash("Base Layer.Walk"));
+    EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).fullPathHash,
+              Animator::stringToHash("Base Layer.Walk"));
     EXPECT_EQ(a.getCurrentAnimatorStateInfo(0).nameHash, Animator::stringToHash("Walk"));
     EXPECT_TRUE(a.transform().position() == Vector3::zero()) << "update alone moves nothing";
 }
@@ -311,8 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimatorBlendTest,
                          ::testing::Values(BlendCase{0, 0, 0, 0}, BlendCase{0, 1.5f, 0, 1.5f},
                                            BlendCase{0, 0.75f, 0, 0.75f},
                                            BlendCase{0, 3.0f, 0, 1.5f},  // beyond: the nearest
-                                           BlendCase{1.0f, 0, 1.0f, 0},
-                                           BlendCase{2.0f, 0, 2.0f, 0},
+                                           BlendCase{1.0f, 0, 1.0f, 0}, BlendCase{2.0f, 0, 2.0f, 0},
                                            BlendCase{-1.0f, 0, 0, 0}),
                          [](const ::testing::TestParamInfo<BlendCase>& info) {
                              return "case" + std::to_string(info.index);
@@ -479,8 +482,9 @@ TEST(AnimatorSettings, SceneSettingsNameTheControllerRootMotionAndSpeed) {
     EXPECT_FALSE(b->runtimeAnimatorController());
     bool reported = false;
     for (const auto& line : Debug::captured())
-        reported = reported || line.text.find("\"controller\" names a controller that cannot be "
-                                              "loaded: \"Folkvale/Animators/Nope\"") != std::string::npos;
+        reported = reported || line.text.find(
+                                   "\"controller\" names a controller that cannot be "
+                                   "loaded: \"Folkvale/Animators/Nope\"") != std::string::npos;
     EXPECT_TRUE(reported);
 }
 

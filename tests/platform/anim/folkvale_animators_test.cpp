@@ -94,7 +94,9 @@ TEST_P(FolkvaleVocabularyTest, ControllerOffersTheName) {
             ASSERT_FALSE(controller->layers().empty());
             EXPECT_EQ(controller->layers()[0].name, name);
             break;
-        case Entry::State: EXPECT_TRUE(hasState(*controller, name)); break;
+        case Entry::State:
+            EXPECT_TRUE(hasState(*controller, name));
+            break;
         default: {
             const Type wanted[] = {Type::Bool, Type::Int, Type::Float, Type::Trigger};
             bool found = false;
@@ -217,8 +219,8 @@ TEST_P(FolkvaleMotionTest, HalfPlaybackSpeedWalksHalfAsFast) {
     const float z0Full = full.transform().position().z;
     const float z0Half = half.transform().position().z;
     world->runFor(2.0);
-    EXPECT_NEAR(half.transform().position().z - z0Half, (full.transform().position().z - z0Full) / 2.0f,
-                1e-3f);
+    EXPECT_NEAR(half.transform().position().z - z0Half,
+                (full.transform().position().z - z0Full) / 2.0f, 1e-3f);
 }
 
 TEST_P(FolkvaleMotionTest, RunsAboutFourMetresPerSecond) {
@@ -319,23 +321,27 @@ TEST_P(FolkvaleInteractionTest, FlagsAndActionChooseTheAnimationAndLeavingItClea
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolkvaleInteractionTest,
-    ::testing::Values(InteractionCase{"Rest", {}, 1, "Rest"},
-                      InteractionCase{"MeetKnown", {"mate"}, 2, "MeetKnown"},
-                      InteractionCase{"Attack", {"ataca"}, 7, "Attack"},
-                      InteractionCase{"AttackProducer", {}, 8, "AttackProducer"},
-                      InteractionCase{"OutcomeBeforeAction", {"ataca", "initiativeWin"}, 1,
-                                      "AttackInitiativeWin"},
-                      InteractionCase{"DefenderLoses", {"ataca", "noInitiativeLose"}, 7,
-                                      "AttackNoInitiativeLose"},
-                      InteractionCase{"CourtshipWon", {"mate", "initiativeWin"}, 4, "MateInitiativeWin"},
-                      // The losing courtship only sets "mate": the action number decides.
-                      InteractionCase{"CourtshipLost", {"mate"}, 4, "AttemptMate"}),
-    [](const ::testing::TestParamInfo<InteractionCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        InteractionCase{"Rest", {}, 1, "Rest"},
+        InteractionCase{"MeetKnown", {"mate"}, 2, "MeetKnown"},
+        InteractionCase{"Attack", {"ataca"}, 7, "Attack"},
+        InteractionCase{"AttackProducer", {}, 8, "AttackProducer"},
+        InteractionCase{
+            "OutcomeBeforeAction", {"ataca", "initiativeWin"}, 1, "AttackInitiativeWin"},
+        InteractionCase{
+            "DefenderLoses", {"ataca", "noInitiativeLose"}, 7, "AttackNoInitiativeLose"},
+        InteractionCase{"CourtshipWon", {"mate", "initiativeWin"}, 4, "MateInitiativeWin"},
+        // The losing courtship only sets "mate": the action number decides.
+        InteractionCase{"CourtshipLost", {"mate"}, 4, "AttemptMate"}),
+    [](const ::testing::TestParamInfo<InteractionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(FolkvaleLocomotion, UnregisteredResetBehaviourIsReportedOnceAndTheStatesStillRun) {
     resetClassWideState();
     World world;
-    auto controller = Resources::load<AnimatorController>("Folkvale/Animators/LocomotionController");
+    auto controller =
+        Resources::load<AnimatorController>("Folkvale/Animators/LocomotionController");
     std::vector<Animator*> people;
     for (const char* name : {"A", "B"}) {
         Animator& a = world.createGameObject(name).addComponent<Animator>();
@@ -344,11 +350,13 @@ TEST(FolkvaleLocomotion, UnregisteredResetBehaviourIsReportedOnceAndTheStatesSti
     }
     std::size_t warnings = 0;
     for (const auto& line : Debug::captured())
-        if (line.level == LogLevel::Warning && line.text.find("ResetVariablesInteraction") != std::string::npos)
+        if (line.level == LogLevel::Warning &&
+            line.text.find("ResetVariablesInteraction") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1u);
     EXPECT_TRUE(Debug::contains(
-        "Folkvale/Animators/LocomotionController: state behaviour \"ResetVariablesInteraction\" (on "
+        "Folkvale/Animators/LocomotionController: state behaviour \"ResetVariablesInteraction\" "
+        "(on "
         "\"Base Layer.AttackInitiativeWin\") is not a registered type; its states run without it"));
 
     Animator& a = *people[0];
