@@ -1,5 +1,6 @@
 #include "platform/class_wide.hpp"
 
+#include "platform/anim/animation_types.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/layers.hpp"
@@ -18,6 +19,8 @@ void resetClassWideState() {
     Prefs::resetClassWide();
 }
 
-void registerComponentTypes() {}
+void registerComponentTypes() {
+    registerAnimationTypes();
+}
 
 }  // namespace platform

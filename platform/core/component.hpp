@@ -103,15 +103,22 @@ private:
     std::size_t slot_ = 0;  // index in the World's component list
 };
 
+// The class that declares the hook's no-argument form; deduction picks it out of an overload
+// set, so a component may overload a hook name (Animator::update(float)) without breaking this.
+template <class C>
+constexpr bool declaredByComponent(void (C::*)()) {
+    return std::is_same_v<C, Component>;
+}
+
 // Hook mask of a component type: a hook counts when T or a base between T and Component
 // declares it.
 template <class T>
 constexpr unsigned hooksOf() {
     unsigned m = 0;
-    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= HookUpdate;
-    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= HookFixedUpdate;
-    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= HookLateUpdate;
-    if (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>) m |= HookAnimatorMove;
+    if (!declaredByComponent(&T::update)) m |= HookUpdate;
+    if (!declaredByComponent(&T::fixedUpdate)) m |= HookFixedUpdate;
+    if (!declaredByComponent(&T::lateUpdate)) m |= HookLateUpdate;
+    if (!declaredByComponent(&T::onAnimatorMove)) m |= HookAnimatorMove;
     return m;
 }
 
