@@ -1,10 +1,17 @@
 #include "platform/class_wide.hpp"
 
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_types.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/quality_settings.hpp"
+#include "platform/render/render_types.hpp"
+#include "platform/terrain/terrain_types.hpp"
+#include "platform/ui/ui_types.hpp"
 
 namespace platform {
 
@@ -14,8 +21,16 @@ void resetClassWideState() {
     Layers::resetClassWide();
     Resources::resetClassWide();
     Application::resetClassWide();
+    Input::resetClassWide();
+    AudioListener::resetClassWide();
+    QualitySettings::resetClassWide();
 }
 
-void registerComponentTypes() {}
+void registerComponentTypes() {
+    registerUiTypes();
+    registerAudioTypes();
+    registerRenderTypes();
+    registerTerrainTypes();
+}
 
 }  // namespace platform
