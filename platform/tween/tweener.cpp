@@ -18,6 +18,7 @@ namespace {
 // tweeny keeps a point's duration in 16 bits of milliseconds; longer tweens seek a curve of
 // this length in proportion.
 constexpr std::int64_t kLongestCurveMs = 65535;
+constexpr double kLongestTween = 1.0e9;  // seconds
 
 }  // namespace
 
@@ -39,7 +40,6 @@ struct Tweener::Tween {
     bool unscaled = false;
     bool started = false;
     bool done = false;
-    Easing easing = Easing::Linear;
     tweeny::tween<float> curve;
     Ref<Component> completionTarget;
     std::string completionOperation;
@@ -59,8 +59,10 @@ Tweener::Tween& Tweener::add(std::unique_ptr<Tween> tween, float duration,
     tween->unscaled = options.unscaledTime;
     tween->began = now(options.unscaledTime);
     tween->delay = std::max(0.0f, options.delay);
-    tween->easing = options.easing;
-    const double seconds = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0;
+    // Capped so the millisecond arithmetic stays exact in 64 bits.
+    const double seconds = std::isfinite(duration)
+                               ? std::clamp(static_cast<double>(duration), 0.0, kLongestTween)
+                               : 0.0;
     tween->durationMs = std::llround(seconds * 1000.0);
     tween->curveMs = std::min(tween->durationMs, kLongestCurveMs);
     if (tween->curveMs > 0) {
