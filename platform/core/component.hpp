@@ -78,8 +78,10 @@ public:
     void cancelInvoke();
     void cancelInvoke(const std::string& name);
     bool isInvoking(const std::string& name) const;
-    // Calls an operation registered under name at once; false when there is none.
+    // Calls an operation registered under name at once; false when there is none. A scene
+    // binding (a button) may pass one argument; operations that take none ignore it.
     bool callByName(const std::string& name);
+    bool callByName(const std::string& name, const nlohmann::json& argument);
     bool hasOperation(const std::string& name) const;
 
     unsigned hooks() const { return hooks_; }
@@ -87,13 +89,14 @@ public:
 protected:
     // Names this component can be invoked by (and scene buttons bound to).
     void registerOperation(std::string name, std::function<void()> operation);
+    void registerOperation(std::string name, std::function<void(const nlohmann::json&)> operation);
 
 private:
     friend class GameObject;
     friend class World;
 
     GameObject* gameObject_ = nullptr;
-    std::map<std::string, std::function<void()>, std::less<>> operations_;
+    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> operations_;
     unsigned hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
