@@ -169,7 +169,9 @@ void NavMesh::rebuild() {
         mesh_.reset();
         return;
     }
-    crowd_ = std::make_unique<AgentCrowd>(*mesh_, settings_.agentRadius);
+    // The crowd's neighbour grid has cells of three of these radii: a metre at least keeps
+    // the cells per neighbour search few.
+    crowd_ = std::make_unique<AgentCrowd>(*mesh_, std::max(settings_.agentRadius, 1.0f));
     obstacles_ = std::move(obstacles);
 
     for (NavMeshAgent* agent : agents_) {

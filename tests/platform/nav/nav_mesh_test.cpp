@@ -194,7 +194,7 @@ TEST_F(NavMeshTest, TheTriangulationCoversTheGroundAroundTheObstacle) {
         const Vector3& b = t.vertices[static_cast<std::size_t>(t.indices[i * 3 + 1])];
         const Vector3& c = t.vertices[static_cast<std::size_t>(t.indices[i * 3 + 2])];
         area += 0.5f * Vector3::cross(b - a, c - a).magnitude();
-        EXPECT_FALSE(navtest::insideWall((a + b + c) / 3.0f, 0.3f));
+        EXPECT_GT(navtest::distanceToWall((a + b + c) / 3.0f), 0.3f);
     }
     for (const Vector3& v : t.vertices) EXPECT_NEAR(v.y, 0.0f, 0.05f);
     // 30 x 30 less a rim and the wall, each with a clearance of an agent radius plus at

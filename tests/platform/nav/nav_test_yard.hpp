@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/quaternion.hpp"
@@ -32,8 +34,11 @@ inline platform::NavMesh& buildYard(platform::World& world) {
     return platform::NavMesh::build(world);
 }
 
-inline bool insideWall(const platform::Vector3& p, float margin) {
-    return std::abs(p.x) < 1.0f + margin && std::abs(p.z) < 6.0f + margin;
+// Across the ground, from p to the yard's wall (0 inside it).
+inline float distanceToWall(const platform::Vector3& p) {
+    const float dx = std::max(std::abs(p.x) - 1.0f, 0.0f);
+    const float dz = std::max(std::abs(p.z) - 6.0f, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 inline platform::NavMeshAgent& addAgent(platform::World& world, const std::string& name,
