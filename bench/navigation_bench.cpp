@@ -2,6 +2,7 @@
 // 100, 1,000 and 5,000 agents walking between random points of a 200 m x 200 m town.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

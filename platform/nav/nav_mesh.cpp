@@ -437,7 +437,10 @@ void NavMesh::followMovedBodies() {
 float NavMesh::speedLimit(const NavMeshAgent& agent) const {
     if (agent.isStopped_) return 0.0f;
     const dtCrowdAgent& a = crowd_->agent(agent.crowdIndex_);
-    if (a.ncorners == 0 || !(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END)) return agent.speed_;
+    // Only a finished search knows where the path ends; a partial one ends short of it.
+    if (a.targetState != DT_CROWDAGENT_TARGET_VALID || a.ncorners == 0 ||
+        !(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END))
+        return agent.speed_;
     const float left = pathLength(agent);
     if (agent.stoppingDistance_ > 0.0f && left <= agent.stoppingDistance_) return 0.0f;
     if (agent.autoBraking_) {
