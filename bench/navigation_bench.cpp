@@ -22,7 +22,8 @@ constexpr int Blocks = 10;           // blocks along each side
 constexpr float BlockPitch = 20.0f;  // 12 m buildings, 8 m streets
 
 void addBox(World& world, NavMeshSource::Kind kind, const Vector3& center, const Vector3& size) {
-    auto& object = world.createGameObject(kind == NavMeshSource::Kind::Walkable ? "Ground" : "Building");
+    auto& object =
+        world.createGameObject(kind == NavMeshSource::Kind::Walkable ? "Ground" : "Building");
     object.transform().setPosition(center);
     auto& source = object.addComponent<NavMeshSource>();
     source.setKind(kind);
@@ -37,14 +38,16 @@ void buildTown(World& world) {
             const float x = -TownSize / 2 + BlockPitch * (static_cast<float>(i) + 0.5f);
             const float z = -TownSize / 2 + BlockPitch * (static_cast<float>(j) + 0.5f);
             addBox(world, NavMeshSource::Kind::Obstacle, {x, 3, z}, {12, 6, 12});
-            if ((i + j) % 3 == 0) addBox(world, NavMeshSource::Kind::Obstacle, {x + 10, 0.5f, z}, {1.5f, 1, 1.5f});
+            if ((i + j) % 3 == 0)
+                addBox(world, NavMeshSource::Kind::Obstacle, {x + 10, 0.5f, z}, {1.5f, 1, 1.5f});
         }
     NavMesh::build(world);
 }
 
 Vector3 randomStreetPoint(const NavMesh& mesh) {
     for (;;) {
-        const Vector3 guess{Random::range(-TownSize / 2, TownSize / 2), 0.0f, Random::range(-TownSize / 2, TownSize / 2)};
+        const Vector3 guess{Random::range(-TownSize / 2, TownSize / 2), 0.0f,
+                            Random::range(-TownSize / 2, TownSize / 2)};
         NavMeshHit hit;
         if (mesh.samplePosition(guess, 1.0f, NavMesh::AllAreas, hit)) return hit.position;
     }
@@ -75,7 +78,8 @@ void runTown(benchmark::State& state, bool simulatedOnly) {
     }
     auto sendArrivedOn = [&] {
         for (auto* agent : agents)
-            if (!agent->pathPending() && agent->remainingDistance() < 1.0f) agent->setDestination(randomStreetPoint(mesh));
+            if (!agent->pathPending() && agent->remainingDistance() < 1.0f)
+                agent->setDestination(randomStreetPoint(mesh));
     };
     for (int frame = 0; frame < 60; ++frame) {
         sendArrivedOn();
@@ -86,8 +90,8 @@ void runTown(benchmark::State& state, bool simulatedOnly) {
         world.step();
     }
     state.counters["agents"] = static_cast<double>(mesh.agentCount());
-    state.counters["on_mesh"] = static_cast<double>(std::count_if(agents.begin(), agents.end(),
-                                                                  [](auto* a) { return a->isOnNavMesh(); }));
+    state.counters["on_mesh"] = static_cast<double>(
+        std::count_if(agents.begin(), agents.end(), [](auto* a) { return a->isOnNavMesh(); }));
 }
 
 void AgentsMovingTheirBodies(benchmark::State& state) { runTown(state, false); }
@@ -104,8 +108,18 @@ void MeshBuild(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AgentsMovingTheirBodies)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(AgentsUnderRootMotion)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(AgentsMovingTheirBodies)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AgentsUnderRootMotion)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MeshBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

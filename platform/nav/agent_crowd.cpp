@@ -1,9 +1,9 @@
 #include "platform/nav/agent_crowd.hpp"
 
+#include <DetourCrowd.h>
+
 #include <algorithm>
 #include <type_traits>
-
-#include <DetourCrowd.h>
 
 #include "platform/core/debug.hpp"
 
@@ -17,7 +17,8 @@ constexpr int InitialCapacity = 64;
 
 void setAvoidanceQualities(dtCrowd& crowd) {
     // Adaptive sampling: more divisions, rings and depth give smoother, costlier avoidance.
-    constexpr unsigned char Levels[AgentCrowd::QualityLevels][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    constexpr unsigned char Levels[AgentCrowd::QualityLevels][3] = {
+        {5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
     params.velBias = 0.5f;
     for (int i = 0; i < AgentCrowd::QualityLevels; ++i) {
@@ -50,7 +51,8 @@ AgentCrowd::CrowdPtr AgentCrowd::makeCrowd(int capacity) const {
     setAvoidanceQualities(*crowd);
     for (int i = 0; i < filtersUsed_; ++i) {
         dtQueryFilter* f = crowd->getEditableFilter(i);
-        f->setIncludeFlags(static_cast<unsigned short>(filterMasks_[static_cast<std::size_t>(i)] & 0xffff));
+        f->setIncludeFlags(
+            static_cast<unsigned short>(filterMasks_[static_cast<std::size_t>(i)] & 0xffff));
         f->setExcludeFlags(0);
     }
     return crowd;
@@ -93,13 +95,17 @@ void AgentCrowd::grow(int capacity) {
         copyVector(moved->nvel, old->nvel);
         copyVector(moved->vel, old->vel);
         moved->ncorners = old->ncorners;
-        std::copy(old->cornerVerts, old->cornerVerts + DT_CROWDAGENT_MAX_CORNERS * 3, moved->cornerVerts);
-        std::copy(old->cornerFlags, old->cornerFlags + DT_CROWDAGENT_MAX_CORNERS, moved->cornerFlags);
-        std::copy(old->cornerPolys, old->cornerPolys + DT_CROWDAGENT_MAX_CORNERS, moved->cornerPolys);
+        std::copy(old->cornerVerts, old->cornerVerts + DT_CROWDAGENT_MAX_CORNERS * 3,
+                  moved->cornerVerts);
+        std::copy(old->cornerFlags, old->cornerFlags + DT_CROWDAGENT_MAX_CORNERS,
+                  moved->cornerFlags);
+        std::copy(old->cornerPolys, old->cornerPolys + DT_CROWDAGENT_MAX_CORNERS,
+                  moved->cornerPolys);
         // A search queued in the old crowd is queued again in the new one.
-        moved->targetState = old->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH
-                                 ? static_cast<unsigned char>(DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
-                                 : old->targetState;
+        moved->targetState =
+            old->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH
+                ? static_cast<unsigned char>(DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
+                : old->targetState;
         moved->targetRef = old->targetRef;
         copyVector(moved->targetPos, old->targetPos);
         moved->targetPathqRef = DT_PATHQ_INVALID;
@@ -134,10 +140,12 @@ void AgentCrowd::setParams(int index, const dtCrowdAgentParams& params) {
 
 unsigned char AgentCrowd::filterFor(int areaMask) {
     for (int i = 0; i < filtersUsed_; ++i)
-        if (filterMasks_[static_cast<std::size_t>(i)] == areaMask) return static_cast<unsigned char>(i);
+        if (filterMasks_[static_cast<std::size_t>(i)] == areaMask)
+            return static_cast<unsigned char>(i);
     if (filtersUsed_ == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
         if (!filterWarningGiven_)
-            Debug::logWarning("NavMeshAgent: more than 16 different area masks; the others walk every area");
+            Debug::logWarning(
+                "NavMeshAgent: more than 16 different area masks; the others walk every area");
         filterWarningGiven_ = true;
         return 0;
     }
@@ -149,7 +157,9 @@ unsigned char AgentCrowd::filterFor(int areaMask) {
     return static_cast<unsigned char>(slot);
 }
 
-const dtQueryFilter& AgentCrowd::filter(unsigned char slot) const { return *crowd_->getFilter(slot); }
+const dtQueryFilter& AgentCrowd::filter(unsigned char slot) const {
+    return *crowd_->getFilter(slot);
+}
 
 bool AgentCrowd::requestMoveTarget(int index, unsigned int polygon, const Vector3& position) {
     const float pos[3] = {position.x, position.y, position.z};

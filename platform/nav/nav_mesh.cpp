@@ -1,13 +1,13 @@
 #include "platform/nav/nav_mesh.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
@@ -47,12 +47,15 @@ int areaMaskOf(const dtNavMesh& mesh, dtPolyRef ref) {
 // Nearest point over every polygon touched by the search box, by true distance.
 class ClosestPolygon : public dtPolyQuery {
 public:
-    ClosestPolygon(const dtNavMeshQuery& query, const float* point) : query_(query), point_(point) {}
+    ClosestPolygon(const dtNavMeshQuery& query, const float* point)
+        : query_(query), point_(point) {}
 
-    void process(const dtMeshTile* /*tile*/, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+    void process(const dtMeshTile* /*tile*/, dtPoly** /*polys*/, dtPolyRef* refs,
+                 int count) override {
         for (int i = 0; i < count; ++i) {
             float closest[3];
-            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr)))
+                continue;
             const float d = dtVdistSqr(closest, point_);
             if (d < bestSquared) {
                 bestSquared = d;
@@ -72,7 +75,8 @@ private:
 };
 
 bool isPending(unsigned char state) {
-    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+    return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
@@ -97,7 +101,8 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& agent, AgentCrowd& crowd) {
     const int quality = static_cast<int>(agent.obstacleAvoidanceType());
     if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, AgentCrowd::QualityLevels) - 1);
+        p.obstacleAvoidanceType =
+            static_cast<unsigned char>(std::min(quality, AgentCrowd::QualityLevels) - 1);
         p.collisionQueryRange = std::max(agent.radius() * 12.0f, 1.0f);
     } else {
         // Without avoidance the agent sees no neighbours, so it neither steers round nor
@@ -203,7 +208,8 @@ NavMesh::Nearest NavMesh::nearest(const Vector3& point, const Vector3& halfExten
     return out;
 }
 
-bool NavMesh::samplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const {
+bool NavMesh::samplePosition(const Vector3& point, float maxDistance, int areaMask,
+                             NavMeshHit& hit) const {
     hit = NavMeshHit{};
     if (!query_ || !point.isFinite() || !(maxDistance >= 0.0f)) return false;
     const dtQueryFilter filter = filterFor(areaMask);
@@ -229,8 +235,8 @@ float NavMesh::boundaryRadius() const {
     return dtVdist(tile->header->bmin, tile->header->bmax) + 1.0f;
 }
 
-bool NavMesh::closestEdgeFrom(unsigned int polygon, const Vector3& point, const dtQueryFilter& filter,
-                              NavMeshHit& hit) const {
+bool NavMesh::closestEdgeFrom(unsigned int polygon, const Vector3& point,
+                              const dtQueryFilter& filter, NavMeshHit& hit) const {
     hit = NavMeshHit{};
     if (!query_ || !polygon) return false;
     const float p[3] = {point.x, point.y, point.z};
@@ -238,7 +244,8 @@ bool NavMesh::closestEdgeFrom(unsigned int polygon, const Vector3& point, const 
     float distance = radius;
     float position[3] = {Infinity, Infinity, Infinity};
     float normal[3] = {0.0f, 0.0f, 0.0f};
-    const dtStatus status = query_->findDistanceToWall(polygon, p, radius, &filter, &distance, position, normal);
+    const dtStatus status =
+        query_->findDistanceToWall(polygon, p, radius, &filter, &distance, position, normal);
     // Without a wall inside the radius Detour leaves the point untouched.
     if (dtStatusFailed(status) || !(distance < radius)) return false;
     hit.position = toVector(position);
@@ -254,7 +261,8 @@ bool NavMesh::findClosestEdge(const Vector3& point, NavMeshHit& hit, int areaMas
     const dtQueryFilter filter = filterFor(areaMask);
     const float e = settings_.agentHeight;
     const Nearest onMesh = nearest(point, {e, e, e}, filter);
-    if (!onMesh.polygon || !closestEdgeFrom(onMesh.polygon, onMesh.point, filter, hit)) return false;
+    if (!onMesh.polygon || !closestEdgeFrom(onMesh.polygon, onMesh.point, filter, hit))
+        return false;
     // Measured from the point asked about, which may lie off the mesh.
     const Vector3 away{point.x - hit.position.x, 0.0f, point.z - hit.position.z};
     hit.distance = away.magnitude();
@@ -263,23 +271,25 @@ bool NavMesh::findClosestEdge(const Vector3& point, NavMeshHit& hit, int areaMas
     return true;
 }
 
-
 NavMeshTriangulation NavMesh::calculateTriangulation() const {
     NavMeshTriangulation out;
     const dtNavMesh* mesh = mesh_.get();
     const dtMeshTile* tile = mesh ? mesh->getTile(0) : nullptr;
     if (!tile || !tile->header) return out;
     const dtMeshHeader& header = *tile->header;
-    for (int i = 0; i < header.vertCount; ++i) out.vertices.push_back(toVector(&tile->verts[i * 3]));
+    for (int i = 0; i < header.vertCount; ++i)
+        out.vertices.push_back(toVector(&tile->verts[i * 3]));
     for (int i = 0; i < header.polyCount; ++i) {
         const dtPoly& poly = tile->polys[i];
         if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
         const dtPolyDetail& detail = tile->detailMeshes[i];
         const int detailBase = static_cast<int>(out.vertices.size());
         for (int j = 0; j < detail.vertCount; ++j)
-            out.vertices.push_back(toVector(&tile->detailVerts[(detail.vertBase + static_cast<unsigned>(j)) * 3]));
+            out.vertices.push_back(
+                toVector(&tile->detailVerts[(detail.vertBase + static_cast<unsigned>(j)) * 3]));
         for (int j = 0; j < detail.triCount; ++j) {
-            const unsigned char* t = &tile->detailTris[(detail.triBase + static_cast<unsigned>(j)) * 4];
+            const unsigned char* t =
+                &tile->detailTris[(detail.triBase + static_cast<unsigned>(j)) * 4];
             for (int k = 0; k < 3; ++k) {
                 const int v = t[k];
                 out.indices.push_back(v < poly.vertCount ? static_cast<int>(poly.verts[v])
@@ -313,12 +323,14 @@ void NavMesh::unregisterAgent(NavMeshAgent& agent) {
 void NavMesh::place(NavMeshAgent& agent, const Vector3& agentPosition) {
     if (!crowd_ || agent.crowdIndex_ >= 0) return;
     const dtCrowdAgentParams params = crowdParams(agent, *crowd_);
-    const Nearest onMesh = nearest(agentPosition, placementExtents(agent), crowd_->filter(params.queryFilterType));
+    const Nearest onMesh =
+        nearest(agentPosition, placementExtents(agent), crowd_->filter(params.queryFilterType));
     agent.crowdIndex_ = crowd_->add(onMesh.polygon ? onMesh.point : agentPosition, params);
     agent.hadPathBeforeRequest_ = false;
     agent.lastBodyPosition_ = agent.transform().position();
     if (agent.crowdIndex_ < 0)
-        Debug::logError("NavMeshAgent \"" + agent.gameObject().name() + "\": the crowd has no room for it");
+        Debug::logError("NavMeshAgent \"" + agent.gameObject().name() +
+                        "\": the crowd has no room for it");
     else if (!onMesh.polygon)
         Debug::logWarning("NavMeshAgent \"" + agent.gameObject().name() +
                           "\": not close enough to the navigation mesh");
@@ -340,13 +352,16 @@ bool NavMesh::requestDestination(NavMeshAgent& agent, const Vector3& target) {
     if (!crowd_ || agent.crowdIndex_ < 0) return false;
     dtCrowdAgent& a = crowd_->agent(agent.crowdIndex_);
     if (a.state == DT_CROWDAGENT_STATE_INVALID) return false;
-    const Nearest onMesh = nearest(target, destinationExtents(agent), crowd_->filter(a.params.queryFilterType));
+    const Nearest onMesh =
+        nearest(target, destinationExtents(agent), crowd_->filter(a.params.queryFilterType));
     if (!onMesh.polygon) return false;
     // The same point again (callers often send it every frame) keeps the search going.
-    const bool same = a.targetRef == onMesh.polygon && dtVdistSqr(a.targetPos, Float3(onMesh.point).xyz) < 1e-8f;
+    const bool same =
+        a.targetRef == onMesh.polygon && dtVdistSqr(a.targetPos, Float3(onMesh.point).xyz) < 1e-8f;
     if (!(same && (a.targetState == DT_CROWDAGENT_TARGET_VALID || isPending(a.targetState)))) {
         agent.hadPathBeforeRequest_ = agent.hasPath();
-        if (!crowd_->requestMoveTarget(agent.crowdIndex_, onMesh.polygon, onMesh.point)) return false;
+        if (!crowd_->requestMoveTarget(agent.crowdIndex_, onMesh.polygon, onMesh.point))
+            return false;
     }
     agent.destination_ = onMesh.point;
     return true;
@@ -374,7 +389,8 @@ void NavMesh::moveAgentTo(NavMeshAgent& agent, const Vector3& agentPosition) {
 bool NavMesh::warpAgent(NavMeshAgent& agent, const Vector3& agentPosition) {
     if (!crowd_ || agent.crowdIndex_ < 0) return false;
     dtCrowdAgent& a = crowd_->agent(agent.crowdIndex_);
-    const Nearest onMesh = nearest(agentPosition, placementExtents(agent), crowd_->filter(a.params.queryFilterType));
+    const Nearest onMesh =
+        nearest(agentPosition, placementExtents(agent), crowd_->filter(a.params.queryFilterType));
     if (!onMesh.polygon) return false;
     crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.hadPathBeforeRequest_ = false;
@@ -399,15 +415,17 @@ float NavMesh::pathLength(const NavMeshAgent& agent) const {
     if (a.ncorners == 0) return dtVdist(a.npos, a.corridor.getTarget());
     if (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) {
         float length = dtVdist(a.npos, &a.cornerVerts[0]);
-        for (int i = 1; i < a.ncorners; ++i) length += dtVdist(&a.cornerVerts[(i - 1) * 3], &a.cornerVerts[i * 3]);
+        for (int i = 1; i < a.ncorners; ++i)
+            length += dtVdist(&a.cornerVerts[(i - 1) * 3], &a.cornerVerts[i * 3]);
         return length;
     }
     // The end lies beyond the corners the crowd keeps: walk the whole corridor.
     constexpr int MaxCorners = 256;
     float corners[MaxCorners * 3];
     int count = 0;
-    query_->findStraightPath(a.npos, a.corridor.getTarget(), a.corridor.getPath(), a.corridor.getPathCount(),
-                             corners, nullptr, nullptr, &count, MaxCorners, 0);
+    query_->findStraightPath(a.npos, a.corridor.getTarget(), a.corridor.getPath(),
+                             a.corridor.getPathCount(), corners, nullptr, nullptr, &count,
+                             MaxCorners, 0);
     if (count == 0) return dtVdist(a.npos, a.corridor.getTarget());
     float length = dtVdist(a.npos, corners);
     for (int i = 1; i < count; ++i) length += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
@@ -445,11 +463,13 @@ float NavMesh::speedLimit(const NavMeshAgent& agent) const {
     if (agent.stoppingDistance_ > 0.0f && left <= agent.stoppingDistance_) return 0.0f;
     if (agent.autoBraking_) {
         // Slow enough to stop at the stopping distance with the agent's deceleration.
-        const float braking = std::sqrt(2.0f * agent.acceleration_ * (left - agent.stoppingDistance_));
+        const float braking =
+            std::sqrt(2.0f * agent.acceleration_ * (left - agent.stoppingDistance_));
         return std::min(agent.speed_, braking);
     }
     // DetourCrowd eases off over the last two radii; without braking the pace holds to the end.
-    const float ease = dtVdist2D(a.npos, &a.cornerVerts[(a.ncorners - 1) * 3]) / (2.0f * a.params.radius);
+    const float ease =
+        dtVdist2D(a.npos, &a.cornerVerts[(a.ncorners - 1) * 3]) / (2.0f * a.params.radius);
     return agent.speed_ / std::clamp(ease, 0.25f, 1.0f);
 }
 
@@ -474,7 +494,8 @@ void NavMesh::moveBodies(float deltaTime) {
             const Vector3 heading = Vector3::projectOnPlane(toVector(a.vel), up);
             if (heading.sqrMagnitude() > 1e-4f) {
                 const Quaternion facing = Quaternion::lookRotation(heading, up);
-                body.setRotation(Quaternion::rotateTowards(body.rotation(), facing, agent->angularSpeed_ * deltaTime));
+                body.setRotation(Quaternion::rotateTowards(body.rotation(), facing,
+                                                           agent->angularSpeed_ * deltaTime));
             }
         }
     }

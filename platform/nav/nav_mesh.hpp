@@ -41,7 +41,8 @@ public:
     void setBuildSettings(const NavMeshBuildSettings& settings) { settings_ = settings; }
 
     // The mesh point nearest to point within maxDistance (straight-line distance).
-    bool samplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) const;
+    bool samplePosition(const Vector3& point, float maxDistance, int areaMask,
+                        NavMeshHit& hit) const;
     // The mesh boundary nearest to point, which is first mapped onto the mesh (within the
     // agent height). Distance is measured across the ground from point; the normal points
     // from the boundary toward the mesh point.
@@ -64,7 +65,8 @@ private:
         unsigned int polygon = 0;
         Vector3 point;
     };
-    Nearest nearest(const Vector3& point, const Vector3& halfExtents, const dtQueryFilter& filter) const;
+    Nearest nearest(const Vector3& point, const Vector3& halfExtents,
+                    const dtQueryFilter& filter) const;
     bool closestEdgeFrom(unsigned int polygon, const Vector3& point, const dtQueryFilter& filter,
                          NavMeshHit& hit) const;
     float boundaryRadius() const;

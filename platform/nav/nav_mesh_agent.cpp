@@ -1,12 +1,12 @@
 #include "platform/nav/nav_mesh_agent.hpp"
 
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
-
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_reader.hpp"
@@ -20,7 +20,8 @@ namespace {
 Vector3 toVector(const float* v) { return {v[0], v[1], v[2]}; }
 
 bool isPending(unsigned char state) {
-    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+    return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
@@ -85,8 +86,10 @@ void NavMeshAgent::deserialize(const nlohmann::json& settings, SceneReader& read
         if (it->is_number_integer()) {
             level = it->get<int>();
         } else if (it->is_string()) {
-            auto name = std::find(AvoidanceNames.begin(), AvoidanceNames.end(), it->get<std::string>());
-            if (name != AvoidanceNames.end()) level = static_cast<int>(name - AvoidanceNames.begin());
+            auto name =
+                std::find(AvoidanceNames.begin(), AvoidanceNames.end(), it->get<std::string>());
+            if (name != AvoidanceNames.end())
+                level = static_cast<int>(name - AvoidanceNames.begin());
         }
         if (level >= 0 && level < static_cast<int>(AvoidanceNames.size()))
             obstacleAvoidanceType_ = static_cast<ObstacleAvoidanceType>(level);
@@ -101,7 +104,9 @@ const dtCrowdAgent* NavMeshAgent::crowdAgent() const {
     return placed() ? &navMesh_->crowd().agent(crowdIndex_) : nullptr;
 }
 
-dtCrowdAgent* NavMeshAgent::crowdAgent() { return placed() ? &navMesh_->crowd().agent(crowdIndex_) : nullptr; }
+dtCrowdAgent* NavMeshAgent::crowdAgent() {
+    return placed() ? &navMesh_->crowd().agent(crowdIndex_) : nullptr;
+}
 
 void NavMeshAgent::settingsChanged() {
     if (placed()) navMesh_->applySettings(*this);
@@ -145,7 +150,8 @@ float NavMeshAgent::remainingDistance() const {
 Vector3 NavMeshAgent::steeringTarget() const {
     const dtCrowdAgent* a = crowdAgent();
     if (!a) return transform().position();
-    const bool following = a->targetState == DT_CROWDAGENT_TARGET_VALID || isPending(a->targetState);
+    const bool following =
+        a->targetState == DT_CROWDAGENT_TARGET_VALID || isPending(a->targetState);
     if (!following || a->ncorners == 0) return toVector(a->npos);
     return toVector(a->cornerVerts);
 }
@@ -175,7 +181,9 @@ Vector3 NavMeshAgent::velocity() const {
 
 void NavMeshAgent::setVelocity(const Vector3& velocity) {
     dtCrowdAgent* a = crowdAgent();
-    if (!a || !isActiveAndEnabled() || !velocity.isFinite() || a->state == DT_CROWDAGENT_STATE_OFFMESH) return;
+    if (!a || !isActiveAndEnabled() || !velocity.isFinite() ||
+        a->state == DT_CROWDAGENT_STATE_OFFMESH)
+        return;
     // The crowd eases from here toward its own steering, within the acceleration limit.
     dtVset(a->vel, velocity.x, velocity.y, velocity.z);
 }
@@ -235,7 +243,9 @@ void NavMeshAgent::setObstacleAvoidanceType(ObstacleAvoidanceType type) {
     settingsChanged();
 }
 
-void NavMeshAgent::setAvoidancePriority(int priority) { avoidancePriority_ = std::clamp(priority, 0, 99); }
+void NavMeshAgent::setAvoidancePriority(int priority) {
+    avoidancePriority_ = std::clamp(priority, 0, 99);
+}
 
 void NavMeshAgent::setAreaMask(int mask) {
     areaMask_ = mask;

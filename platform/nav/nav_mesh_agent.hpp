@@ -79,7 +79,9 @@ public:
     float acceleration() const { return acceleration_; }
     void setAcceleration(float acceleration);
     float stoppingDistance() const { return stoppingDistance_; }
-    void setStoppingDistance(float distance) { stoppingDistance_ = distance < 0.0f ? 0.0f : distance; }
+    void setStoppingDistance(float distance) {
+        stoppingDistance_ = distance < 0.0f ? 0.0f : distance;
+    }
     bool autoBraking() const { return autoBraking_; }
     void setAutoBraking(bool on) { autoBraking_ = on; }
     bool autoRepath() const { return autoRepath_; }
@@ -128,7 +130,8 @@ private:
     bool updatePosition_ = true;
     bool updateRotation_ = true;
     bool updateUpAxis_ = true;
-    ObstacleAvoidanceType obstacleAvoidanceType_ = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
+    ObstacleAvoidanceType obstacleAvoidanceType_ =
+        ObstacleAvoidanceType::HighQualityObstacleAvoidance;
     int avoidancePriority_ = 50;
     int areaMask_ = NavMesh::AllAreas;
 };

@@ -1,15 +1,14 @@
 #include "platform/nav/nav_mesh_builder.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
-#include <fmt/format.h>
-
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/core/debug.hpp"
 
@@ -63,8 +62,9 @@ float cross2(const Point2& o, const Point2& a, const Point2& b) {
 std::vector<Point2> footprint(const NavMeshBox& box) {
     std::vector<Point2> points;
     for (const Vector3& c : box.corners()) points.push_back({c.x, c.z});
-    std::sort(points.begin(), points.end(),
-              [](const Point2& a, const Point2& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    std::sort(points.begin(), points.end(), [](const Point2& a, const Point2& b) {
+        return a.x < b.x || (a.x == b.x && a.z < b.z);
+    });
     std::vector<Point2> hull(points.size() * 2);
     std::size_t k = 0;
     for (const Point2& p : points) {
@@ -162,14 +162,15 @@ DetourNavMeshPtr NavMeshBuilder::build() const {
     if (!heightfield || !rcCreateHeightfield(&log, *heightfield, cfg.width, cfg.height, cfg.bmin,
                                              cfg.bmax, cfg.cs, cfg.ch))
         return nullptr;
-    if (!rcRasterizeTriangles(&log, ground.vertices.data(), static_cast<int>(ground.vertices.size() / 3),
-                              ground.triangles.data(), ground.areas.data(), groundTris, *heightfield,
-                              cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&log, ground.vertices.data(),
+                              static_cast<int>(ground.vertices.size() / 3), ground.triangles.data(),
+                              ground.areas.data(), groundTris, *heightfield, cfg.walkableClimb))
         return nullptr;
     if (!solid.areas.empty() &&
-        !rcRasterizeTriangles(&log, solid.vertices.data(), static_cast<int>(solid.vertices.size() / 3),
-                              solid.triangles.data(), solid.areas.data(),
-                              static_cast<int>(solid.areas.size()), *heightfield, cfg.walkableClimb))
+        !rcRasterizeTriangles(&log, solid.vertices.data(),
+                              static_cast<int>(solid.vertices.size() / 3), solid.triangles.data(),
+                              solid.areas.data(), static_cast<int>(solid.areas.size()),
+                              *heightfield, cfg.walkableClimb))
         return nullptr;
     rcFilterLowHangingWalkableObstacles(&log, cfg.walkableClimb, *heightfield);
     rcFilterLedgeSpans(&log, cfg.walkableHeight, cfg.walkableClimb, *heightfield);
@@ -200,8 +201,8 @@ DetourNavMeshPtr NavMeshBuilder::build() const {
     if (!rcBuildRegions(&log, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
 
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&log, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours))
+    if (!contours ||
+        !rcBuildContours(&log, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return nullptr;
     std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
     if (!polys || !rcBuildPolyMesh(&log, *contours, cfg.maxVertsPerPoly, *polys)) return nullptr;

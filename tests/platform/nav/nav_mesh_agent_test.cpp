@@ -1,11 +1,11 @@
 #include "platform/nav/nav_mesh_agent.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/class_wide.hpp"
 #include "platform/core/debug.hpp"
@@ -24,7 +24,9 @@ using navtest::distanceToWall;
 const Vector3 WestOfWall{-8, 0, 0};
 const Vector3 EastOfWall{8, 0, 0};
 
-float flatDistance(const Vector3& a, const Vector3& b) { return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+float flatDistance(const Vector3& a, const Vector3& b) {
+    return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
 
 // Moves its body the way root motion does with the locomotion code: the body walks toward
 // the agent's proposal at its own pace (after the navigation step), and the proposal is
@@ -295,7 +297,8 @@ TEST_F(NavMeshAgentTest, AgentsWalkingAtEachOtherPassWithoutOverlapping) {
     const bool both = runUntil(
         [&] {
             closest = std::min(closest, flatDistance(a.nextPosition(), b.nextPosition()));
-            return flatDistance(a.nextPosition(), {6, 0, 10}) < 0.2f && flatDistance(b.nextPosition(), {-6, 0, 10}) < 0.2f;
+            return flatDistance(a.nextPosition(), {6, 0, 10}) < 0.2f &&
+                   flatDistance(b.nextPosition(), {-6, 0, 10}) < 0.2f;
         },
         15.0);
     EXPECT_TRUE(both);
@@ -311,10 +314,12 @@ TEST_F(NavMeshAgentTest, WithoutAvoidanceAgentsIgnoreEachOther) {
     ASSERT_TRUE(a.setDestination({6, 0, 10}));
     ASSERT_TRUE(b.setDestination({-6, 0, 10}));
     float closest = 100.0f;
-    runUntil([&] {
-        closest = std::min(closest, flatDistance(a.nextPosition(), b.nextPosition()));
-        return false;
-    }, 4.0);
+    runUntil(
+        [&] {
+            closest = std::min(closest, flatDistance(a.nextPosition(), b.nextPosition()));
+            return false;
+        },
+        4.0);
     EXPECT_LT(closest, 0.5f);
 }
 
@@ -397,7 +402,8 @@ TEST_F(NavMeshAgentTest, TheCrowdGrowsWithTheAgentsAndKeepsTheirPaths) {
     const float firstLeft = first.remainingDistance();
     const int initialRoom = world.service<NavMesh>().agentCapacity();
     for (int i = 0; i < 150; ++i) {
-        const Vector3 spot{-13.2f + static_cast<float>(i % 25) * 1.1f, 0.0f, 7.5f + static_cast<float>(i / 25) * 1.2f};
+        const Vector3 spot{-13.2f + static_cast<float>(i % 25) * 1.1f, 0.0f,
+                           7.5f + static_cast<float>(i / 25) * 1.2f};
         agents.push_back(&addAgent(world, "Agent" + std::to_string(i), spot, false));
     }
     NavMesh& mesh = world.service<NavMesh>();
@@ -415,7 +421,8 @@ TEST_F(NavMeshAgentTest, TheCrowdGrowsWithTheAgentsAndKeepsTheirPaths) {
     }
     world.runFrames(120);
     int walked = 0;
-    for (std::size_t i = 0; i < agents.size(); ++i) walked += agents[i]->nextPosition().z < startZ[i] - 1.0f ? 1 : 0;
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        walked += agents[i]->nextPosition().z < startZ[i] - 1.0f ? 1 : 0;
     EXPECT_GE(walked, 135);
     EXPECT_LT(first.remainingDistance(), firstLeft - 3.0f);
 
@@ -442,7 +449,11 @@ TEST_F(NavMeshAgentTest, ARebuiltMeshTakesItsAgentsAlong) {
     EXPECT_TRUE(repathing.pathPending());
     EXPECT_TRUE(staying.isOnNavMesh());
     EXPECT_FALSE(staying.hasPath());
-    EXPECT_TRUE(runUntil([&] { return flatDistance(repathing.nextPosition(), {8, 0, 10}) < 0.1f; }, 10.0));
+    EXPECT_TRUE(runUntil(
+        [&] {
+            return flatDistance(repathing.nextPosition(), {8, 0, 10}) < 0.1f;
+        },
+        10.0));
 }
 
 TEST_F(NavMeshAgentTest, SceneSettingsConfigureTheAgent) {
@@ -459,7 +470,8 @@ TEST_F(NavMeshAgentTest, SceneSettingsConfigureTheAgent) {
             "areaMask": 1, "updatePosition": false, "updateRotation": false, "updateUpAxis": false}]},
         {"name": "Broken", "components": [{"type": "NavMeshAgent",
             "speed": -2, "avoidancePriority": 140, "obstacleAvoidanceType": "Best"}]}
-    ]})", "people.json", errors);
+    ]})",
+                                         "people.json", errors);
     ASSERT_TRUE(scene && errors.empty());
     world.sceneManager().load(*scene);
     auto* agent = world.find("Walker")->getComponent<NavMeshAgent>();

@@ -1,10 +1,10 @@
 #include "platform/nav/nav_mesh.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/class_wide.hpp"
 #include "platform/core/debug.hpp"
@@ -117,7 +117,8 @@ TEST_F(NavMeshTest, SamplePositionFindsTheMeshWithinTheDistanceAndNothingBeyond)
         ASSERT_EQ(mesh.samplePosition(c.point, c.maxDistance, c.areaMask, hit), c.found);
         EXPECT_EQ(hit.hit, c.found);
         if (!c.found) {
-            EXPECT_TRUE(std::isinf(hit.position.x) && std::isinf(hit.position.y) && std::isinf(hit.position.z));
+            EXPECT_TRUE(std::isinf(hit.position.x) && std::isinf(hit.position.y) &&
+                        std::isinf(hit.position.z));
             continue;
         }
         EXPECT_LE(hit.distance, c.maxDistance);
@@ -144,7 +145,7 @@ TEST_F(NavMeshTest, SamplePositionTakesTheNearestMeshPoint) {
 struct EdgeCase {
     const char* what;
     Vector3 point;
-    Vector3 edgeNormal;  // from the boundary toward the point
+    Vector3 edgeNormal;    // from the boundary toward the point
     float edgeCoordinate;  // of the boundary, along the normal's axis
 };
 
@@ -165,9 +166,11 @@ TEST_F(NavMeshTest, TheClosestEdgeOfAPointIsTheNearestBoundary) {
         EXPECT_TRUE(hit.hit);
         const bool alongX = c.edgeNormal.x != 0.0f;
         EXPECT_NEAR(alongX ? hit.position.x : hit.position.z, c.edgeCoordinate, 0.2f);
-        EXPECT_NEAR(alongX ? hit.position.z : hit.position.x, alongX ? c.point.z : c.point.x, 0.05f);
+        EXPECT_NEAR(alongX ? hit.position.z : hit.position.x, alongX ? c.point.z : c.point.x,
+                    0.05f);
         EXPECT_GT(Vector3::dot(hit.normal, c.edgeNormal), 0.95f);
-        EXPECT_NEAR(hit.distance, std::abs((alongX ? c.point.x : c.point.z) - c.edgeCoordinate), 0.2f);
+        EXPECT_NEAR(hit.distance, std::abs((alongX ? c.point.x : c.point.z) - c.edgeCoordinate),
+                    0.2f);
     }
 }
 
@@ -212,7 +215,8 @@ TEST_F(NavMeshTest, LowTurnedAndRaisedBoxesShapeTheMesh) {
     NavMesh& mesh = NavMesh::build(world);
     ASSERT_TRUE(mesh.hasSettings());
     NavMeshHit hit;
-    EXPECT_FALSE(mesh.samplePosition({-8, 0.3f, -8}, 0.5f, NavMesh::AllAreas, hit)) << hit.position.toString();
+    EXPECT_FALSE(mesh.samplePosition({-8, 0.3f, -8}, 0.5f, NavMesh::AllAreas, hit))
+        << hit.position.toString();
     // The turned wall runs along the diagonal: its middle is cut out, the corners of its
     // upright bounding box are not.
     EXPECT_FALSE(mesh.samplePosition({8, 0, 8}, 0.5f, NavMesh::AllAreas, hit));

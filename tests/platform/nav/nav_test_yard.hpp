@@ -14,9 +14,9 @@ namespace navtest {
 
 using platform::NavMeshSource;
 
-inline NavMeshSource& addBox(platform::World& world, const std::string& name, NavMeshSource::Kind kind,
-                             const platform::Vector3& center, const platform::Vector3& size,
-                             float yawDegrees = 0.0f) {
+inline NavMeshSource& addBox(platform::World& world, const std::string& name,
+                             NavMeshSource::Kind kind, const platform::Vector3& center,
+                             const platform::Vector3& size, float yawDegrees = 0.0f) {
     auto& object = world.createGameObject(name);
     object.transform().setPosition(center);
     object.transform().setRotation(platform::Quaternion::euler(0.0f, yawDegrees, 0.0f));
@@ -29,7 +29,8 @@ inline NavMeshSource& addBox(platform::World& world, const std::string& name, Na
 // A 30 m x 30 m yard whose ground top lies at y = 0, with a wall 2 m thick, 2 m high and
 // 12 m long standing across the x axis at the origin (x in [-1, 1], z in [-6, 6]).
 inline platform::NavMesh& buildYard(platform::World& world) {
-    addBox(world, "Ground", NavMeshSource::Kind::Walkable, {0.0f, -0.1f, 0.0f}, {30.0f, 0.2f, 30.0f});
+    addBox(world, "Ground", NavMeshSource::Kind::Walkable, {0.0f, -0.1f, 0.0f},
+           {30.0f, 0.2f, 30.0f});
     addBox(world, "Wall", NavMeshSource::Kind::Obstacle, {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 12.0f});
     return platform::NavMesh::build(world);
 }
@@ -42,7 +43,8 @@ inline float distanceToWall(const platform::Vector3& p) {
 }
 
 inline platform::NavMeshAgent& addAgent(platform::World& world, const std::string& name,
-                                        const platform::Vector3& position, bool updatePosition = true) {
+                                        const platform::Vector3& position,
+                                        bool updatePosition = true) {
     auto& object = world.createGameObject(name);
     object.transform().setPosition(position);
     auto& agent = object.addComponent<platform::NavMeshAgent>();
