@@ -9,6 +9,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
+#include "platform/nav/navigation_types.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
@@ -31,6 +32,7 @@ void resetClassWideState() {
 
 void registerComponentTypes() {
     registerAnimationTypes();
+    registerNavigationTypes();
     registerUiTypes();
     registerAudioTypes();
     registerRenderTypes();
