@@ -1,12 +1,13 @@
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/folkvale/command_line.hpp"
 
 int main(int argc, char** argv) {
-    CLI::App app{"folkvale: runs a crowd scene headless and reports on it"};
-    app.set_version_flag("--version", "folkvale 0.1.0");
-    app.require_subcommand(0, 1);
-    CLI11_PARSE(app, argc, argv);
-    if (argc == 1) std::cout << app.help();
-    return 0;
+    std::vector<std::string> args(argv, argv + argc);
+    folkvale::CommandLine program(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
+    return program.run(args);
 }

@@ -1,0 +1,153 @@
+#include "apps/folkvale/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "apps/folkvale/population_export.hpp"
+#include "apps/folkvale/population_validator.hpp"
+#include "apps/folkvale/simulation.hpp"
+
+namespace folkvale {
+
+namespace {
+
+// Checks on an option's text, made before CLI11 converts it, so the message says what the
+// value should be.
+CLI::Validator wholeNumber(long long lowest, const std::string& what) {
+    return CLI::Validator(
+        [lowest, what](std::string& text) -> std::string {
+            long long v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lowest)
+                return "\"" + text + "\" is not " + what;
+            return {};
+        },
+        "", "");
+}
+
+CLI::Validator positiveNumber(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) -> std::string {
+            double v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+                !std::isfinite(v) || v <= 0.0)
+                return "\"" + text + "\" is not " + what;
+            return {};
+        },
+        "", "");
+}
+
+}  // namespace
+
+CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTerminal)
+    : out_(out), err_(err), terminal_(outIsTerminal) {}
+
+int CommandLine::run(const std::vector<std::string>& args) {
+    CLI::App app{"folkvale: runs a crowd scene headless and reports on it", "folkvale"};
+    app.set_version_flag("--version", std::string("folkvale ") + FOLKVALE_VERSION);
+    app.require_subcommand(0, 1);
+
+    SimulateOptions sim;
+    auto* simulate = app.add_subcommand(
+        "simulate", "Run a scene headless, show progress, write a report folder");
+    simulate->add_option("--scene", sim.scene, "Scene name (assets/scenes) or scene file")
+        ->type_name("NAME|FILE")
+        ->capture_default_str();
+    simulate->add_option("--population", sim.population,
+                         "Population file to use instead of the scene's")
+        ->type_name("FILE");
+    simulate->add_option("--citizens", sim.citizens, "Number of citizens (overrides the quantity)")
+        ->type_name("N")
+        ->check(wholeNumber(0, "a whole number of 0 or more"));
+    simulate->add_option("--minutes", sim.minutes, "Game time to simulate, in minutes")
+        ->type_name("M")
+        ->capture_default_str()
+        ->check(positiveNumber("a number of minutes above 0"));
+    simulate->add_option("--seed", sim.seed, "Seed of the random generator")
+        ->type_name("S")
+        ->capture_default_str()
+        ->check(wholeNumber(0, "a whole number of 0 or more"));
+    simulate->add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
+        ->type_name("DIR");
+    simulate->add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")
+        ->type_name("SECONDS")
+        ->capture_default_str()
+        ->check(positiveNumber("a number of seconds above 0"));
+    simulate->add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+
+    std::string exportScene = "Town";
+    std::optional<std::string> exportOut;
+    auto* exportCmd = app.add_subcommand(
+        "export", "Write the scene's population settings as a population file");
+    exportCmd->add_option("--scene", exportScene, "Scene name (assets/scenes) or scene file")
+        ->type_name("NAME|FILE")
+        ->capture_default_str();
+    exportCmd->add_option("--out", exportOut, "File to write (default out/<scene>-population.xml)")
+        ->type_name("FILE");
+
+    std::string validateFile;
+    auto* validate = app.add_subcommand(
+        "validate", "Check a population file: everything the loader would reject or skip");
+    validate->add_option("FILE", validateFile, "Population file")->required();
+
+    // CLI11 wants the arguments after the program's name, last first.
+    std::vector<std::string> reversed;
+    for (std::size_t i = args.size(); i > 1; --i) reversed.push_back(args[i - 1]);
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        const CLI::App* shown = &app;
+        for (auto* sub : {simulate, exportCmd, validate})
+            if (sub->parsed()) shown = sub;
+        out_ << shown->help();
+        return kOk;
+    } catch (const CLI::CallForVersion&) {
+        out_ << "folkvale " << FOLKVALE_VERSION << "\n";
+        return kOk;
+    } catch (const CLI::ParseError& e) {
+        std::string where = "folkvale";
+        for (auto* sub : {simulate, exportCmd, validate})
+            if (sub->parsed()) where += " " + sub->get_name();
+        err_ << where << ": " << e.what() << " (see " << where << " --help)\n";
+        return kBadInput;
+    }
+
+    std::string error;
+    if (simulate->parsed()) {
+        Simulation simulation(sim, out_, terminal_);
+        if (!simulation.prepare(error)) {
+            err_ << "folkvale simulate: " << error << "\n";
+            return kBadInput;
+        }
+        if (!simulation.run(error)) {
+            err_ << "folkvale simulate: " << error << "\n";
+            return kFailed;
+        }
+        return kOk;
+    }
+    if (exportCmd->parsed()) {
+        PopulationExport exporter(exportScene, exportOut);
+        const auto status = exporter.run(out_, error);
+        if (status != PopulationExport::Status::Written) err_ << "folkvale export: " << error << "\n";
+        return status == PopulationExport::Status::Written ? kOk
+               : status == PopulationExport::Status::BadInput ? kBadInput
+                                                               : kFailed;
+    }
+    if (validate->parsed()) {
+        PopulationValidator validator;
+        if (!validator.checkFile(validateFile, error)) {
+            err_ << "folkvale validate: " << error << "\n";
+            return kBadInput;
+        }
+        for (const auto& line : validator.report(validateFile)) out_ << line << "\n";
+        return validator.clean() ? kOk : kBadInput;
+    }
+    out_ << app.help();
+    return kOk;
+}
+
+}  // namespace folkvale

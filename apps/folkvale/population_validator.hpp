@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace folkvale {
+
+// `folkvale validate`: finds, with line numbers, everything in a population file that the
+// population loader would reject (the whole file: a document that does not parse, a bad
+// number) or skip (template names that are no object template, clip names no animation
+// has, elements it does not read), and what leaves the population unable to start (no
+// entry, no anchors, no adult templates, a worker without a template).
+class PopulationValidator {
+public:
+    struct Issue {
+        int line = 0;  // 0: the file as a whole
+        std::string what;
+    };
+
+    // False (and why in error) when the file cannot be read at all.
+    bool checkFile(const std::filesystem::path& file, std::string& error);
+    void checkText(const std::string& text);
+
+    bool clean() const { return issues_.empty(); }
+    const std::vector<Issue>& issues() const { return issues_; }
+    // "FILE:LINE: what" per issue, then one closing line.
+    std::vector<std::string> report(const std::string& file) const;
+
+private:
+    void add(int line, std::string what) { issues_.push_back({line, std::move(what)}); }
+
+    std::vector<Issue> issues_;
+    // What a clean file describes, for the closing line.
+    int entries_ = 0, citizens_ = 0, anchors_ = 0, adults_ = 0, children_ = 0, workers_ = 0;
+};
+
+}  // namespace folkvale

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/folkvale/population_sample.hpp"
+#include "apps/folkvale/simulate_options.hpp"
+
+namespace folkvale {
+
+// What a run did, for summary.json and the table printed at the end. Everything but the
+// "measured" block of summary.json repeats exactly for the same seed and options; that
+// block holds the wall time, the simulated seconds per wall second and the peak memory.
+struct RunSummary {
+    SimulateOptions options;
+    std::string sceneName;
+    std::string sceneFile;
+    std::string populationFile;  // the population file the crowd read
+    int populationQuantity = 0;  // citizens the population asks for
+    int citizensCreated = 0;
+    std::int64_t frames = 0;
+    double gameSeconds = 0.0;
+    std::vector<PopulationSample> samples;
+    std::string reportFolder;
+
+    double wallSeconds = 0.0;
+    std::int64_t peakMemoryBytes = 0;
+
+    double simSecondsPerWallSecond() const;
+    nlohmann::json toJson() const;
+    // A few lines for a person: population, diversity, the actions, speed, where the
+    // report is.
+    std::string table() const;
+    bool write(const std::filesystem::path& file, std::string& error) const;
+};
+
+}  // namespace folkvale

@@ -1,0 +1,39 @@
+#include "apps/folkvale/scene_choice.hpp"
+
+#include <vector>
+
+#include "apps/folkvale/text_file.hpp"
+#include "platform/core/resources.hpp"
+
+namespace folkvale {
+
+bool SceneChoice::isFile(const std::string& nameOrFile) {
+    return nameOrFile.find('/') != std::string::npos ||
+           (nameOrFile.size() > 5 && nameOrFile.ends_with(".json"));
+}
+
+std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, std::string& error) {
+    SceneChoice choice;
+    if (isFile(nameOrFile)) {
+        choice.file_ = nameOrFile;
+    } else {
+        choice.file_ = platform::Resources::findFile("scenes/" + nameOrFile, {".json"});
+        if (choice.file_.empty()) {
+            error = "no scene named \"" + nameOrFile + "\" in " +
+                    (platform::Resources::assetsRoot() / "scenes").string();
+            return std::nullopt;
+        }
+    }
+    auto text = TextFile::read(choice.file_, error);
+    if (!text) return std::nullopt;
+    std::vector<std::string> problems;
+    auto scene = platform::SceneDescription::parse(*text, choice.file_.string(), problems);
+    if (!scene || !problems.empty()) {
+        error = problems.empty() ? "\"" + choice.file_.string() + "\" is not a scene" : problems.front();
+        return std::nullopt;
+    }
+    choice.description_ = std::move(*scene);
+    return choice;
+}
+
+}  // namespace folkvale

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/core/scene_manager.hpp"
+
+namespace folkvale {
+
+// The scene a command runs on: a scene name (a file assets/scenes/<name>.json) or a scene
+// file, read and parsed before anything else happens so that a bad one stops the command
+// with a message naming it.
+class SceneChoice {
+public:
+    // Names hold neither a '/' nor the ".json" ending; anything else is a file.
+    static bool isFile(const std::string& nameOrFile);
+    // nullopt (and why in error) when the scene cannot be found, read or parsed.
+    static std::optional<SceneChoice> resolve(const std::string& nameOrFile, std::string& error);
+
+    const std::filesystem::path& file() const { return file_; }
+    const platform::SceneDescription& description() const { return description_; }
+    platform::SceneDescription& description() { return description_; }
+    // The short name used for report folders: the scene's name.
+    const std::string& name() const { return description_.name; }
+
+private:
+    std::filesystem::path file_;
+    platform::SceneDescription description_;
+};
+
+}  // namespace folkvale

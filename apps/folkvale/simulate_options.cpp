@@ -1,0 +1,19 @@
+#include "apps/folkvale/simulate_options.hpp"
+
+#include <filesystem>
+
+#include "apps/folkvale/scene_choice.hpp"
+
+namespace folkvale {
+
+std::string SimulateOptions::sceneName() const {
+    if (!SceneChoice::isFile(scene)) return scene;
+    return std::filesystem::path(scene).stem().string();
+}
+
+std::string SimulateOptions::reportFolder() const {
+    if (report) return *report;
+    return (std::filesystem::path("out") / (sceneName() + "-seed" + std::to_string(seed))).string();
+}
+
+}  // namespace folkvale

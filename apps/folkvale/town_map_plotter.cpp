@@ -1,0 +1,185 @@
+#include "apps/folkvale/town_map_plotter.hpp"
+
+#include <plplot.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "apps/folkvale/plot_file.hpp"
+
+namespace folkvale {
+
+namespace {
+
+enum Colour : PLINT {
+    Background = 0,
+    Ink = 1,
+    Ground = 2,
+    MeshEdge = 3,
+    Obstacle = 4,
+    Anchor = 5,
+    Worker = 6,
+    FirstActivity = 7,  // one per Activity
+};
+
+std::vector<PlotFile::Rgb> palette() {
+    return {{255, 255, 255}, {30, 30, 30},   {226, 232, 214}, {190, 200, 175}, {120, 105, 95},
+            {20, 60, 160},   {240, 200, 0},
+            // resting, walking, wandering, trading, courting, eating, zombie, following
+            {150, 150, 150}, {31, 120, 180}, {60, 170, 220}, {230, 120, 0},  {220, 40, 130},
+            {40, 160, 60},   {110, 20, 20},  {160, 100, 200}};
+}
+
+struct Bounds {
+    double xmin = std::numeric_limits<double>::max(), xmax = -std::numeric_limits<double>::max();
+    double zmin = std::numeric_limits<double>::max(), zmax = -std::numeric_limits<double>::max();
+    void add(const platform::Vector3& p) {
+        xmin = std::min(xmin, double(p.x));
+        xmax = std::max(xmax, double(p.x));
+        zmin = std::min(zmin, double(p.z));
+        zmax = std::max(zmax, double(p.z));
+    }
+    bool empty() const { return xmin > xmax; }
+};
+
+Bounds boundsOf(const TownMapPlotter::Content& c) {
+    Bounds b;
+    for (const auto& v : c.mesh.vertices) b.add(v);
+    for (const auto& o : c.obstacles)
+        for (const auto& corner : o.corners()) b.add(corner);
+    for (const auto& a : c.view.anchors) b.add(a.position);
+    for (const auto& w : c.view.workers) b.add(w.position);
+    for (const auto& p : c.view.people) b.add(p.position);
+    if (b.empty()) {
+        b.add({-10, 0, -10});
+        b.add({10, 0, 10});
+    }
+    // A square window with a margin, so the picture keeps the town's proportions.
+    const double cx = (b.xmin + b.xmax) / 2, cz = (b.zmin + b.zmax) / 2;
+    const double half = std::max({b.xmax - b.xmin, b.zmax - b.zmin, 1.0}) / 2 * 1.04;
+    return {cx - half, cx + half, cz - half, cz + half};
+}
+
+void disc(const platform::Vector3& centre, double radius) {
+    constexpr int sides = 12;
+    std::array<PLFLT, sides> x{}, y{};
+    for (int i = 0; i < sides; ++i) {
+        const double a = 2.0 * M_PI * i / sides;
+        x[i] = centre.x + radius * std::cos(a);
+        y[i] = centre.z + radius * std::sin(a);
+    }
+    plfill(sides, x.data(), y.data());
+}
+
+void square(const platform::Vector3& centre, double half) {
+    PLFLT x[4] = {centre.x - half, centre.x + half, centre.x + half, centre.x - half};
+    PLFLT y[4] = {centre.z - half, centre.z - half, centre.z + half, centre.z + half};
+    plfill(4, x, y);
+    plcol0(Ink);
+    PLFLT lx[5] = {x[0], x[1], x[2], x[3], x[0]}, ly[5] = {y[0], y[1], y[2], y[3], y[0]};
+    plline(5, lx, ly);
+}
+
+void drawMesh(const platform::NavMeshTriangulation& mesh) {
+    const auto& v = mesh.vertices;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        PLFLT x[4], y[4];
+        for (int k = 0; k < 3; ++k) {
+            const auto& p = v[static_cast<std::size_t>(mesh.indices[i + k])];
+            x[k] = p.x;
+            y[k] = p.z;
+        }
+        x[3] = x[0];
+        y[3] = y[0];
+        plcol0(Ground);
+        plfill(3, x, y);
+        plcol0(MeshEdge);
+        plline(4, x, y);
+    }
+}
+
+// An obstacle's footprint: the bottom face of its box.
+void drawObstacle(const platform::NavMeshBox& box) {
+    const auto c = box.corners();
+    // Corners 0, 1, 5, 4 run around the bottom face (bit 1 of a corner index is up).
+    const std::array<int, 4> ring = {0, 1, 5, 4};
+    PLFLT x[5], y[5];
+    for (int k = 0; k < 4; ++k) {
+        x[k] = c[static_cast<std::size_t>(ring[k])].x;
+        y[k] = c[static_cast<std::size_t>(ring[k])].z;
+    }
+    x[4] = x[0];
+    y[4] = y[0];
+    plcol0(Obstacle);
+    plfill(4, x, y);
+    plcol0(Ink);
+    plline(5, x, y);
+}
+
+void drawLegend() {
+    std::vector<std::string> names = {"anchor", "worker"};
+    std::vector<PLINT> colours = {Anchor, Worker};
+    for (std::size_t i = 0; i < kActivityNames.size(); ++i) {
+        names.emplace_back(kActivityNames[i]);
+        colours.push_back(FirstActivity + static_cast<PLINT>(i));
+    }
+    const auto count = static_cast<PLINT>(names.size());
+    std::vector<const char*> labels;
+    for (const auto& n : names) labels.push_back(n.c_str());
+    std::vector<PLINT> options(names.size(), PL_LEGEND_COLOR_BOX), patterns(names.size(), 0),
+        textColours(names.size(), Ink);
+    std::vector<PLFLT> scales(names.size(), 0.8), widths(names.size(), 1.0);
+    PLFLT w = 0, h = 0;
+    pllegend(&w, &h, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
+             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE | PL_POSITION_TOP, 0.03, 0.0, 0.05,
+             Background, Ink, 1, 0, 0, count, options.data(), 0.8, 0.9, 2.0, 0.0,
+             textColours.data(), labels.data(), colours.data(), patterns.data(), scales.data(),
+             widths.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c, std::string& error) {
+    PlotFile plot;
+    if (!plot.open(file, 1300, 1050, palette(), error)) return false;
+    const Bounds b = boundsOf(c);
+    pladv(0);
+    plvpas(0.07, 0.80, 0.07, 0.93, 1.0);
+    plwind(b.xmin, b.xmax, b.zmin, b.zmax);
+
+    drawMesh(c.mesh);
+    for (const auto& o : c.obstacles) drawObstacle(o);
+    for (const auto& p : c.view.people) {
+        plcol0(FirstActivity + static_cast<PLINT>(p.activity));
+        disc(p.position, p.activity == Activity::Following ? 0.55 : 0.8);
+    }
+    for (const auto& w : c.view.workers) {
+        plcol0(Worker);
+        square(w.position, 1.0);
+    }
+    plschr(0.0, 0.8);
+    for (const auto& a : c.view.anchors) {
+        plcol0(Anchor);
+        plwidth(3.0);
+        PLFLT x[25], y[25];
+        for (int i = 0; i < 25; ++i) {
+            const double t = 2.0 * M_PI * i / 24;
+            x[i] = a.position.x + 2.5 * std::cos(t);
+            y[i] = a.position.z + 2.5 * std::sin(t);
+        }
+        plline(25, x, y);
+        plwidth(1.0);
+        plptex(a.position.x, a.position.z + 3.5, 1.0, 0.0, 0.5, a.name.c_str());
+    }
+    plschr(0.0, 1.0);
+    plcol0(Ink);
+    plbox("bcnst", 0.0, 0, "bcnstv", 0.0, 0);
+    pllab("x (m)", "z (m)", c.title.c_str());
+    drawLegend();
+    plot.close();
+    return true;
+}
+
+}  // namespace folkvale
