@@ -48,7 +48,7 @@ std::vector<PLFLT> minutesOf(const std::vector<PopulationSample>& samples) {
 
 void frame(PLFLT xmax, PLFLT ymin, PLFLT ymax, const char* title, const char* yLabel) {
     pladv(0);
-    plvpor(0.12, 0.95, 0.14, 0.86);
+    plvpor(0.14, 0.95, 0.14, 0.86);
     plwind(0.0, xmax, ymin, ymax);
     plcol0(Grid);
     plbox("g", 0.0, 0, "g", 0.0, 0);
@@ -106,7 +106,7 @@ void statePanel(const std::vector<PopulationSample>& samples) {
     const auto x = minutesOf(samples);
     const PLFLT xmax = std::max(x.empty() ? 0.0 : x.back(), 1e-3);
     pladv(0);
-    plvpor(0.12, 0.72, 0.14, 0.86);
+    plvpor(0.14, 0.72, 0.14, 0.86);
     plwind(0.0, xmax, 0.0, 1.0);
     const std::size_t n = samples.size();
     std::vector<PLFLT> below(n, 0.0);

@@ -133,7 +133,7 @@ void drawLegend() {
     std::vector<PLFLT> scales(names.size(), 0.8), widths(names.size(), 1.0);
     PLFLT w = 0, h = 0;
     pllegend(&w, &h, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE | PL_POSITION_TOP, 0.03, 0.0, 0.05,
+             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.03, 0.0, 0.05,
              Background, Ink, 1, 0, 0, count, options.data(), 0.8, 0.9, 2.0, 0.0,
              textColours.data(), labels.data(), colours.data(), patterns.data(), scales.data(),
              widths.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -146,7 +146,7 @@ bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c, 
     if (!plot.open(file, 1300, 1050, palette(), error)) return false;
     const Bounds b = boundsOf(c);
     pladv(0);
-    plvpas(0.07, 0.80, 0.07, 0.93, 1.0);
+    plvpas(0.10, 0.80, 0.08, 0.93, 1.0);
     plwind(b.xmin, b.xmax, b.zmin, b.zmax);
 
     drawMesh(c.mesh);
