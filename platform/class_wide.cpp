@@ -5,6 +5,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/physics/physics.hpp"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ void resetClassWideState() {
     Application::resetClassWide();
 }
 
-void registerComponentTypes() {}
+void registerComponentTypes() {
+    registerPhysicsTypes();
+}
 
 }  // namespace platform
