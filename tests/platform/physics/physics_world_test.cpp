@@ -290,10 +290,10 @@ protected:
         walkerLog_ = &walker.addComponent<TriggerLog>();
         walker_ = &walker;
     }
-    // Walks the person along x, a tenth of a metre a frame.
+    // Walks the person along x, a tenth of a metre a frame, while it lives.
     void walkTo(float x) {
-        while (walker_->transform().position().x < x - 1e-4f) {
-            walker_->transform().translate({0.1f, 0.0f, 0.0f});
+        for (Ref<GameObject> walker(walker_); walker && walker->transform().position().x < x - 1e-4f;) {
+            walker->transform().translate({0.1f, 0.0f, 0.0f});
             world().step();
         }
     }
