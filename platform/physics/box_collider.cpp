@@ -22,8 +22,8 @@ void BoxCollider::deserialize(const nlohmann::json& settings, SceneReader& reade
     Vector3 size;
     if (!reader.read(settings, "size", size)) return;
     if (!size.isFinite() || size.x < 0.0f || size.y < 0.0f || size.z < 0.0f)
-        reader.error("size", "must be three finite numbers not below zero: " +
-                                 settings.at("size").dump());
+        reader.error("size",
+                     "must be three finite numbers not below zero: " + settings.at("size").dump());
     else
         setSize(size);
 }

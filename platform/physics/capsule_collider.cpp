@@ -79,9 +79,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const Vector3& scal
     // Bullet's capsule height is the cylinder between the caps.
     const float cylinder = std::max(height_ * along - 2.0f * radius, 0.0f);
     switch (direction_) {
-        case AxisX: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        case AxisZ: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        default: return std::make_unique<btCapsuleShape>(radius, cylinder);
+        case AxisX:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case AxisZ:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
     }
 }
 

@@ -58,15 +58,15 @@ private:
 
     // Held by the physics world while the collider takes part in it.
     bool registered_ = false;
-    std::uint64_t order_ = 0;      // registration number: keeps every walk deterministic
+    std::uint64_t order_ = 0;  // registration number: keeps every walk deterministic
     Rigidbody* attached_ = nullptr;
-    bool inCompound_ = false;      // a solid part of attached_'s shape
+    bool inCompound_ = false;  // a solid part of attached_'s shape
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // a static collider or a trigger
     Vector3 scale_;                              // the scale shape_ was built for
     Vector3 syncedPosition_;                     // the pose object_ was last given
     Quaternion syncedRotation_;
-    Vector3 partPosition_;                       // as a part: pose in the body's frame
+    Vector3 partPosition_;  // as a part: pose in the body's frame
     Quaternion partRotation_;
 };
 

@@ -36,7 +36,8 @@ bool isBody(int kind) { return kind == KindKinematic || kind == KindDynamic; }
 Collider* colliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
     const int kind = object->getUserIndex();
-    if (kind == KindStatic || kind == KindTrigger) return static_cast<Collider*>(object->getUserPointer());
+    if (kind == KindStatic || kind == KindTrigger)
+        return static_cast<Collider*>(object->getUserPointer());
     if (!isBody(kind) || !object->getCollisionShape()->isCompound()) return nullptr;
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
@@ -54,7 +55,8 @@ bool accepts(const Collider& collider, int layerMask, QueryTriggerInteraction tr
 bool anyAccepted(const btCollisionObject* object, int layerMask, QueryTriggerInteraction triggers) {
     const int kind = object->getUserIndex();
     if (kind == KindStatic || kind == KindTrigger)
-        return accepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask, triggers);
+        return accepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask,
+                       triggers);
     if (!isBody(kind) || !object->getCollisionShape()->isCompound()) return false;
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
@@ -85,7 +87,10 @@ struct PairFilter final : btOverlapFilterCallback {
 
 // Objects whose bounds a ray crosses; their shapes are tested exactly afterwards.
 struct RayCandidates final : btBroadphaseRayCallback {
-    RayCandidates(const btVector3& from, const btVector3& to) {
+    RayCandidates(const btVector3& from, const btVector3& to,
+                  std::vector<const btCollisionObject*>& out)
+        : found(out) {
+        found.clear();
         const btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
@@ -97,7 +102,7 @@ struct RayCandidates final : btBroadphaseRayCallback {
         found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
-    std::vector<const btCollisionObject*> found;
+    std::vector<const btCollisionObject*>& found;
 };
 
 struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
@@ -108,19 +113,23 @@ struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
         btVector3 normal;
     };
 
-    SweepQuery(int layerMask, QueryTriggerInteraction triggers) : mask(layerMask), triggerUse(triggers) {}
+    SweepQuery(int layerMask, QueryTriggerInteraction triggers)
+        : mask(layerMask), triggerUse(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return anyAccepted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggerUse);
+        return anyAccepted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                           triggerUse);
     }
     // Keeps every hit: the closest fraction stays at 1 so nothing is pruned.
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        Collider* c = colliderOf(result.m_hitCollisionObject, childIndexOf(result.m_localShapeInfo));
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        Collider* c =
+            colliderOf(result.m_hitCollisionObject, childIndexOf(result.m_localShapeInfo));
         if (!c || !accepts(*c, mask, triggerUse)) return m_closestHitFraction;
-        const btVector3 n =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? result.m_hitNormalLocal
+                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                      result.m_hitNormalLocal;
         found.push_back({c, result.m_hitFraction, result.m_hitPointLocal, n});
         return m_closestHitFraction;
     }
@@ -133,18 +142,21 @@ struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
 // Colliders that really overlap a probe object (Bullet also reports near misses within its
 // margins: only penetrating contacts count).
 struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
-    OverlapQuery(const btCollisionObject* probeObject, int layerMask, QueryTriggerInteraction triggers)
+    OverlapQuery(const btCollisionObject* probeObject, int layerMask,
+                 QueryTriggerInteraction triggers)
         : probe(probeObject), mask(layerMask), triggerUse(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return anyAccepted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggerUse);
+        return anyAccepted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                           triggerUse);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() >= 0.0f) return 0.0f;
         const btCollisionObjectWrapper* other = a->getCollisionObject() == probe ? b : a;
         Collider* c = colliderOf(other->getCollisionObject(), other->m_index);
-        if (c && accepts(*c, mask, triggerUse) && std::find(found.begin(), found.end(), c) == found.end())
+        if (c && accepts(*c, mask, triggerUse) &&
+            std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
         return 0.0f;
     }
@@ -163,7 +175,8 @@ struct AabbCollector final : btBroadphaseAabbCallback {
     std::vector<btCollisionObject*> found;
 };
 
-btTransform bodyTransform(const Vector3& position, const Quaternion& rotation, const Vector3& centerOfMass) {
+btTransform bodyTransform(const Vector3& position, const Quaternion& rotation,
+                          const Vector3& centerOfMass) {
     return toBullet(position + rotation * centerOfMass, rotation);
 }
 
@@ -234,7 +247,9 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     collider.registered_ = false;
     std::erase(colliders_, &collider);
     // Its overlaps end silently: nothing is told about an object that is going away.
-    std::erase_if(overlaps_, [&](const TriggerPair& p) { return p.first == &collider || p.second == &collider; });
+    std::erase_if(overlaps_, [&](const TriggerPair& p) {
+        return p.first == &collider || p.second == &collider;
+    });
     buildDirtyBodies();
 }
 
@@ -294,7 +309,8 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
 Rigidbody* PhysicsWorld::bodyFor(const Collider& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent())
         for (const auto& component : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->registered_) return rb;
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->registered_)
+                return rb;
     return nullptr;
 }
 
@@ -341,7 +357,8 @@ void PhysicsWorld::detach(Collider& collider) {
 void PhysicsWorld::placeStandalone(Collider& collider) {
     collider.syncedPosition_ = collider.transform().transformPoint(collider.center_);
     collider.syncedRotation_ = collider.transform().rotation();
-    collider.object_->setWorldTransform(toBullet(collider.syncedPosition_, collider.syncedRotation_));
+    collider.object_->setWorldTransform(
+        toBullet(collider.syncedPosition_, collider.syncedRotation_));
 }
 
 void PhysicsWorld::markDirty(Rigidbody& body) {
@@ -378,7 +395,8 @@ struct PartPose {
 PartPose partPose(const Rigidbody& body, const Collider& part, const Vector3& bodyPosition,
                   const Quaternion& bodyRotation) {
     if (&part.gameObject() == &body.gameObject())
-        return {Vector3::scale(part.transform().lossyScale(), part.center()), Quaternion::identity()};
+        return {Vector3::scale(part.transform().lossyScale(), part.center()),
+                Quaternion::identity()};
     const Quaternion inverse = Quaternion::inverse(bodyRotation);
     return {inverse * (part.transform().transformPoint(part.center()) - bodyPosition),
             (inverse * part.transform().rotation()).normalized()};
@@ -467,6 +485,9 @@ void PhysicsWorld::build(Rigidbody& body) {
     dynamics_->addRigidBody(&rb, kGroup, kMask);
     if (!body.useGravity_) rb.setGravity(btVector3(0.0f, 0.0f, 0.0f));
     if (!kinematic) {
+        // Bullet would still move a body along a frozen axis by a velocity set on it.
+        body.velocity_ = body.withoutFrozenMoves(body.velocity_);
+        body.angularVelocity_ = body.withoutFrozenTurns(body.angularVelocity_);
         rb.setLinearVelocity(toBullet(body.velocity_));
         rb.setAngularVelocity(toBullet(body.angularVelocity_));
     }
@@ -568,7 +589,9 @@ void PhysicsWorld::applyForcesAndDrag(float dt) {
             rb->pendingForce_ = Vector3::zero();
         }
         // Bullet damps by (1 - d)^dt; drag slows by 1 / (1 + drag * dt) per step.
-        const auto damping = [dt](float drag) { return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt); };
+        const auto damping = [dt](float drag) {
+            return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+        };
         rb->body_->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
     }
 }
@@ -612,7 +635,8 @@ struct PairQuery final : btCollisionWorld::ContactResultCallback {
         if (point.getDistance() >= 0.0f) return 0.0f;
         const btCollisionObjectWrapper* other = a->getCollisionObject() == trigger ? b : a;
         Collider* c = colliderOf(other->getCollisionObject(), other->m_index);
-        if (c && std::find(touching.begin(), touching.end(), c) == touching.end()) touching.push_back(c);
+        if (c && std::find(touching.begin(), touching.end(), c) == touching.end())
+            touching.push_back(c);
         return 0.0f;
     }
 
@@ -632,7 +656,8 @@ void PhysicsWorld::overlapsOfTrigger(Collider& trigger, std::vector<TriggerPair>
         const int kind = object->getUserIndex();
         if (kind == KindStatic || kind == KindTrigger) {
             const auto* other = static_cast<const Collider*>(object->getUserPointer());
-            if (kind == KindTrigger && other->order_ < trigger.order_) continue;  // its own walk finds us
+            if (kind == KindTrigger && other->order_ < trigger.order_)
+                continue;                                           // its own walk finds us
             if (!trigger.attached_ && !other->attached_) continue;  // one of the two needs a body
             if (trigger.attached_ && trigger.attached_ == other->attached_) continue;
         } else if (isBody(kind)) {
@@ -709,7 +734,7 @@ void PhysicsWorld::deliver(const std::vector<TriggerEvent>& events) {
 
 // --- queries -------------------------------------------------------------------------
 
-float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance) const {
+float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float padding) const {
     if (!(maxDistance > 0.0f) || dynamics_->getNumCollisionObjects() == 0) return 0.0f;
     // An endless query ends past the farthest collider, which keeps Bullet's hit fraction
     // precise.
@@ -718,19 +743,20 @@ float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance) const 
     const Vector3 farthest{std::max(std::fabs(origin.x - lo.x()), std::fabs(origin.x - hi.x())),
                            std::max(std::fabs(origin.y - lo.y()), std::fabs(origin.y - hi.y())),
                            std::max(std::fabs(origin.z - lo.z()), std::fabs(origin.z - hi.z()))};
-    return std::min(maxDistance, farthest.magnitude() + 1.0f);
+    return std::min(maxDistance, farthest.magnitude() + 1.0f + padding);
 }
 
 bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) const {
+                           float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) const {
     if (!origin.isFinite() || !direction.isFinite()) return false;
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero()) return false;
-    const float length = queryLength(origin, maxDistance);
+    const float length = queryLength(origin, maxDistance, 0.0f);
     if (length <= 0.0f) return false;
     const btVector3 from = toBullet(origin);
     const btVector3 way = toBullet(dir);
-    RayCandidates candidates(from, from + way * length);
+    RayCandidates candidates(from, from + way * length, rayCandidates_);
     broadphase_->rayTest(from, from + way * length, candidates);
 
     Collider* nearest = nullptr;
@@ -765,8 +791,8 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
-                            QueryTriggerInteraction triggers) const {
+bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                            int layerMask, QueryTriggerInteraction triggers) const {
     const Vector3 line = end - start;
     const float length = line.magnitude();
     if (!(length > 0.0f)) return false;
@@ -775,9 +801,11 @@ bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float radius,
                                                     const Vector3& direction, float maxDistance,
-                                                    int layerMask, QueryTriggerInteraction triggers) const {
+                                                    int layerMask,
+                                                    QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f) return hits;
+    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
+        return hits;
     if (dynamics_->getNumCollisionObjects() == 0) return hits;
     const Vector3 dir = direction.normalized();
     probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
@@ -790,14 +818,12 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
               [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
     for (Collider* c : overlap.found) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
 
-    const float length = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance);
-    if (length <= 0.0f) return hits;
-    // The sphere's reach goes past the farthest collider by its radius.
-    const float reach = std::isfinite(maxDistance) ? length : length + radius;
+    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
+    if (reach <= 0.0f) return hits;
     SweepQuery sweep(layerMask, triggers);
-    dynamics_->convexSweepTest(probeShape_.get(), start,
-                               btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)),
-                               sweep);
+    dynamics_->convexSweepTest(
+        probeShape_.get(), start,
+        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
     std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
         return a.collider->order_ < b.collider->order_;
@@ -812,4 +838,3 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
 }
 
 }  // namespace platform
-

@@ -63,8 +63,8 @@ public:
     // sweep's origin as point and the normal facing back along the sweep. A zero direction
     // reports only those.
     std::vector<RaycastHit> sphereCastAll(
-        const Vector3& origin, float radius, const Vector3& direction,
-        float maxDistance = Infinity, int layerMask = Layers::DefaultRaycastLayers,
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = Infinity,
+        int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
     std::size_t colliderCount() const { return colliders_.size(); }
@@ -75,7 +75,7 @@ private:
     friend class Rigidbody;
 
     struct TriggerPair {
-        Collider* first;   // the one registered first
+        Collider* first;  // the one registered first
         Collider* second;
         bool triggerFirst;  // which one is the trigger told first (both may be triggers)
         bool operator<(const TriggerPair& other) const;
@@ -115,7 +115,9 @@ private:
     void deliver(const std::vector<TriggerEvent>& events);
 
     // Queries.
-    float queryLength(const Vector3& origin, float maxDistance) const;
+    // How far a query really has to go: maxDistance, or just past the farthest collider
+    // (plus padding) when that is nearer.
+    float queryLength(const Vector3& origin, float maxDistance, float padding) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -123,8 +125,8 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
-    std::unique_ptr<btCollisionShape> emptyShape_;       // a body without colliders
-    std::unique_ptr<btSphereShape> probeShape_;          // the swept sphere of queries
+    std::unique_ptr<btCollisionShape> emptyShape_;  // a body without colliders
+    std::unique_ptr<btSphereShape> probeShape_;     // the swept sphere of queries
     std::unique_ptr<btCollisionObject> probe_;
 
     // Registered components, in registration order. Entries never dangle: every collider
@@ -132,7 +134,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> dirty_;
-    std::vector<TriggerPair> overlaps_;  // sorted
+    std::vector<TriggerPair> overlaps_;                            // sorted
+    mutable std::vector<const btCollisionObject*> rayCandidates_;  // reused by every ray
     std::uint64_t nextOrder_ = 1;
 };
 

@@ -114,14 +114,19 @@ void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
     constraints = constraints & RigidbodyConstraints::FreezeAll;
     if (constraints == constraints_) return;
     constraints_ = constraints;
-    velocity_ = frozenAxesRemoved(velocity());
     settingsChanged();
 }
 
-Vector3 Rigidbody::frozenAxesRemoved(const Vector3& v) const {
+Vector3 Rigidbody::withoutFrozenMoves(const Vector3& v) const {
     return {hasConstraints(constraints_, RigidbodyConstraints::FreezePositionX) ? 0.0f : v.x,
             hasConstraints(constraints_, RigidbodyConstraints::FreezePositionY) ? 0.0f : v.y,
             hasConstraints(constraints_, RigidbodyConstraints::FreezePositionZ) ? 0.0f : v.z};
+}
+
+Vector3 Rigidbody::withoutFrozenTurns(const Vector3& w) const {
+    return {hasConstraints(constraints_, RigidbodyConstraints::FreezeRotationX) ? 0.0f : w.x,
+            hasConstraints(constraints_, RigidbodyConstraints::FreezeRotationY) ? 0.0f : w.y,
+            hasConstraints(constraints_, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : w.z};
 }
 
 Vector3 Rigidbody::velocity() const {
@@ -130,7 +135,7 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(const Vector3& velocity) {
     if (isKinematic_ || !velocity.isFinite()) return;
-    velocity_ = frozenAxesRemoved(velocity);
+    velocity_ = withoutFrozenMoves(velocity);
     if (body_) {
         body_->setLinearVelocity(toBullet(velocity_));
         body_->activate(true);
@@ -143,10 +148,7 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(const Vector3& velocity) {
     if (isKinematic_ || !velocity.isFinite()) return;
-    angularVelocity_ = {
-        hasConstraints(constraints_, RigidbodyConstraints::FreezeRotationX) ? 0.0f : velocity.x,
-        hasConstraints(constraints_, RigidbodyConstraints::FreezeRotationY) ? 0.0f : velocity.y,
-        hasConstraints(constraints_, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : velocity.z};
+    angularVelocity_ = withoutFrozenTurns(velocity);
     if (body_) {
         body_->setAngularVelocity(toBullet(angularVelocity_));
         body_->activate(true);
@@ -156,10 +158,18 @@ void Rigidbody::setAngularVelocity(const Vector3& velocity) {
 void Rigidbody::addForce(const Vector3& force, ForceMode mode) {
     if (isKinematic_ || !force.isFinite()) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingForce_ += force * mass_; break;
-        case ForceMode::Impulse: setVelocity(velocity() + force / mass_); break;
-        case ForceMode::VelocityChange: setVelocity(velocity() + force); break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * mass_;
+            break;
+        case ForceMode::Impulse:
+            setVelocity(velocity() + force / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            setVelocity(velocity() + force);
+            break;
     }
     wakeUp();
 }
@@ -220,7 +230,8 @@ void Rigidbody::deserialize(const nlohmann::json& settings, SceneReader& reader)
         if (it == kModeNames.end())
             reader.error("collisionDetectionMode",
                          "names no mode (Discrete, Continuous, ContinuousDynamic, "
-                         "ContinuousSpeculative): \"" + mode + "\"");
+                         "ContinuousSpeculative): \"" +
+                             mode + "\"");
         else
             setCollisionDetectionMode(it->second);
     }
@@ -229,8 +240,10 @@ void Rigidbody::deserialize(const nlohmann::json& settings, SceneReader& reader)
         if (parseConstraints(*it, constraints))
             setConstraints(constraints);
         else
-            reader.error("constraints", "must be constraint names (such as \"FreezeRotationY\") or "
-                                        "their flags as a number: " + it->dump());
+            reader.error("constraints",
+                         "must be constraint names (such as \"FreezeRotationY\") or "
+                         "their flags as a number: " +
+                             it->dump());
     }
     Vector3 v;
     if (reader.read(settings, "velocity", v)) setVelocity(v);

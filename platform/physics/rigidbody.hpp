@@ -68,7 +68,9 @@ private:
     friend class PhysicsWorld;
 
     void settingsChanged();
-    Vector3 frozenAxesRemoved(const Vector3& v) const;
+    // The velocities without their parts along frozen axes.
+    Vector3 withoutFrozenMoves(const Vector3& velocity) const;
+    Vector3 withoutFrozenTurns(const Vector3& angularVelocity) const;
 
     PhysicsWorld* physics_ = nullptr;
     float mass_ = 1.0f;
@@ -78,18 +80,18 @@ private:
     bool isKinematic_ = false;
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    Vector3 velocity_;         // kept while the body is out of the simulation
+    Vector3 velocity_;  // kept while the body is out of the simulation
     Vector3 angularVelocity_;
-    Vector3 pendingForce_;     // newtons, for the next step
+    Vector3 pendingForce_;  // newtons, for the next step
 
     // Held by the physics world while the body takes part in it.
     bool registered_ = false;
-    bool dirty_ = false;        // waiting to be rebuilt
+    bool dirty_ = false;            // waiting to be rebuilt
     std::vector<Collider*> parts_;  // compound children, in order
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
-    Vector3 centerOfMass_;      // in the body's frame (its object's position and rotation)
-    Vector3 syncedPosition_;    // the object's pose the body last had
+    Vector3 centerOfMass_;    // in the body's frame (its object's position and rotation)
+    Vector3 syncedPosition_;  // the object's pose the body last had
     Quaternion syncedRotation_;
 };
 

@@ -24,8 +24,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<unsigned>(a) &
-                                             static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(
+        ~static_cast<unsigned>(a) & static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
 }
 // True when every flag of `flags` is set in `set`.
 constexpr bool hasConstraints(RigidbodyConstraints set, RigidbodyConstraints flags) {

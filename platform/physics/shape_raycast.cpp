@@ -60,7 +60,8 @@ bool rayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, cons
     return true;
 }
 
-bool rayBox(const btVector3& o, const btVector3& d, const btVector3& half, float& t, btVector3& normal) {
+bool rayBox(const btVector3& o, const btVector3& d, const btVector3& half, float& t,
+            btVector3& normal) {
     if (std::fabs(o.x()) < half.x() && std::fabs(o.y()) < half.y() && std::fabs(o.z()) < half.z())
         return false;  // starts inside
     float enter = -std::numeric_limits<float>::infinity();
@@ -117,7 +118,8 @@ bool raycastShape(const btCollisionShape& shape, const btTransform& pose, const 
             found = rayBox(o, d, box.getHalfExtentsWithMargin(), t, n);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (!found || t > maxDistance) return false;
     hit.distance = t;

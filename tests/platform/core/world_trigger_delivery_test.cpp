@@ -47,7 +47,8 @@ TEST_F(WorldTriggerDeliveryTest, StopsWhenAHandlerDestroysItsOwnObjectAtOnce) {
             world.deliverTriggerExit(object, other);
 
         EXPECT_FALSE(objectRef);
-        EXPECT_EQ(triggerCalls, 1) << "the component after the destroyer was called on a freed object";
+        EXPECT_EQ(triggerCalls, 1)
+            << "the component after the destroyer was called on a freed object";
         triggerCalls = 0;
     }
 }

@@ -1,10 +1,10 @@
 #include "platform/physics/collider.hpp"
 
-#include <memory>
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/class_wide.hpp"
 #include "platform/core/component_registry.hpp"
@@ -105,14 +105,19 @@ TEST_F(ColliderTest, BadSettingsAreReportedAndKeepTheirDefaults) {
         std::string field;
     };
     const Case cases[] = {
-        {{{"type", "SphereCollider"}, {"radius", -1.0}}, "\"radius\" must be a number not below zero: -1.0"},
-        {{{"type", "CapsuleCollider"}, {"height", "tall"}}, "\"height\" has a value of the wrong type"},
+        {{{"type", "SphereCollider"}, {"radius", -1.0}},
+         "\"radius\" must be a number not below zero: -1.0"},
+        {{{"type", "CapsuleCollider"}, {"height", "tall"}},
+         "\"height\" has a value of the wrong type"},
         {{{"type", "CapsuleCollider"}, {"direction", 3}}, "\"direction\" must be 0, 1, 2"},
-        {{{"type", "BoxCollider"}, {"size", {1.0, -2.0, 1.0}}}, "\"size\" must be three finite numbers"},
+        {{{"type", "BoxCollider"}, {"size", {1.0, -2.0, 1.0}}},
+         "\"size\" must be three finite numbers"},
         {{{"type", "Rigidbody"}, {"mass", 0}}, "\"mass\" must be a number above zero: 0"},
         {{{"type", "Rigidbody"}, {"drag", -0.5}}, "\"drag\" must be a number not below zero"},
-        {{{"type", "Rigidbody"}, {"collisionDetectionMode", "Sometimes"}}, "\"collisionDetectionMode\" names no mode"},
-        {{{"type", "Rigidbody"}, {"constraints", {"FreezeEverything"}}}, "\"constraints\" must be constraint names"},
+        {{{"type", "Rigidbody"}, {"collisionDetectionMode", "Sometimes"}},
+         "\"collisionDetectionMode\" names no mode"},
+        {{{"type", "Rigidbody"}, {"constraints", {"FreezeEverything"}}},
+         "\"constraints\" must be constraint names"},
         {{{"type", "Rigidbody"}, {"constraints", 1}}, "\"constraints\" must be constraint names"},
     };
     for (const Case& c : cases) {
@@ -147,7 +152,7 @@ TEST_F(ColliderTest, ShapesGrowWithTheObjectsScale) {
     capsule.setRadius(0.5f);
     capsule.setHeight(2.0f);
     EXPECT_NEAR(distanceAlong({-5.0f, 0.0f, 0.0f}, Vector3::right()), 4.0f, 1e-4f);  // radius 1
-    EXPECT_NEAR(distanceAlong({0.0f, 5.0f, 0.0f}, Vector3::down()), 2.0f, 1e-4f);   // height 6
+    EXPECT_NEAR(distanceAlong({0.0f, 5.0f, 0.0f}, Vector3::down()), 2.0f, 1e-4f);    // height 6
 
     // A scale changed later takes effect at the next physics step.
     o.transform().setLocalScale(Vector3::one());
@@ -176,7 +181,7 @@ TEST_F(ColliderTest, RotatedBoxAndCentreFollowTheTransform) {
     o.transform().setPosition({0.0f, 0.0f, 5.0f});
     o.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
     auto& wall = o.addComponent<BoxCollider>();
-    wall.setSize({4.0f, 1.0f, 1.0f});  // turned to lie along z
+    wall.setSize({4.0f, 1.0f, 1.0f});    // turned to lie along z
     wall.setCenter({1.0f, 0.0f, 0.0f});  // local x is world -z after the turn
     RaycastHit hit;
     ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit));

@@ -1,10 +1,10 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/class_wide.hpp"
 #include "platform/core/layers.hpp"
@@ -153,12 +153,42 @@ TEST_F(PhysicsWorldTest, RayReportsHitPointNormalAndDistance) {
         float distance;
     };
     const Case cases[] = {
-        {"box side", {-5.0f, 0.5f, 0.0f}, Vector3::right(), &cube, {-1.0f, 0.5f, 0.0f}, Vector3::left(), 4.0f},
-        {"box top", {0.3f, 10.0f, 0.2f}, Vector3::down(), &cube, {0.3f, 1.0f, 0.2f}, Vector3::up(), 9.0f},
+        {"box side",
+         {-5.0f, 0.5f, 0.0f},
+         Vector3::right(),
+         &cube,
+         {-1.0f, 0.5f, 0.0f},
+         Vector3::left(),
+         4.0f},
+        {"box top",
+         {0.3f, 10.0f, 0.2f},
+         Vector3::down(),
+         &cube,
+         {0.3f, 1.0f, 0.2f},
+         Vector3::up(),
+         9.0f},
         // The capsule's height is the whole height: its top is 0.65 + 0.7 above its feet.
-        {"capsule top", {10.0f, 10.0f, 0.0f}, Vector3::down(), &man, {10.0f, 1.35f, 0.0f}, Vector3::up(), 8.65f},
-        {"capsule side", {10.0f, 0.65f, -5.0f}, Vector3::forward(), &man, {10.0f, 0.65f, -0.2f}, Vector3::back(), 4.8f},
-        {"sphere", {-10.0f, 0.0f, 5.0f}, Vector3::back(), &ball, {-10.0f, 0.0f, 1.5f}, Vector3::forward(), 3.5f},
+        {"capsule top",
+         {10.0f, 10.0f, 0.0f},
+         Vector3::down(),
+         &man,
+         {10.0f, 1.35f, 0.0f},
+         Vector3::up(),
+         8.65f},
+        {"capsule side",
+         {10.0f, 0.65f, -5.0f},
+         Vector3::forward(),
+         &man,
+         {10.0f, 0.65f, -0.2f},
+         Vector3::back(),
+         4.8f},
+        {"sphere",
+         {-10.0f, 0.0f, 5.0f},
+         Vector3::back(),
+         &ball,
+         {-10.0f, 0.0f, 1.5f},
+         Vector3::forward(),
+         3.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +228,8 @@ TEST_F(PhysicsWorldTest, LayerMaskExcludesOtherLayers) {
     Layers::define("Gajos");
     GameObject& wall = box(world(), "Wall", {0.0f, 0.0f, 2.0f}, Vector3::one(), "Walls");
     GameObject& man = person(world(), "Man", {0.0f, -1.0f, 4.0f});
-    GameObject& hidden = box(world(), "Hidden", {0.0f, 0.0f, 6.0f}, Vector3::one(), "Ignore Raycast");
+    GameObject& hidden =
+        box(world(), "Hidden", {0.0f, 0.0f, 6.0f}, Vector3::one(), "Ignore Raycast");
 
     struct Case {
         const char* what;
@@ -215,10 +246,12 @@ TEST_F(PhysicsWorldTest, LayerMaskExcludesOtherLayers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
-        const bool found = physics().raycast(Vector3::zero(), Vector3::forward(), hit, 10.0f, c.mask);
+        const bool found =
+            physics().raycast(Vector3::zero(), Vector3::forward(), hit, 10.0f, c.mask);
         EXPECT_EQ(found, c.expected != nullptr);
         EXPECT_EQ(hit.gameObject(), c.expected);
-        auto swept = physics().sphereCastAll(Vector3::zero(), 0.1f, Vector3::forward(), 10.0f, c.mask);
+        auto swept =
+            physics().sphereCastAll(Vector3::zero(), 0.1f, Vector3::forward(), 10.0f, c.mask);
         EXPECT_EQ(swept.empty() ? nullptr : swept.front().gameObject(), c.expected);
     }
     // With the default mask the hidden box is never seen, even alone on the line.
@@ -226,7 +259,8 @@ TEST_F(PhysicsWorldTest, LayerMaskExcludesOtherLayers) {
     EXPECT_FALSE(physics().raycast({0.0f, 0.0f, 5.0f}, Vector3::forward(), hit));
     // The layer is read when the query runs: moving the wall to another layer takes effect.
     wall.setLayer("Gajos");
-    EXPECT_FALSE(physics().raycast(Vector3::zero(), Vector3::forward(), hit, 10.0f, Layers::mask({"Walls"})));
+    EXPECT_FALSE(physics().raycast(Vector3::zero(), Vector3::forward(), hit, 10.0f,
+                                   Layers::mask({"Walls"})));
 }
 
 TEST_F(PhysicsWorldTest, QueriesIgnoreTriggersUnlessAsked) {
@@ -264,13 +298,15 @@ TEST_F(PhysicsWorldTest, QueriesSeeMovedCollidersAfterThePhysicsStep) {
 
 TEST_F(PhysicsWorldTest, StaticFormsAskTheWorldsPhysics) {
     RaycastHit hit;
-    EXPECT_FALSE(Physics::raycast(world(), Vector3::zero(), Vector3::forward(), hit)) << "no physics yet";
+    EXPECT_FALSE(Physics::raycast(world(), Vector3::zero(), Vector3::forward(), hit))
+        << "no physics yet";
     EXPECT_TRUE(Physics::sphereCastAll(world(), Vector3::zero(), 1.0f, Vector3::forward()).empty());
     GameObject& wall = box(world(), "Wall", {0.0f, 0.0f, 3.0f}, Vector3::one());
     EXPECT_TRUE(Physics::raycast(world(), Vector3::zero(), Vector3::forward(), 10.0f));
     ASSERT_TRUE(Physics::linecast(world(), Vector3::zero(), {0.0f, 0.0f, 5.0f}, hit));
     EXPECT_EQ(hit.gameObject(), &wall);
-    ASSERT_EQ(Physics::sphereCastAll(world(), Vector3::zero(), 0.2f, Vector3::forward()).size(), 1u);
+    ASSERT_EQ(Physics::sphereCastAll(world(), Vector3::zero(), 0.2f, Vector3::forward()).size(),
+              1u);
 }
 
 // --- triggers ------------------------------------------------------------------------
@@ -292,7 +328,8 @@ protected:
     }
     // Walks the person along x, a tenth of a metre a frame, while it lives.
     void walkTo(float x) {
-        for (Ref<GameObject> walker(walker_); walker && walker->transform().position().x < x - 1e-4f;) {
+        for (Ref<GameObject> walker(walker_);
+             walker && walker->transform().position().x < x - 1e-4f;) {
             walker->transform().translate({0.1f, 0.0f, 0.0f});
             world().step();
         }

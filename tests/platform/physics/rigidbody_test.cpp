@@ -1,9 +1,9 @@
 #include "platform/physics/rigidbody.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "platform/class_wide.hpp"
 #include "platform/core/world.hpp"
@@ -127,7 +127,8 @@ TEST_F(RigidbodyTest, DragSlowsTheBodyEachStep) {
 
 TEST_F(RigidbodyTest, ConstraintsFreezePositionAndRotationAxes) {
     Rigidbody& held = ball({0.0f, 5.0f, 0.0f});
-    held.setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationY);
+    held.setConstraints(RigidbodyConstraints::FreezePositionY |
+                        RigidbodyConstraints::FreezeRotationY);
     held.setVelocity({1.0f, 3.0f, 0.0f});
     held.setAngularVelocity({0.0f, 2.0f, 1.0f});
     EXPECT_EQ(held.velocity(), Vector3(1.0f, 0.0f, 0.0f));
@@ -135,7 +136,6 @@ TEST_F(RigidbodyTest, ConstraintsFreezePositionAndRotationAxes) {
     world().runFrames(50);
     EXPECT_EQ(held.transform().position().y, 5.0f) << "gravity cannot pull along a frozen axis";
     EXPECT_GT(held.transform().position().x, 0.9f);
-
 }
 
 TEST_F(RigidbodyTest, FrozenRotationKeepsATiltedBoxFromTippingOver) {
