@@ -138,6 +138,19 @@ TEST_F(RigidbodyTest, ConstraintsFreezePositionAndRotationAxes) {
     EXPECT_GT(held.transform().position().x, 0.9f);
 }
 
+TEST_F(RigidbodyTest, FreezingAnAxisLaterStopsTheMotionAlongIt) {
+    Rigidbody& body = ball({0.0f, 5.0f, 0.0f});
+    body.setUseGravity(false);
+    body.setVelocity({1.0f, 3.0f, 0.0f});
+    world().step();
+    body.setConstraints(RigidbodyConstraints::FreezePositionY);
+    const float height = body.transform().position().y;
+    world().runFrames(10);
+    EXPECT_EQ(body.transform().position().y, height);
+    EXPECT_EQ(body.velocity().y, 0.0f);
+    EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
+}
+
 TEST_F(RigidbodyTest, FrozenRotationKeepsATiltedBoxFromTippingOver) {
     ground();
     for (bool frozen : {false, true}) {
