@@ -29,7 +29,11 @@ void GameObject::setActive(bool active) {
     bool wasActive = activeInHierarchy();
     active_ = active;
     bool nowActive = activeInHierarchy();
-    if (wasActive != nowActive) propagateActivation(nowActive);
+    if (wasActive == nowActive) return;
+    // This object changes whatever its own flag now says; below it, propagateActivation
+    // skips the subtrees whose own flag keeps them inactive either way.
+    world_->activationChanged(*this, nowActive);
+    for (Transform* child : transform_.children()) child->gameObject().propagateActivation(nowActive);
 }
 
 void GameObject::propagateActivation(bool nowActive) {
