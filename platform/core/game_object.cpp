@@ -37,10 +37,9 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::propagateActivation(bool nowActive) {
+    if (!active_) return;  // this subtree's own flag keeps it inactive either way
     world_->activationChanged(*this, nowActive);
-    // A child whose own flag is off stays inactive either way.
-    for (Transform* child : transform_.children())
-        if (child->gameObject().active_) child->gameObject().propagateActivation(nowActive);
+    for (Transform* child : transform_.children()) child->gameObject().propagateActivation(nowActive);
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> c, unsigned hooks) {
