@@ -23,7 +23,7 @@ ProgressReporter::ProgressReporter(std::ostream& out, bool terminal,
     : out_(out), terminal_(terminal), wallSeconds_(std::move(wallSeconds)) {}
 
 std::string ProgressReporter::formatLine(const Figures& f) {
-    const int percent = static_cast<int>(std::floor(fractionDone(f) * 100.0 + 1e-9));
+    const int percent = static_cast<int>(std::floor(fractionDone(f) * 100.0 + 1e-6));
     return fmt::format("[{:3d}%] game {:.0f}/{:.0f} s | citizens {} | zombies {} | links {} | "
                        "H {:.3f} | {:.1f} sim s/wall s",
                        percent, f.gameTime, f.totalGameTime, f.citizensAlive, f.zombies,
@@ -39,7 +39,7 @@ void ProgressReporter::update(const Figures& f) {
         out_ << '\r' << formatLine(f) << "\x1b[K" << std::flush;
         return;
     }
-    const int tenths = static_cast<int>(std::floor(fractionDone(f) * 10.0 + 1e-9));
+    const int tenths = static_cast<int>(std::floor(fractionDone(f) * 10.0 + 1e-7));
     if (tenths <= tenthsWritten_) return;
     tenthsWritten_ = tenths;
     out_ << formatLine(f) << '\n' << std::flush;

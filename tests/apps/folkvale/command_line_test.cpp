@@ -1,0 +1,105 @@
+#include "apps/folkvale/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "crowd/class_wide.hpp"
+#include "support/world_test.hpp"
+
+namespace {
+
+using folkvale::CommandLine;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runArgs(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    CommandLine program(out, err, false);
+    args.insert(args.begin(), "folkvale");
+    const int status = program.run(args);
+    return {status, out.str(), err.str()};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    CommandLineTest() { crowd::resetClassWideState(); }
+    ~CommandLineTest() override { crowd::resetClassWideState(); }
+
+    testing_support::TempDir dir;
+};
+
+struct BadLine {
+    std::vector<std::string> args;
+    std::string message;  // the one line on the error stream holds this
+};
+
+TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNothing) {
+    const std::string report = (dir.path() / "report").string();
+    const std::string notXml = dir.write("broken.xml", "<populationDB><Population>").string();
+    const std::string notScene = dir.write("broken.json", "{\"objects\": [").string();
+    const std::string aFile = dir.write("plain.txt", "text").string();
+    const std::vector<BadLine> table = {
+        {{"simulate", "--bogus"}, "The following argument was not expected: --bogus"},
+        {{"simulate", "--citizens", "many"}, "--citizens: \"many\" is not a whole number of 0 or more"},
+        {{"simulate", "--citizens", "-3"}, "--citizens: \"-3\" is not a whole number of 0 or more"},
+        {{"simulate", "--minutes", "ten"}, "--minutes: \"ten\" is not a number of minutes above 0"},
+        {{"simulate", "--minutes", "0"}, "--minutes: \"0\" is not a number of minutes above 0"},
+        {{"simulate", "--minutes", "nan"}, "--minutes: \"nan\" is not a number of minutes above 0"},
+        {{"simulate", "--seed", "1.5"}, "--seed: \"1.5\" is not a whole number of 0 or more"},
+        {{"simulate", "--sample-every", "-1"},
+         "--sample-every: \"-1\" is not a number of seconds above 0"},
+        {{"simulate", "--minutes"}, "--minutes"},
+        {{"simulate", "--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
+        {{"simulate", "--scene", (dir.path() / "gone.json").string()},
+         "--scene: \"" + (dir.path() / "gone.json").string() + "\" does not exist"},
+        {{"simulate", "--scene", notScene}, "not valid JSON"},
+        {{"simulate", "--population", (dir.path() / "gone.xml").string()},
+         "--population: \"" + (dir.path() / "gone.xml").string() + "\" does not exist"},
+        {{"simulate", "--population", dir.path().string()}, "is a folder, not a file"},
+        {{"simulate", "--population", notXml}, "--population: \"" + notXml + "\": the document does not parse"},
+        {{"simulate", "--report", aFile}, "--report: \"" + aFile + "\" is a file, not a folder"},
+        {{"validate"}, "FILE is required"},
+        {{"validate", (dir.path() / "gone.xml").string()}, "does not exist"},
+        {{"export", "--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
+        {{"export", "--colour", "red"}, "were not expected: red --colour"},
+        {{"dance"}, "The following argument was not expected: dance"},
+    };
+    for (const auto& bad : table) {
+        auto args = bad.args;
+        if (args[0] == "simulate" && std::find(args.begin(), args.end(), "--report") == args.end()) {
+            args.push_back("--report");
+            args.push_back(report);
+        }
+        const Outcome o = runArgs(args);
+        SCOPED_TRACE(bad.message);
+        EXPECT_EQ(o.status, CommandLine::kBadInput);
+        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+}
+
+TEST_F(CommandLineTest, EveryCommandHasHelpAndTheProgramItsVersion) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"simulate", "--help"}, {"export", "--help"},
+          {"validate", "--help"}}) {
+        const Outcome o = runArgs(args);
+        EXPECT_EQ(o.status, CommandLine::kOk);
+        EXPECT_TRUE(o.err.empty());
+        EXPECT_NE(o.out.find("Usage"), std::string::npos) << o.out;
+    }
+    EXPECT_NE(runArgs({"simulate", "--help"}).out.find("--sample-every"), std::string::npos);
+    EXPECT_NE(runArgs({"export", "--help"}).out.find("--out"), std::string::npos);
+    const Outcome version = runArgs({"--version"});
+    EXPECT_EQ(version.status, CommandLine::kOk);
+    EXPECT_EQ(version.out, std::string("folkvale ") + FOLKVALE_VERSION + "\n");
+}
+
+}  // namespace

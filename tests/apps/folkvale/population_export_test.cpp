@@ -1,0 +1,65 @@
+#include "apps/folkvale/population_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "apps/folkvale/text_file.hpp"
+#include "crowd/class_wide.hpp"
+#include "folkvale_test_support.hpp"
+#include "platform/core/resources.hpp"
+
+namespace {
+
+using folkvale::PopulationExport;
+
+class PopulationExportTest : public ::testing::Test {
+protected:
+    PopulationExportTest() { crowd::resetClassWideState(); }
+    ~PopulationExportTest() override { crowd::resetClassWideState(); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(PopulationExportTest, ExportingTheTownGivesItsPopulationFileByteForByte) {
+    const auto file = dir.path() / "nested" / "town.xml";
+    PopulationExport exporter("Town", file.string());
+    std::ostringstream out;
+    std::string error;
+    ASSERT_EQ(exporter.run(out, error), PopulationExport::Status::Written) << error;
+    auto written = folkvale::TextFile::read(file, error);
+    auto shipped = folkvale::TextFile::read(
+        platform::Resources::assetsRoot() / "Folkvale" / "population.xml", error);
+    ASSERT_TRUE(written && shipped) << error;
+    EXPECT_EQ(*written, *shipped);
+    // And it reads back as what was written.
+    auto back = crowd::populationDB::fromXml(*written, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, exporter.document());
+    EXPECT_EQ(back->toXml(), *written);
+    EXPECT_NE(out.str().find("60 citizens, 5 anchors, 3 worker definitions"), std::string::npos);
+}
+
+TEST_F(PopulationExportTest, TheManagersSettingsBecomeOneEntry) {
+    const auto scene = dir.write("Yard.json", folkvale_test::yardScene(9));
+    PopulationExport exporter(scene.string(), (dir.path() / "yard.xml").string());
+    std::ostringstream out;
+    std::string error;
+    ASSERT_EQ(exporter.run(out, error), PopulationExport::Status::Written) << error;
+    std::string expectedError;
+    auto expected = crowd::populationDB::fromXml(folkvale_test::yardPopulation(9), expectedError);
+    ASSERT_TRUE(expected) << expectedError;
+    EXPECT_EQ(exporter.document(), *expected);
+}
+
+TEST_F(PopulationExportTest, ASceneWithoutAPopulationManagerIsBadInput) {
+    const auto scene = dir.write("Empty.json", R"({"objects": [{"name": "Ground"}]})");
+    PopulationExport exporter(scene.string(), (dir.path() / "x.xml").string());
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(exporter.run(out, error), PopulationExport::Status::BadInput);
+    EXPECT_NE(error.find("has no PopulationManager"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.xml"));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "apps/folkvale/simulation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "apps/folkvale/text_file.hpp"
+#include "apps/folkvale/timeline_csv.hpp"
+#include "crowd/class_wide.hpp"
+#include "folkvale_test_support.hpp"
+#include "platform/core/debug.hpp"
+#include "platform/core/resources.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using folkvale::PopulationProbe;
+using folkvale::PopulationSample;
+using folkvale::Simulation;
+using folkvale::SimulateOptions;
+
+const std::vector<std::string> kReportFiles = {"timeline.csv", "summary.json", "charts.png",
+                                               "charts.svg",   "map.png",      "map.svg",
+                                               "debug.log"};
+
+std::string fileText(const fs::path& file) {
+    std::string error;
+    auto text = folkvale::TextFile::read(file, error);
+    return text ? *text : "(" + error + ")";
+}
+
+// Logs each sample and gives the frames observed so far as its population, so the test
+// sees what the run asked of it.
+class CountingProbe : public PopulationProbe {
+public:
+    void observeFrame() override { ++frames; }
+    PopulationSample sample(double gameTime) override {
+        platform::Debug::log("sampled at " + std::to_string(gameTime));
+        PopulationSample s;
+        s.gameTime = gameTime;
+        s.citizensAlive = frames;
+        return s;
+    }
+    folkvale::TownView view() const override {
+        folkvale::TownView v;
+        v.anchors.push_back({"Well", {-8, 0, -8}});
+        v.workers.push_back({"Baker", {-10, 0, 10}});
+        v.people.push_back({{1, 0, 1}, folkvale::Activity::Courting});
+        v.people.push_back({{2, 0, 1}, folkvale::Activity::Following});
+        return v;
+    }
+    int citizensCreated() const override { return 0; }
+    int frames = 0;
+};
+
+class SimulationTest : public ::testing::Test {
+protected:
+    SimulationTest() { crowd::resetClassWideState(); }
+    ~SimulationTest() override { crowd::resetClassWideState(); }
+
+    SimulateOptions yardOptions(const std::string& report, int quantity = 6) {
+        SimulateOptions o;
+        o.scene = dir.write("Yard.json", folkvale_test::yardScene(quantity)).string();
+        o.population = dir.write("yard-population.xml", folkvale_test::yardPopulation(quantity)).string();
+        o.minutes = 0.5;
+        o.sampleEvery = 5.0;
+        o.seed = 7;
+        o.quiet = true;
+        o.report = (dir.path() / report).string();
+        return o;
+    }
+
+    std::map<std::string, std::string> runReport(const SimulateOptions& options) {
+        std::ostringstream out;
+        Simulation simulation(options, out, false);
+        std::string error;
+        EXPECT_TRUE(simulation.prepare(error)) << error;
+        EXPECT_TRUE(simulation.run(error)) << error;
+        std::map<std::string, std::string> files;
+        for (const auto& name : kReportFiles) files[name] = fileText(fs::path(*options.report) / name);
+        return files;
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
+    auto first = runReport(yardOptions("first"));
+    auto second = runReport(yardOptions("second"));
+    // Only the measured block (wall time, speed, memory) and the folder named may differ.
+    for (auto* files : {&first, &second}) {
+        auto summary = nlohmann::json::parse((*files)["summary.json"]);
+        ASSERT_TRUE(summary.contains("measured"));
+        EXPECT_GE(summary["measured"]["peak_memory_bytes"].get<std::int64_t>(), 1);
+        summary.erase("measured");
+        summary["options"].erase("report");
+        (*files)["summary.json"] = summary.dump(2);
+    }
+    for (const auto& name : kReportFiles) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(first[name].size(), 0u);
+        EXPECT_TRUE(first[name] == second[name]);
+    }
+    EXPECT_EQ(std::count(first["timeline.csv"].begin(), first["timeline.csv"].end(), '\n'), 1 + 7);
+    EXPECT_EQ(first["charts.png"].substr(1, 3), "PNG");
+    EXPECT_NE(first["map.svg"].find("<svg"), std::string::npos);
+}
+
+TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesEveryLine) {
+    auto options = yardOptions("probe");
+    options.minutes = 0.2;  // 12 s: samples at 0, 5, 10 and the end
+    std::ostringstream out;
+    Simulation simulation(options, out, false);
+    simulation.setProbeFactory([](platform::World&) { return std::make_unique<CountingProbe>(); });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.run(error)) << error;
+    const auto& samples = simulation.summary().samples;
+    ASSERT_EQ(samples.size(), 4u);
+    EXPECT_DOUBLE_EQ(samples[0].gameTime, 0.0);
+    EXPECT_DOUBLE_EQ(samples[1].gameTime, 5.0);
+    EXPECT_DOUBLE_EQ(samples[2].gameTime, 10.0);
+    EXPECT_DOUBLE_EQ(samples[3].gameTime, 12.0);
+    // A fixed 1/60 s frame step: 720 frames, each observed, the sample at 5 s after frame 300.
+    EXPECT_EQ(simulation.summary().frames, 720);
+    EXPECT_EQ(samples[1].citizensAlive, 300);
+    EXPECT_EQ(samples[3].citizensAlive, 720);
+    const std::string log = fileText(fs::path(*options.report) / "debug.log");
+    EXPECT_NE(log.find("[info] sampled at 5.000000\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[info] sampled at 12.000000\n"), std::string::npos) << log;
+    for (const auto& name : kReportFiles) EXPECT_TRUE(fs::exists(fs::path(*options.report) / name)) << name;
+    EXPECT_TRUE(out.str().empty()) << "quiet runs print nothing";
+}
+
+TEST_F(SimulationTest, ProgressAndTheSummaryTableGoToTheOutputUnlessQuiet) {
+    auto options = yardOptions("loud");
+    options.quiet = false;
+    options.minutes = 0.1;
+    std::ostringstream out;
+    Simulation simulation(options, out, false);
+    simulation.setProbeFactory([](platform::World&) { return std::make_unique<CountingProbe>(); });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.run(error)) << error;
+    const std::string text = out.str();
+    EXPECT_NE(text.find("[ 10%] game 1/6 s"), std::string::npos) << text;
+    EXPECT_NE(text.find("[100%] game 6/6 s"), std::string::npos) << text;
+    EXPECT_NE(text.find("folkvale simulate: Yard (seed 7)"), std::string::npos) << text;
+    EXPECT_NE(text.find("report"), std::string::npos) << text;
+}
+
+TEST_F(SimulationTest, CitizensOverrideTheQuantityOfThePopulationFileTheCrowdReads) {
+    auto options = yardOptions("override", 6);
+    options.citizens = 3;
+    options.minutes = 0.05;
+    const fs::path assets = platform::Resources::assetsRoot();
+    std::ostringstream out;
+    Simulation simulation(options, out, false);
+    // What the crowd finds as its population resource while the run is on.
+    std::optional<crowd::populationDB> seen;
+    simulation.setProbeFactory([&seen](platform::World&) {
+        auto resource = platform::Resources::load<platform::TextAsset>("Folkvale/population");
+        std::string error;
+        if (resource) seen = crowd::populationDB::fromXml(resource->text, error);
+        return std::make_unique<CountingProbe>();
+    });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.run(error)) << error;
+    ASSERT_TRUE(seen.has_value());
+    ASSERT_EQ(seen->list.size(), 1u);
+    EXPECT_EQ(seen->list[0].quantidade, 3);
+    EXPECT_EQ(seen->list[0].anchors.size(), 2u);
+    EXPECT_EQ(simulation.summary().populationQuantity, 3);
+    EXPECT_EQ(simulation.summary().populationFile, *options.population);
+    // The run's own assets folder is gone and the engine reads the real one again.
+    EXPECT_EQ(platform::Resources::assetsRoot(), assets);
+}
+
+}  // namespace
