@@ -11,7 +11,7 @@ namespace folkvale {
 // exists the engine's assets root points at it; removed (and the root given back) when it
 // goes.
 class AssetsOverlay {
-public:
+  public:
     AssetsOverlay() = default;
     AssetsOverlay(const AssetsOverlay&) = delete;
     AssetsOverlay& operator=(const AssetsOverlay&) = delete;
@@ -22,7 +22,7 @@ public:
                 std::string& error);
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::filesystem::path previousRoot_;
 };

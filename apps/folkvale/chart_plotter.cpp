@@ -26,12 +26,29 @@ enum Colour : PLINT {
 };
 
 std::vector<PlotFile::Rgb> palette() {
-    return {{255, 255, 255}, {30, 30, 30},   {200, 200, 200}, {46, 139, 87},   {200, 40, 40},
-            {230, 140, 20},  {40, 90, 200},  {120, 50, 160},  {110, 110, 110},
+    return {{255, 255, 255},
+            {30, 30, 30},
+            {200, 200, 200},
+            {46, 139, 87},
+            {200, 40, 40},
+            {230, 140, 20},
+            {40, 90, 200},
+            {120, 50, 160},
+            {110, 110, 110},
             // chain states
-            {166, 206, 227}, {31, 120, 180}, {178, 223, 138}, {51, 160, 44},  {251, 154, 153},
-            {227, 26, 28},   {253, 191, 111}, {255, 127, 0},  {202, 178, 214}, {106, 61, 154},
-            {255, 255, 153}, {177, 89, 40},  {80, 80, 80}};
+            {166, 206, 227},
+            {31, 120, 180},
+            {178, 223, 138},
+            {51, 160, 44},
+            {251, 154, 153},
+            {227, 26, 28},
+            {253, 191, 111},
+            {255, 127, 0},
+            {202, 178, 214},
+            {106, 61, 154},
+            {255, 255, 153},
+            {177, 89, 40},
+            {80, 80, 80}};
 }
 
 struct Series {
@@ -148,14 +165,15 @@ void statePanel(const std::vector<PopulationSample>& samples) {
     pllegend(&width, &height, PL_LEGEND_BACKGROUND, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.02,
              0.0, 0.04, Background, Ink, 1, 0, 0, static_cast<PLINT>(count), options.data(), 0.6,
              0.7, 1.6, 0.0, textColours.data(), labels.data(), boxColours.data(), patterns.data(),
-             scales.data(), lineWidths.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
-             nullptr, nullptr);
+             scales.data(), lineWidths.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+             nullptr);
 }
 
 }  // namespace
 
-bool ChartPlotter::write(const std::filesystem::path& file, const std::vector<PopulationSample>& samples,
-                         const std::string& title, std::string& error) {
+bool ChartPlotter::write(const std::filesystem::path& file,
+                         const std::vector<PopulationSample>& samples, const std::string& title,
+                         std::string& error) {
     PlotFile plot;
     if (!plot.open(file, 1400, 1000, palette(), error, 2, 2)) return false;
     plschr(0.0, 0.9);

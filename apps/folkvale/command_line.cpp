@@ -1,7 +1,6 @@
 #include "apps/folkvale/command_line.hpp"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -57,8 +56,9 @@ int CommandLine::run(const std::vector<std::string>& args) {
     simulate->add_option("--scene", sim.scene, "Scene name (assets/scenes) or scene file")
         ->type_name("NAME|FILE")
         ->capture_default_str();
-    simulate->add_option("--population", sim.population,
-                         "Population file to use instead of the scene's")
+    simulate
+        ->add_option("--population", sim.population,
+                     "Population file to use instead of the scene's")
         ->type_name("FILE");
     simulate->add_option("--citizens", sim.citizens, "Number of citizens (overrides the quantity)")
         ->type_name("N")
@@ -81,8 +81,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
 
     std::string exportScene = "Town";
     std::optional<std::string> exportOut;
-    auto* exportCmd = app.add_subcommand(
-        "export", "Write the scene's population settings as a population file");
+    auto* exportCmd =
+        app.add_subcommand("export", "Write the scene's population settings as a population file");
     exportCmd->add_option("--scene", exportScene, "Scene name (assets/scenes) or scene file")
         ->type_name("NAME|FILE")
         ->capture_default_str();
@@ -132,10 +132,11 @@ int CommandLine::run(const std::vector<std::string>& args) {
     if (exportCmd->parsed()) {
         PopulationExport exporter(exportScene, exportOut);
         const auto status = exporter.run(out_, error);
-        if (status != PopulationExport::Status::Written) err_ << "folkvale export: " << error << "\n";
-        return status == PopulationExport::Status::Written ? kOk
+        if (status != PopulationExport::Status::Written)
+            err_ << "folkvale export: " << error << "\n";
+        return status == PopulationExport::Status::Written    ? kOk
                : status == PopulationExport::Status::BadInput ? kBadInput
-                                                               : kFailed;
+                                                              : kFailed;
     }
     if (validate->parsed()) {
         PopulationValidator validator;

@@ -11,7 +11,7 @@ namespace folkvale {
 // (one message on the error stream naming the option or the file; nothing written), 1 when
 // a report or file could not be written.
 class CommandLine {
-public:
+  public:
     static constexpr int kOk = 0;
     static constexpr int kFailed = 1;
     static constexpr int kBadInput = 2;
@@ -22,7 +22,7 @@ public:
     // args[0] is the program's name.
     int run(const std::vector<std::string>& args);
 
-private:
+  private:
     std::ostream& out_;
     std::ostream& err_;
     bool terminal_;

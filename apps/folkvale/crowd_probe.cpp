@@ -29,7 +29,8 @@ void CrowdProbe::observeFrame() {
     for (std::size_t i = 0; i < registry.size(); ++i) {
         const GajoCitizen* c = registry[i].get();
         const int now = c ? static_cast<int>(c->iEstado) : static_cast<int>(State::MORTO);
-        if (lastStates_[i] == static_cast<int>(State::ZOMBIE) && now == static_cast<int>(State::VIVO))
+        if (lastStates_[i] == static_cast<int>(State::ZOMBIE) &&
+            now == static_cast<int>(State::VIVO))
             ++rebirths_;
         lastStates_[i] = now;
     }

@@ -13,7 +13,7 @@ namespace folkvale {
 // The population probe of the real crowd: reads the citizen registry, the citizens' life
 // states, metabolisms and decision engines.
 class CrowdProbe : public PopulationProbe {
-public:
+  public:
     explicit CrowdProbe(platform::World& world);
 
     void observeFrame() override;
@@ -21,7 +21,7 @@ public:
     TownView view() const override;
     int citizensCreated() const override;
 
-private:
+  private:
     platform::World& world_;
     // Life state of each registry slot at the previous frame, to count rebirths.
     std::vector<int> lastStates_;

@@ -14,12 +14,12 @@ namespace folkvale {
 // each, "[info] ...", "[warning] ..." or "[error] ...", with no clock times so that runs
 // repeat byte for byte.
 class DebugLogFile {
-public:
+  public:
     // False (and why in error) when the file cannot be created.
     bool open(const std::filesystem::path& file, std::string& error);
     void flush();
 
-private:
+  private:
     std::shared_ptr<spdlog::sinks::sink> sink_;
 };
 

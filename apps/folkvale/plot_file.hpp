@@ -12,7 +12,7 @@ namespace folkvale {
 // one PlotFile is open at a time; the file is complete once close() (or the destructor)
 // has run. Devices: "pngcairo" and "svg".
 class PlotFile {
-public:
+  public:
     struct Rgb {
         std::uint8_t r, g, b;
     };
@@ -31,7 +31,7 @@ public:
               const std::vector<Rgb>& palette, std::string& error, int columns = 1, int rows = 1);
     void close();
 
-private:
+  private:
     bool open_ = false;
 };
 

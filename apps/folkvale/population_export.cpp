@@ -60,7 +60,8 @@ std::optional<platform::Vector3> placeOf(platform::World& world, const json& ref
 
 std::optional<std::string> text(const json& settings, const char* key) {
     auto it = settings.find(key);
-    if (it == settings.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+    if (it == settings.end() || !it->is_string() || it->get<std::string>().empty())
+        return std::nullopt;
     return it->get<std::string>();
 }
 
@@ -104,8 +105,10 @@ PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& e
 
     crowd::ActorData entry;
     entry.quantidade = valueOr(*settings, "quantity", 0);
-    entry.adults = names(*settings, "templatesCitizens", "There is no associated 3d model (citizen)!");
-    entry.children = names(*settings, "templatesChildren", "There is no associated 3d model (children)!");
+    entry.adults =
+        names(*settings, "templatesCitizens", "There is no associated 3d model (citizen)!");
+    entry.children =
+        names(*settings, "templatesChildren", "There is no associated 3d model (children)!");
     if (auto it = settings->find("anchors"); it != settings->end() && it->is_array())
         for (const auto& ref : *it) {
             if (auto p = placeOf(world, ref))

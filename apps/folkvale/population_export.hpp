@@ -12,7 +12,7 @@ namespace folkvale {
 // radius, anchor height, citizen and child templates, anchors, workers) and writes them as
 // a population file.
 class PopulationExport {
-public:
+  public:
     enum class Status { Written, BadInput, Failed };
 
     PopulationExport(std::string scene, std::optional<std::string> out);
@@ -22,7 +22,7 @@ public:
     std::string target() const;
     const crowd::populationDB& document() const { return document_; }
 
-private:
+  private:
     std::string scene_;
     std::optional<std::string> out_;
     crowd::populationDB document_;

@@ -9,7 +9,7 @@ namespace folkvale {
 // every frame (so events between samples, such as rebirths and behaviour ticks, are
 // counted), and sample at every sampling moment.
 class PopulationProbe {
-public:
+  public:
     virtual ~PopulationProbe() = default;
 
     virtual void observeFrame() = 0;

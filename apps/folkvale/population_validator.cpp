@@ -1,12 +1,12 @@
 #include "apps/folkvale/population_validator.hpp"
 
-#include <pugixml.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
+#include <pugixml.hpp>
 #include <set>
 
 #include "apps/folkvale/text_file.hpp"
@@ -45,16 +45,19 @@ std::string_view trimmed(std::string_view s) {
 }
 
 class Checker {
-public:
+  public:
     Checker(const std::string& text, std::vector<PopulationValidator::Issue>& issues)
         : text_(text), issues_(issues) {
         for (const auto& clip : platform::AnimationClip::all()) clips_.insert(clip->name);
     }
 
     int line(const pugi::xml_node& n) const {
-        return platform::lineOfOffset(text_, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, n.offset_debug())));
+        return platform::lineOfOffset(
+            text_, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, n.offset_debug())));
     }
-    void add(const pugi::xml_node& at, std::string what) { issues_.push_back({line(at), std::move(what)}); }
+    void add(const pugi::xml_node& at, std::string what) {
+        issues_.push_back({line(at), std::move(what)});
+    }
 
     static std::string name(const pugi::xml_node& n) { return decodedName(n.name()); }
 
@@ -64,7 +67,8 @@ public:
         const auto t = trimmed(text);
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
         if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-            add(at, what + " is not a whole number: \"" + std::string(text) + "\"; the loader rejects the file");
+            add(at, what + " is not a whole number: \"" + std::string(text) +
+                        "\"; the loader rejects the file");
             return false;
         }
         if (!allowNegative && out < 0) {
@@ -79,7 +83,8 @@ public:
         float v = 0;
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
-            add(at, what + " is not a number: \"" + std::string(text) + "\"; the loader rejects the file");
+            add(at, what + " is not a number: \"" + std::string(text) +
+                        "\"; the loader rejects the file");
         else if (!allowNegative && v < 0)
             add(at, what + " is negative: " + std::string(t) + "; the loader rejects the file");
     }
@@ -92,24 +97,28 @@ public:
                 seen.insert(n);
                 number(c, c.text().get(), what + " " + n, true);
             } else {
-                add(c, "element \"" + n + "\" is not read by the loader (" + what + " has x, y, z)");
+                add(c,
+                    "element \"" + n + "\" is not read by the loader (" + what + " has x, y, z)");
             }
         }
         for (const char* axis : {"x", "y", "z"})
-            if (!seen.count(axis)) add(node, what + " has no " + axis + "; the loader reads it as 0");
+            if (!seen.count(axis))
+                add(node, what + " has no " + axis + "; the loader reads it as 0");
     }
     bool templateLoads(const std::string& path) const {
-        return !path.empty() && platform::Resources::load<platform::ObjectTemplate>(path) != nullptr;
+        return !path.empty() &&
+               platform::Resources::load<platform::ObjectTemplate>(path) != nullptr;
     }
     void clip(const pugi::xml_node& at, const std::string& clipName, const std::string& what) {
         if (!clips_.count(clipName))
-            add(at, what + " \"" + clipName + "\" is no animation clip the engine knows; the worker goes without it");
+            add(at, what + " \"" + clipName +
+                        "\" is no animation clip the engine knows; the worker goes without it");
     }
     void unknown(const pugi::xml_node& at, const std::string& where) {
         add(at, "element \"" + name(at) + "\" is not read by the loader (in " + where + ")");
     }
 
-private:
+  private:
     const std::string& text_;
     std::vector<PopulationValidator::Issue>& issues_;
     std::set<std::string> clips_;
@@ -128,8 +137,9 @@ void PopulationValidator::checkText(const std::string& text) {
     issues_.clear();
     entries_ = citizens_ = anchors_ = adults_ = children_ = workers_ = 0;
     pugi::xml_document doc;
-    auto parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration,
-                                  pugi::encoding_auto);
+    auto parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration,
+                        pugi::encoding_auto);
     if (!parsed) {
         add(platform::lineOfOffset(text, static_cast<std::size_t>(parsed.offset)),
             std::string("the document does not parse: ") + parsed.description() +
@@ -178,7 +188,8 @@ void PopulationValidator::checkText(const std::string& text) {
                 check.add(a, "attribute \"" + n + "\" is not read by the loader (in ActorData)");
             }
         }
-        if (!quantityGiven) check.add(a, entry + " has no Quantos: attribute; the quantity is read as 0");
+        if (!quantityGiven)
+            check.add(a, entry + " has no Quantos: attribute; the quantity is read as 0");
         int entryAnchors = 0, entryAdults = 0;
         for (auto c : a.children()) {
             if (c.type() != pugi::node_element) continue;
@@ -194,8 +205,8 @@ void PopulationValidator::checkText(const std::string& text) {
                     }
                     const std::string path = t.text().get();
                     if (!check.templateLoads(path)) {
-                        check.add(t, std::string(adult ? "adult" : "child") + " template \"" + path +
-                                         "\" is no object template; the loader skips it");
+                        check.add(t, std::string(adult ? "adult" : "child") + " template \"" +
+                                         path + "\" is no object template; the loader skips it");
                         continue;
                     }
                     adult ? ++entryAdults : ++children_;
@@ -228,7 +239,10 @@ void PopulationValidator::checkText(const std::string& text) {
                         if (field == "tipo") {
                             if (check.integer(f, f.text().get(), worker + " tipo", false, v)) {
                                 tipo = v;
-                                if (v > 1) check.add(f, worker + " tipo must be 0 or 1, not " + std::to_string(v) + "; the loader rejects the file");
+                                if (v > 1)
+                                    check.add(f, worker + " tipo must be 0 or 1, not " +
+                                                     std::to_string(v) +
+                                                     "; the loader rejects the file");
                             }
                         } else if (field == "count") {
                             check.integer(f, f.text().get(), worker + " count", false, v);
@@ -236,7 +250,10 @@ void PopulationValidator::checkText(const std::string& text) {
                             hasTemplate = true;
                             const std::string path = f.text().get();
                             if (!check.templateLoads(path))
-                                check.add(f, worker + " template \"" + path + "\" is no object template; the factory skips the worker");
+                                check.add(
+                                    f,
+                                    worker + " template \"" + path +
+                                        "\" is no object template; the factory skips the worker");
                         } else if (field == "posicao" || field == "delivery") {
                             hasDelivery = hasDelivery || field == "delivery";
                             check.vector(f, worker + " " + field);
@@ -248,20 +265,26 @@ void PopulationValidator::checkText(const std::string& text) {
                             check.unknown(f, "Workers:");
                         }
                     }
-                    if (!hasTemplate) check.add(w, worker + " has no template (nome); the factory skips it");
+                    if (!hasTemplate)
+                        check.add(w, worker + " has no template (nome); the factory skips it");
                     if (tipo == 1 && !hasDelivery)
-                        check.add(w, worker + " delivers (tipo 1) but has no delivery point; it goes to (0, 0, 0)");
+                        check.add(w, worker +
+                                         " delivers (tipo 1) but has no delivery point; it goes to "
+                                         "(0, 0, 0)");
                 }
             } else {
                 check.unknown(c, "ActorData");
             }
         }
         if (entryAnchors == 0) check.add(a, entry + " has no anchors: no citizen can be placed");
-        if (entryAdults == 0) check.add(a, entry + " has no adult template that loads: no citizen can be created");
+        if (entryAdults == 0)
+            check.add(a, entry + " has no adult template that loads: no citizen can be created");
         anchors_ += entryAnchors;
         adults_ += entryAdults;
     }
-    if (entries_ == 0) check.add(population, "the Population element holds no ActorData entry: the loader changes nothing");
+    if (entries_ == 0)
+        check.add(population,
+                  "the Population element holds no ActorData entry: the loader changes nothing");
 
     // Whatever else the loader would refuse is still reported.
     std::string loaderError;
@@ -276,10 +299,11 @@ std::vector<std::string> PopulationValidator::report(const std::string& file) co
         lines.push_back(i.line > 0 ? fmt::format("{}:{}: {}", file, i.line, i.what)
                                    : fmt::format("{}: {}", file, i.what));
     if (issues_.empty())
-        lines.push_back(fmt::format(
-            "{}: clean: {} {}, {} citizens, {} anchors, {} adult and {} child templates, {} worker definitions",
-            file, entries_, entries_ == 1 ? "entry" : "entries", citizens_, anchors_, adults_, children_,
-            workers_));
+        lines.push_back(
+            fmt::format("{}: clean: {} {}, {} citizens, {} anchors, {} adult and {} child "
+                        "templates, {} worker definitions",
+                        file, entries_, entries_ == 1 ? "entry" : "entries", citizens_, anchors_,
+                        adults_, children_, workers_));
     else
         lines.push_back(fmt::format("{}: {} {}", file, issues_.size(),
                                     issues_.size() == 1 ? "problem" : "problems"));

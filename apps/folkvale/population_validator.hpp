@@ -12,7 +12,7 @@ namespace folkvale {
 // has, elements it does not read), and what leaves the population unable to start (no
 // entry, no anchors, no adult templates, a worker without a template).
 class PopulationValidator {
-public:
+  public:
     struct Issue {
         int line = 0;  // 0: the file as a whole
         std::string what;
@@ -27,7 +27,7 @@ public:
     // "FILE:LINE: what" per issue, then one closing line.
     std::vector<std::string> report(const std::string& file) const;
 
-private:
+  private:
     void add(int line, std::string what) { issues_.push_back({line, std::move(what)}); }
 
     std::vector<Issue> issues_;

@@ -8,7 +8,7 @@ namespace folkvale {
 // Wall time since it was made and the process's peak memory: the figures a run reports
 // beside (never inside) the ones that must repeat exactly.
 class ProcessMeter {
-public:
+  public:
     ProcessMeter() : start_(std::chrono::steady_clock::now()) {}
 
     double wallSeconds() const {
@@ -17,7 +17,7 @@ public:
     // Peak resident memory of the process so far, in bytes.
     static std::int64_t peakMemoryBytes();
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
 

@@ -24,10 +24,11 @@ ProgressReporter::ProgressReporter(std::ostream& out, bool terminal,
 
 std::string ProgressReporter::formatLine(const Figures& f) {
     const int percent = static_cast<int>(std::floor(fractionDone(f) * 100.0 + 1e-6));
-    return fmt::format("[{:3d}%] game {:.0f}/{:.0f} s | citizens {} | zombies {} | links {} | "
-                       "H {:.3f} | {:.1f} sim s/wall s",
-                       percent, f.gameTime, f.totalGameTime, f.citizensAlive, f.zombies,
-                       f.linksInProgress, f.shannon, f.simSecondsPerWallSecond);
+    return fmt::format(
+        "[{:3d}%] game {:.0f}/{:.0f} s | citizens {} | zombies {} | links {} | "
+        "H {:.3f} | {:.1f} sim s/wall s",
+        percent, f.gameTime, f.totalGameTime, f.citizensAlive, f.zombies, f.linksInProgress,
+        f.shannon, f.simSecondsPerWallSecond);
 }
 
 void ProgressReporter::update(const Figures& f) {

@@ -10,7 +10,7 @@ namespace folkvale {
 // times per wall second); elsewhere (a file, a pipe) one line is written at every tenth of
 // the run.
 class ProgressReporter {
-public:
+  public:
     struct Figures {
         double gameTime = 0.0;
         double totalGameTime = 0.0;
@@ -31,7 +31,7 @@ public:
     // "[ 40%] game 240/600 s | citizens 58 | zombies 1 | links 3 | H 1.921 | 35.2 sim s/wall s"
     static std::string formatLine(const Figures& figures);
 
-private:
+  private:
     std::ostream& out_;
     bool terminal_;
     std::function<double()> wallSeconds_;

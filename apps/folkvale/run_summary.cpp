@@ -44,18 +44,23 @@ nlohmann::json RunSummary::toJson() const {
     const PopulationSample last = samples.empty() ? PopulationSample{} : samples.back();
     json actions = json::object();
     const auto totals = actionTotals(samples);
-    for (std::size_t i = 0; i < totals.size(); ++i) actions[std::string(kActionLabels[i])] = totals[i];
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        actions[std::string(kActionLabels[i])] = totals[i];
     json totalsJson = {
         {"samples", samples.size()},
         {"citizens_created", citizensCreated},
         {"citizens_alive_at_end", last.citizensAlive},
-        {"citizens_alive_lowest", extreme(samples, [](auto& s) { return s.citizensAlive; }, false)},
-        {"citizens_alive_highest", extreme(samples, [](auto& s) { return s.citizensAlive; }, true)},
+        {"citizens_alive_lowest", extreme(
+                                      samples, [](auto& s) { return s.citizensAlive; }, false)},
+        {"citizens_alive_highest", extreme(
+                                       samples, [](auto& s) { return s.citizensAlive; }, true)},
         {"zombies_at_end", last.zombies},
-        {"zombies_highest", extreme(samples, [](auto& s) { return s.zombies; }, true)},
+        {"zombies_highest", extreme(
+                                samples, [](auto& s) { return s.zombies; }, true)},
         {"rebirths", last.rebirths},
         {"links_in_progress_highest",
-         extreme(samples, [](auto& s) { return s.linksInProgress; }, true)},
+         extreme(
+             samples, [](auto& s) { return s.linksInProgress; }, true)},
         {"actions", actions},
         {"shannon_at_end", last.shannon},
         {"evenness_at_end", last.evenness},
@@ -78,13 +83,18 @@ std::string RunSummary::table() const {
     std::string out;
     out += fmt::format("folkvale simulate: {} (seed {}), {:.1f} min of game time in {} frames\n",
                        sceneName, options.seed, gameSeconds / 60.0, frames);
-    out += fmt::format("  {:<22}{}\n", "population file", populationFile.empty() ? "(none)" : populationFile);
+    out += fmt::format("  {:<22}{}\n", "population file",
+                       populationFile.empty() ? "(none)" : populationFile);
     out += fmt::format("  {:<22}{} created, {} alive at the end (lowest {}, highest {})\n",
                        "citizens", citizensCreated, last.citizensAlive,
-                       extreme(samples, [](auto& s) { return s.citizensAlive; }, false),
-                       extreme(samples, [](auto& s) { return s.citizensAlive; }, true));
+                       extreme(
+                           samples, [](auto& s) { return s.citizensAlive; }, false),
+                       extreme(
+                           samples, [](auto& s) { return s.citizensAlive; }, true));
     out += fmt::format("  {:<22}{} at the end, {} at most; {} rebirths\n", "zombies", last.zombies,
-                       extreme(samples, [](auto& s) { return s.zombies; }, true), last.rebirths);
+                       extreme(
+                           samples, [](auto& s) { return s.zombies; }, true),
+                       last.rebirths);
     out += fmt::format("  {:<22}energy {:.2f} (lowest {:.2f}), connectedness {:.2f}\n",
                        "means at the end", last.energyMean, last.energyMin, last.connectednessMean);
     out += fmt::format("  {:<22}H {:.3f}, evenness {:.3f}\n", "diversity at the end", last.shannon,
@@ -94,7 +104,8 @@ std::string RunSummary::table() const {
     std::string actions;
     for (std::size_t i = 0; i < totals.size(); ++i)
         if (totals[i] > 0)
-            actions += fmt::format("{}{} {}", actions.empty() ? "" : ", ", kActionLabels[i], totals[i]);
+            actions +=
+                fmt::format("{}{} {}", actions.empty() ? "" : ", ", kActionLabels[i], totals[i]);
     out += fmt::format("  {:<22}{}\n", "actions", actions.empty() ? "none" : actions);
     out += fmt::format("  {:<22}{:.1f} s wall, {:.1f} sim s per wall s, peak memory {:.0f} MB\n",
                        "speed", wallSeconds, simSecondsPerWallSecond(),

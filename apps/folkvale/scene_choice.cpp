@@ -29,7 +29,8 @@ std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, s
     std::vector<std::string> problems;
     auto scene = platform::SceneDescription::parse(*text, choice.file_.string(), problems);
     if (!scene || !problems.empty()) {
-        error = problems.empty() ? "\"" + choice.file_.string() + "\" is not a scene" : problems.front();
+        error = problems.empty() ? "\"" + choice.file_.string() + "\" is not a scene"
+                                 : problems.front();
         return std::nullopt;
     }
     choice.description_ = std::move(*scene);

@@ -12,7 +12,7 @@ namespace folkvale {
 // file, read and parsed before anything else happens so that a bad one stops the command
 // with a message naming it.
 class SceneChoice {
-public:
+  public:
     // Names hold neither a '/' nor the ".json" ending; anything else is a file.
     static bool isFile(const std::string& nameOrFile);
     // nullopt (and why in error) when the scene cannot be found, read or parsed.
@@ -24,7 +24,7 @@ public:
     // The short name used for report folders: the scene's name.
     const std::string& name() const { return description_.name; }
 
-private:
+  private:
     std::filesystem::path file_;
     platform::SceneDescription description_;
 };

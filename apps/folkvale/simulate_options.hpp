@@ -8,13 +8,13 @@ namespace folkvale {
 
 // What `folkvale simulate` was asked to do.
 struct SimulateOptions {
-    std::string scene = "Town";              // a scene name (assets/scenes) or a scene file
-    std::optional<std::string> population;   // a population file used instead of the scene's
-    std::optional<int> citizens;             // overrides the population's quantity
-    double minutes = 10.0;                   // of game time
+    std::string scene = "Town";             // a scene name (assets/scenes) or a scene file
+    std::optional<std::string> population;  // a population file used instead of the scene's
+    std::optional<int> citizens;            // overrides the population's quantity
+    double minutes = 10.0;                  // of game time
     std::uint64_t seed = 1;
-    std::optional<std::string> report;       // default out/<scene>-seed<S>
-    double sampleEvery = 5.0;                // seconds of game time
+    std::optional<std::string> report;  // default out/<scene>-seed<S>
+    double sampleEvery = 5.0;           // seconds of game time
     bool quiet = false;
 
     // The scene's short name: the name itself, or a file's name without its extension.

@@ -21,7 +21,7 @@ namespace folkvale {
 // shows progress and writes the report folder. The same seed and options give the same
 // report, byte for byte (but for summary.json's "measured" block).
 class Simulation {
-public:
+  public:
     using ProbeFactory = std::function<std::unique_ptr<PopulationProbe>(platform::World&)>;
 
     static constexpr float kFrameStep = 1.0f / 60.0f;
@@ -40,7 +40,7 @@ public:
 
     const RunSummary& summary() const { return summary_; }
 
-private:
+  private:
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
 
     SimulateOptions options_;
@@ -48,7 +48,7 @@ private:
     bool terminal_;
     ProbeFactory probeFactory_;
     std::optional<SceneChoice> scene_;
-    std::string populationFile_;           // the file the crowd's population comes from
+    std::string populationFile_;                // the file the crowd's population comes from
     std::optional<std::string> populationXml_;  // the text it reads in its place, if any
     RunSummary summary_;
 };

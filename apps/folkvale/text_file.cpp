@@ -31,7 +31,8 @@ std::optional<std::string> TextFile::read(const std::filesystem::path& file, std
     return text.str();
 }
 
-bool TextFile::write(const std::filesystem::path& file, const std::string& text, std::string& error) {
+bool TextFile::write(const std::filesystem::path& file, const std::string& text,
+                     std::string& error) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out) out << text;
     if (out) out.flush();

@@ -8,9 +8,10 @@ namespace folkvale {
 
 // Whole-file reads and writes with a message naming the file when they fail.
 class TextFile {
-public:
+  public:
     static std::optional<std::string> read(const std::filesystem::path& file, std::string& error);
-    static bool write(const std::filesystem::path& file, const std::string& text, std::string& error);
+    static bool write(const std::filesystem::path& file, const std::string& text,
+                      std::string& error);
 };
 
 }  // namespace folkvale

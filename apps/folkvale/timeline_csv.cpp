@@ -21,10 +21,9 @@ std::string joined(const std::vector<std::string>& cells) {
 }  // namespace
 
 std::vector<std::string> TimelineCsv::columns() {
-    std::vector<std::string> c = {"game_time_s",    "citizens_alive", "zombies",
-                                  "rebirths",       "energy_mean",    "energy_min",
-                                  "connectedness_mean", "hungry",     "in_heat",
-                                  "links_in_progress"};
+    std::vector<std::string> c = {
+        "game_time_s", "citizens_alive",     "zombies", "rebirths", "energy_mean",
+        "energy_min",  "connectedness_mean", "hungry",  "in_heat",  "links_in_progress"};
     for (auto title : kChainStateTitles) c.push_back("state_" + std::string(title));
     for (auto label : kActionLabels) c.push_back("action_" + std::string(label));
     c.insert(c.end(), {"shannon", "evenness", "worker_stock"});
@@ -34,12 +33,16 @@ std::vector<std::string> TimelineCsv::columns() {
 std::string TimelineCsv::header() { return joined(columns()); }
 
 std::string TimelineCsv::row(const PopulationSample& s) {
-    std::vector<std::string> cells = {
-        fmt::format("{:.3f}", s.gameTime),       std::to_string(s.citizensAlive),
-        std::to_string(s.zombies),               std::to_string(s.rebirths),
-        fmt::format("{:.4f}", s.energyMean),     fmt::format("{:.4f}", s.energyMin),
-        fmt::format("{:.4f}", s.connectednessMean), std::to_string(s.hungry),
-        std::to_string(s.inHeat),                std::to_string(s.linksInProgress)};
+    std::vector<std::string> cells = {fmt::format("{:.3f}", s.gameTime),
+                                      std::to_string(s.citizensAlive),
+                                      std::to_string(s.zombies),
+                                      std::to_string(s.rebirths),
+                                      fmt::format("{:.4f}", s.energyMean),
+                                      fmt::format("{:.4f}", s.energyMin),
+                                      fmt::format("{:.4f}", s.connectednessMean),
+                                      std::to_string(s.hungry),
+                                      std::to_string(s.inHeat),
+                                      std::to_string(s.linksInProgress)};
     for (int n : s.chainStates) cells.push_back(std::to_string(n));
     for (int n : s.actions) cells.push_back(std::to_string(n));
     cells.push_back(fmt::format("{:.6f}", s.shannon));
@@ -54,8 +57,8 @@ std::string TimelineCsv::text(const std::vector<PopulationSample>& samples) {
     return out;
 }
 
-bool TimelineCsv::write(const std::filesystem::path& file, const std::vector<PopulationSample>& samples,
-                        std::string& error) {
+bool TimelineCsv::write(const std::filesystem::path& file,
+                        const std::vector<PopulationSample>& samples, std::string& error) {
     return TextFile::write(file, text(samples), error);
 }
 

@@ -13,14 +13,14 @@ namespace folkvale {
 // links in progress, one count per chain state, one count per snapshot action label since
 // the previous sample, Shannon index and evenness, the workers' remaining stock.
 class TimelineCsv {
-public:
+  public:
     static std::vector<std::string> columns();
     static std::string header();
     static std::string row(const PopulationSample& sample);
     static std::string text(const std::vector<PopulationSample>& samples);
     // False (and why in error) when the file cannot be written.
-    static bool write(const std::filesystem::path& file, const std::vector<PopulationSample>& samples,
-                      std::string& error);
+    static bool write(const std::filesystem::path& file,
+                      const std::vector<PopulationSample>& samples, std::string& error);
 };
 
 }  // namespace folkvale

@@ -25,11 +25,22 @@ enum Colour : PLINT {
 };
 
 std::vector<PlotFile::Rgb> palette() {
-    return {{255, 255, 255}, {30, 30, 30},   {226, 232, 214}, {190, 200, 175}, {120, 105, 95},
-            {20, 60, 160},   {240, 200, 0},
+    return {{255, 255, 255},
+            {30, 30, 30},
+            {226, 232, 214},
+            {190, 200, 175},
+            {120, 105, 95},
+            {20, 60, 160},
+            {240, 200, 0},
             // resting, walking, wandering, trading, courting, eating, zombie, following
-            {150, 150, 150}, {31, 120, 180}, {60, 170, 220}, {230, 120, 0},  {220, 40, 130},
-            {40, 160, 60},   {110, 20, 20},  {160, 100, 200}};
+            {150, 150, 150},
+            {31, 120, 180},
+            {60, 170, 220},
+            {230, 120, 0},
+            {220, 40, 130},
+            {40, 160, 60},
+            {110, 20, 20},
+            {160, 100, 200}};
 }
 
 struct Bounds {
@@ -133,15 +144,16 @@ void drawLegend() {
     std::vector<PLFLT> scales(names.size(), 0.8), widths(names.size(), 1.0);
     PLFLT w = 0, h = 0;
     pllegend(&w, &h, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.03, 0.0, 0.05,
-             Background, Ink, 1, 0, 0, count, options.data(), 0.8, 0.9, 2.0, 0.0,
-             textColours.data(), labels.data(), colours.data(), patterns.data(), scales.data(),
-             widths.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.03, 0.0, 0.05, Background, Ink, 1, 0, 0,
+             count, options.data(), 0.8, 0.9, 2.0, 0.0, textColours.data(), labels.data(),
+             colours.data(), patterns.data(), scales.data(), widths.data(), nullptr, nullptr,
+             nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
 
-bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c, std::string& error) {
+bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
+                           std::string& error) {
     PlotFile plot;
     if (!plot.open(file, 1300, 1050, palette(), error)) return false;
     const Bounds b = boundsOf(c);

@@ -14,7 +14,7 @@ namespace folkvale {
 // mesh's triangles, the obstacles cut out of it, the anchors with their names, the
 // workers, and every citizen and follower coloured by what it is doing.
 class TownMapPlotter {
-public:
+  public:
     struct Content {
         platform::NavMeshTriangulation mesh;
         std::vector<platform::NavMeshBox> obstacles;
@@ -23,7 +23,8 @@ public:
     };
 
     // The file's extension picks the format. False (and why in error) when it cannot draw.
-    static bool write(const std::filesystem::path& file, const Content& content, std::string& error);
+    static bool write(const std::filesystem::path& file, const Content& content,
+                      std::string& error);
 };
 
 }  // namespace folkvale

@@ -27,7 +27,7 @@ Outcome runArgs(std::vector<std::string> args) {
 }
 
 class CommandLineTest : public ::testing::Test {
-protected:
+  protected:
     CommandLineTest() { crowd::resetClassWideState(); }
     ~CommandLineTest() override { crowd::resetClassWideState(); }
 
@@ -46,7 +46,8 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
     const std::string aFile = dir.write("plain.txt", "text").string();
     const std::vector<BadLine> table = {
         {{"simulate", "--bogus"}, "The following argument was not expected: --bogus"},
-        {{"simulate", "--citizens", "many"}, "--citizens: \"many\" is not a whole number of 0 or more"},
+        {{"simulate", "--citizens", "many"},
+         "--citizens: \"many\" is not a whole number of 0 or more"},
         {{"simulate", "--citizens", "-3"}, "--citizens: \"-3\" is not a whole number of 0 or more"},
         {{"simulate", "--minutes", "ten"}, "--minutes: \"ten\" is not a number of minutes above 0"},
         {{"simulate", "--minutes", "0"}, "--minutes: \"0\" is not a number of minutes above 0"},
@@ -62,7 +63,8 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"simulate", "--population", (dir.path() / "gone.xml").string()},
          "--population: \"" + (dir.path() / "gone.xml").string() + "\" does not exist"},
         {{"simulate", "--population", dir.path().string()}, "is a folder, not a file"},
-        {{"simulate", "--population", notXml}, "--population: \"" + notXml + "\": the document does not parse"},
+        {{"simulate", "--population", notXml},
+         "--population: \"" + notXml + "\": the document does not parse"},
         {{"simulate", "--report", aFile}, "--report: \"" + aFile + "\" is a file, not a folder"},
         {{"validate"}, "FILE is required"},
         {{"validate", (dir.path() / "gone.xml").string()}, "does not exist"},
@@ -72,7 +74,8 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
     };
     for (const auto& bad : table) {
         auto args = bad.args;
-        if (args[0] == "simulate" && std::find(args.begin(), args.end(), "--report") == args.end()) {
+        if (args[0] == "simulate" &&
+            std::find(args.begin(), args.end(), "--report") == args.end()) {
             args.push_back("--report");
             args.push_back(report);
         }
@@ -87,9 +90,10 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
 }
 
 TEST_F(CommandLineTest, EveryCommandHasHelpAndTheProgramItsVersion) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"simulate", "--help"}, {"export", "--help"},
-          {"validate", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"simulate", "--help"},
+                                                 {"export", "--help"},
+                                                 {"validate", "--help"}}) {
         const Outcome o = runArgs(args);
         EXPECT_EQ(o.status, CommandLine::kOk);
         EXPECT_TRUE(o.err.empty());

@@ -14,13 +14,14 @@ using crowd::GajoCitizen;
 using State = GajoCitizen::GajoState;
 
 class CrowdProbeTest : public ::testing::Test {
-protected:
+  protected:
     CrowdProbeTest() { crowd::resetClassWideState(); }
     ~CrowdProbeTest() override { crowd::resetClassWideState(); }
 
     // A registered citizen with a metabolism, as the factory leaves one.
     GajoCitizen& citizen(State state, float energy, float connectedness) {
-        auto& o = world.createGameObject("Citizen" + std::to_string(crowd::CitizenFactory::listaGajos.size()));
+        auto& o = world.createGameObject("Citizen" +
+                                         std::to_string(crowd::CitizenFactory::listaGajos.size()));
         o.transform().setPosition({float(crowd::CitizenFactory::listaGajos.size()), 0, 0});
         auto& c = o.addComponent<GajoCitizen>();
         auto& m = o.addComponent<crowd::Metabolism>();

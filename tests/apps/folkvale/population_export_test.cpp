@@ -14,7 +14,7 @@ namespace {
 using folkvale::PopulationExport;
 
 class PopulationExportTest : public ::testing::Test {
-protected:
+  protected:
     PopulationExportTest() { crowd::resetClassWideState(); }
     ~PopulationExportTest() override { crowd::resetClassWideState(); }
 

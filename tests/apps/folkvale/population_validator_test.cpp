@@ -11,7 +11,7 @@ namespace {
 using folkvale::PopulationValidator;
 
 class PopulationValidatorTest : public ::testing::Test {
-protected:
+  protected:
     PopulationValidatorTest() { crowd::resetClassWideState(); }
     ~PopulationValidatorTest() override { crowd::resetClassWideState(); }
 };
@@ -47,18 +47,22 @@ TEST_F(PopulationValidatorTest, ReportsWhatTheLoaderRejectsOrSkipsWithLineNumber
     // Line 4 is the ActorData start tag, 6 and 7 the adult templates, 10 the child one,
     // 13 the first anchor, 25 the worker, 28 its template.
     const std::vector<BadFile> table = {
-        {"unknown adult", "<Adultos_x003A_>templates/CitizenMan<", "<Adultos_x003A_>templates/Troll<",
-         7, "adult template \"templates/Troll\" is no object template; the loader skips it"},
-        {"not a template", "<Criancas_x003A_>templates/Child<", "<Criancas_x003A_>Folkvale/population<",
-         10, "child template \"Folkvale/population\" is no object template"},
+        {"unknown adult", "<Adultos_x003A_>templates/CitizenMan<",
+         "<Adultos_x003A_>templates/Troll<", 7,
+         "adult template \"templates/Troll\" is no object template; the loader skips it"},
+        {"not a template", "<Criancas_x003A_>templates/Child<",
+         "<Criancas_x003A_>Folkvale/population<", 10,
+         "child template \"Folkvale/population\" is no object template"},
         {"bad quantity", "Quantos_x003A_=\"6\"", "Quantos_x003A_=\"six\"", 4,
          "entry 1 Quantos: is not a whole number: \"six\"; the loader rejects the file"},
         {"negative radius", "AnchorRadius_x003A_=\"5\"", "AnchorRadius_x003A_=\"-5\"", 4,
          "entry 1 AnchorRadius: is negative: -5"},
         {"bad coordinate", "<x>-8</x>", "<x>west</x>", 14, "anchor 1 x is not a number: \"west\""},
         {"missing coordinate", "<z>-8</z>", "", 13, "anchor 1 has no z; the loader reads it as 0"},
-        {"unknown worker template", "<nome>templates/Baker</nome>", "<nome>templates/Ghost</nome>", 28,
-         "worker 1 template \"templates/Ghost\" is no object template; the factory skips the worker"},
+        {"unknown worker template", "<nome>templates/Baker</nome>", "<nome>templates/Ghost</nome>",
+         28,
+         "worker 1 template \"templates/Ghost\" is no object template; the factory skips the "
+         "worker"},
         {"unknown clip", "<animacao>InteractIdle</animacao>", "<animacao>Juggle</animacao>", 35,
          "worker 1 animacao \"Juggle\" is no animation clip the engine knows"},
         {"bad tipo", "<tipo>0</tipo>", "<tipo>2</tipo>", 26, "worker 1 tipo must be 0 or 1, not 2"},
@@ -76,7 +80,8 @@ TEST_F(PopulationValidatorTest, ReportsWhatTheLoaderRejectsOrSkipsWithLineNumber
         ASSERT_FALSE(v.clean());
         bool found = false;
         for (const auto& issue : v.issues())
-            if (issue.line == bad.line && issue.what.find(bad.what) != std::string::npos) found = true;
+            if (issue.line == bad.line && issue.what.find(bad.what) != std::string::npos)
+                found = true;
         EXPECT_TRUE(found) << v.report("yard")[0];
     }
 }
@@ -102,7 +107,8 @@ TEST_F(PopulationValidatorTest, FilesThatCannotStartAPopulationAreReported) {
         v.checkText(c.text);
         ASSERT_FALSE(v.clean());
         bool found = false;
-        for (const auto& issue : v.issues()) found = found || issue.what.find(c.what) != std::string::npos;
+        for (const auto& issue : v.issues())
+            found = found || issue.what.find(c.what) != std::string::npos;
         EXPECT_TRUE(found) << v.report("f")[0];
         const auto report = v.report("f");
         EXPECT_NE(report.back().find("problem"), std::string::npos);

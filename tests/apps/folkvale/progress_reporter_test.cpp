@@ -21,8 +21,9 @@ ProgressReporter::Figures at(double gameTime) {
 }
 
 TEST(ProgressReporterTest, OneLineShowsTimeDoneAndTotalPeopleLinksDiversityAndSpeed) {
-    EXPECT_EQ(ProgressReporter::formatLine(at(240.0)),
-              "[ 40%] game 240/600 s | citizens 58 | zombies 1 | links 3 | H 1.921 | 35.2 sim s/wall s");
+    EXPECT_EQ(
+        ProgressReporter::formatLine(at(240.0)),
+        "[ 40%] game 240/600 s | citizens 58 | zombies 1 | links 3 | H 1.921 | 35.2 sim s/wall s");
     EXPECT_EQ(ProgressReporter::formatLine(at(0.0)).substr(0, 7), "[  0%] ");
     EXPECT_EQ(ProgressReporter::formatLine(at(600.0)).substr(0, 7), "[100%] ");
     // A float clock a hair short of a tenth still shows that tenth's percentage.

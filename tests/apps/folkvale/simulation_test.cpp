@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "apps/folkvale/text_file.hpp"
@@ -20,12 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using folkvale::PopulationProbe;
 using folkvale::PopulationSample;
-using folkvale::Simulation;
 using folkvale::SimulateOptions;
+using folkvale::Simulation;
 
-const std::vector<std::string> kReportFiles = {"timeline.csv", "summary.json", "charts.png",
-                                               "charts.svg",   "map.png",      "map.svg",
-                                               "debug.log"};
+const std::vector<std::string> kReportFiles = {
+    "timeline.csv", "summary.json", "charts.png", "charts.svg", "map.png", "map.svg", "debug.log"};
 
 std::string fileText(const fs::path& file) {
     std::string error;
@@ -36,7 +34,7 @@ std::string fileText(const fs::path& file) {
 // Logs each sample and gives the frames observed so far as its population, so the test
 // sees what the run asked of it.
 class CountingProbe : public PopulationProbe {
-public:
+  public:
     void observeFrame() override { ++frames; }
     PopulationSample sample(double gameTime) override {
         platform::Debug::log("sampled at " + std::to_string(gameTime));
@@ -58,14 +56,15 @@ public:
 };
 
 class SimulationTest : public ::testing::Test {
-protected:
+  protected:
     SimulationTest() { crowd::resetClassWideState(); }
     ~SimulationTest() override { crowd::resetClassWideState(); }
 
     SimulateOptions yardOptions(const std::string& report, int quantity = 6) {
         SimulateOptions o;
         o.scene = dir.write("Yard.json", folkvale_test::yardScene(quantity)).string();
-        o.population = dir.write("yard-population.xml", folkvale_test::yardPopulation(quantity)).string();
+        o.population =
+            dir.write("yard-population.xml", folkvale_test::yardPopulation(quantity)).string();
         o.minutes = 0.5;
         o.sampleEvery = 5.0;
         o.seed = 7;
@@ -81,7 +80,8 @@ protected:
         EXPECT_TRUE(simulation.prepare(error)) << error;
         EXPECT_TRUE(simulation.run(error)) << error;
         std::map<std::string, std::string> files;
-        for (const auto& name : kReportFiles) files[name] = fileText(fs::path(*options.report) / name);
+        for (const auto& name : kReportFiles)
+            files[name] = fileText(fs::path(*options.report) / name);
         return files;
     }
 
@@ -132,7 +132,8 @@ TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesE
     const std::string log = fileText(fs::path(*options.report) / "debug.log");
     EXPECT_NE(log.find("[info] sampled at 5.000000\n"), std::string::npos) << log;
     EXPECT_NE(log.find("[info] sampled at 12.000000\n"), std::string::npos) << log;
-    for (const auto& name : kReportFiles) EXPECT_TRUE(fs::exists(fs::path(*options.report) / name)) << name;
+    for (const auto& name : kReportFiles)
+        EXPECT_TRUE(fs::exists(fs::path(*options.report) / name)) << name;
     EXPECT_TRUE(out.str().empty()) << "quiet runs print nothing";
 }
 

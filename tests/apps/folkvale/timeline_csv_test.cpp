@@ -10,9 +10,9 @@ using folkvale::TimelineCsv;
 TEST(TimelineCsvTest, ColumnsComeInTheReportsOrder) {
     const auto c = TimelineCsv::columns();
     ASSERT_EQ(c.size(), 10u + 13u + 15u + 3u);
-    const std::vector<std::string> first = {"game_time_s", "citizens_alive", "zombies", "rebirths",
-                                            "energy_mean", "energy_min", "connectedness_mean",
-                                            "hungry", "in_heat", "links_in_progress"};
+    const std::vector<std::string> first = {
+        "game_time_s", "citizens_alive",     "zombies", "rebirths", "energy_mean",
+        "energy_min",  "connectedness_mean", "hungry",  "in_heat",  "links_in_progress"};
     EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 10), first);
     EXPECT_EQ(c[10], "state_S0-Repouso");
     EXPECT_EQ(c[14], "state_S4-Quer Mate");
@@ -48,7 +48,8 @@ TEST(TimelineCsvTest, ARowHasOneCellPerColumnWithFixedDecimals) {
     EXPECT_EQ(std::count(row.begin(), row.end(), ','), 40);
     EXPECT_TRUE(row.starts_with("65.000,57,2,4,12.3457,0.5000,3.2500,9,11,3,20,0,0,0,0,0,")) << row;
     // State 12, then the 15 action counts (33 moves ... 2 of the last label), then the indices.
-    EXPECT_TRUE(row.ends_with(",1,0,33,0,0,0,0,0,0,0,0,0,0,0,0,2,1.500000,0.750000,1480.500")) << row;
+    EXPECT_TRUE(row.ends_with(",1,0,33,0,0,0,0,0,0,0,0,0,0,0,0,2,1.500000,0.750000,1480.500"))
+        << row;
     EXPECT_EQ(TimelineCsv::text({s, s}), TimelineCsv::header() + "\n" + row + "\n" + row + "\n");
 }
 
