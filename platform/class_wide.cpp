@@ -1,5 +1,6 @@
 #include "platform/class_wide.hpp"
 
+#include "platform/ads/ad_types.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/layers.hpp"
@@ -16,6 +17,6 @@ void resetClassWideState() {
     Application::resetClassWide();
 }
 
-void registerComponentTypes() {}
+void registerComponentTypes() { ads::registerAdTypes(); }
 
 }  // namespace platform
