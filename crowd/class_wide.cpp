@@ -1,11 +1,22 @@
 #include "crowd/class_wide.hpp"
 
+#include "crowd/behaviour/markov_template.hpp"
+#include "crowd/behaviour/template_markov_professions.hpp"
+#include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
 
 namespace crowd {
 
-void resetClassWideState() { platform::resetClassWideState(); }
+void resetClassWideState() {
+    platform::resetClassWideState();
+    MarkovTemplate::resetClassWide();
+    TemplateMarkovProfessions::resetClassWide();
+    resetPopulationClassWide();
+}
 
-void registerComponentTypes() { platform::registerComponentTypes(); }
+void registerComponentTypes() {
+    platform::registerComponentTypes();
+    registerPopulationTypes();
+}
 
 }  // namespace crowd

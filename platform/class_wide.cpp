@@ -6,6 +6,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/prefs/prefs.hpp"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ void resetClassWideState() {
     Layers::resetClassWide();
     Resources::resetClassWide();
     Application::resetClassWide();
+    Prefs::resetClassWide();
 }
 
 void registerComponentTypes() { ads::registerAdTypes(); }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+
+namespace crowd {
+
+class GajoCitizen;
+
+// Creates the population and keeps its registries.
+class CitizenFactory : public platform::Component {
+public:
+    // Every citizen created, in order of creation; a removed citizen's slot stays, empty.
+    static inline std::vector<platform::Ref<GajoCitizen>> listaGajos;
+
+    static void resetClassWide();
+};
+
+}  // namespace crowd
