@@ -1,12 +1,20 @@
 #include "platform/class_wide.hpp"
 
 #include "platform/ads/ad_types.hpp"
+#include "platform/anim/animation_types.hpp"
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_types.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/input/input.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/quality_settings.hpp"
+#include "platform/render/render_types.hpp"
+#include "platform/terrain/terrain_types.hpp"
+#include "platform/ui/ui_types.hpp"
 
 namespace platform {
 
@@ -17,8 +25,18 @@ void resetClassWideState() {
     Resources::resetClassWide();
     Application::resetClassWide();
     Prefs::resetClassWide();
+    Input::resetClassWide();
+    AudioListener::resetClassWide();
+    QualitySettings::resetClassWide();
 }
 
-void registerComponentTypes() { ads::registerAdTypes(); }
+void registerComponentTypes() {
+    registerAnimationTypes();
+    registerUiTypes();
+    registerAudioTypes();
+    registerRenderTypes();
+    registerTerrainTypes();
+    ads::registerAdTypes();
+}
 
 }  // namespace platform
