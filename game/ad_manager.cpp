@@ -16,11 +16,15 @@ using platform::Debug;
 using platform::Ref;
 
 AdManager::AdManager() {
-    // Scene buttons call these by name; those that take an argument use the one the
-    // game always passes.
-    registerOperation("ShowInterstitial", [this] { ShowInterstitial(false); });
+    // Scene buttons call these by name. A button may pass the video flag; the interstitial
+    // a button asks adshowGameover to show is the normal one.
+    auto videoFlag = [](const nlohmann::json& a) { return a.is_boolean() && a.get<bool>(); };
+    registerOperation("ShowInterstitial",
+                      [this, videoFlag](const nlohmann::json& a) { ShowInterstitial(videoFlag(a)); });
     registerOperation("ShowSecondaryInterstitialOnly", [this] { ShowSecondaryInterstitialOnly(); });
-    registerOperation("ShowPrimaryInterstitialOnly", [this] { ShowPrimaryInterstitialOnly(false); });
+    registerOperation("ShowPrimaryInterstitialOnly", [this, videoFlag](const nlohmann::json& a) {
+        ShowPrimaryInterstitialOnly(videoFlag(a));
+    });
     registerOperation("ShowVideoAdOnly", [this] { ShowVideoAdOnly(); });
     registerOperation("adshowGameover", [this] { adshowGameover(normalInterstitial.get()); });
     registerOperation("ShowBanner", [this] { ShowBanner(); });
