@@ -14,6 +14,10 @@ namespace game {
 using platform::AudioSource;
 
 AudioScript::AudioScript() {
+    // Animation events and buttons pass the music code.
+    registerOperation("playMusic", [this](const nlohmann::json& code) {
+        if (code.is_number_integer()) playMusic(code.get<std::int32_t>());
+    });
     registerOperation("playButtonClickSound", [this] { playButtonClickSound(); });
     registerOperation("playHornClickSound", [this] { playHornClickSound(); });
     registerOperation("pStopHornClickSound", [this] { pStopHornClickSound(); });

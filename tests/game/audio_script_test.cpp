@@ -65,6 +65,9 @@ TEST_F(AudioScriptTest, PlayingTheMusicAgainRestartsItFromTheBeginning) {
     audio->playMusic(AudioScript::PlayMusic);
     EXPECT_EQ(audio->bgMusicAudioSource->playbackTime(), 0.0f);
     EXPECT_EQ(audio->bgMusicAudioSource->count(AudioEvent::Kind::Play), 3);
+    world.runFor(0.5);
+    ASSERT_TRUE(audio->callByName("playMusic", -1));  // as an animation event calls it
+    EXPECT_EQ(audio->bgMusicAudioSource->count(AudioEvent::Kind::Play), 4);
 }
 
 TEST_F(AudioScriptTest, TheMusicCodesFollowTheSoundSwitch) {
