@@ -10,6 +10,8 @@
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
+#include "platform/nav/navigation_types.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
@@ -32,6 +34,8 @@ void resetClassWideState() {
 
 void registerComponentTypes() {
     registerAnimationTypes();
+    registerNavigationTypes();
+    registerPhysicsTypes();
     registerUiTypes();
     registerAudioTypes();
     registerRenderTypes();
