@@ -19,8 +19,9 @@ AdManager::AdManager() {
     // Scene buttons call these by name. A button may pass the video flag; the interstitial
     // a button asks adshowGameover to show is the normal one.
     auto videoFlag = [](const nlohmann::json& a) { return a.is_boolean() && a.get<bool>(); };
-    registerOperation("ShowInterstitial",
-                      [this, videoFlag](const nlohmann::json& a) { ShowInterstitial(videoFlag(a)); });
+    registerOperation("ShowInterstitial", [this, videoFlag](const nlohmann::json& a) {
+        ShowInterstitial(videoFlag(a));
+    });
     registerOperation("ShowSecondaryInterstitialOnly", [this] { ShowSecondaryInterstitialOnly(); });
     registerOperation("ShowPrimaryInterstitialOnly", [this, videoFlag](const nlohmann::json& a) {
         ShowPrimaryInterstitialOnly(videoFlag(a));
@@ -139,7 +140,10 @@ void AdManager::ShowInHouseAd() {
         Debug::logWarning("AdManager: no object tagged \"Canvas\" with an advert panel to show");
         return;
     }
-    canvas->transform().getChild(canvas->transform().childCount() - 1)->gameObject().setActive(true);
+    canvas->transform()
+        .getChild(canvas->transform().childCount() - 1)
+        ->gameObject()
+        .setActive(true);
 }
 
 void AdManager::ShowRewardedAd() {
@@ -238,7 +242,9 @@ void AdManager::HandleAdFailedToLoad(PrimaryBannerView&, const std::string& mess
 
 void AdManager::HandleAdOpened(PrimaryBannerView&) { Debug::log("HandleAdOpened event received"); }
 
-void AdManager::HandleAdClosing(PrimaryBannerView&) { Debug::log("HandleAdClosing event received"); }
+void AdManager::HandleAdClosing(PrimaryBannerView&) {
+    Debug::log("HandleAdClosing event received");
+}
 
 void AdManager::HandleAdClosed(PrimaryBannerView&) { Debug::log("HandleAdClosed event received"); }
 
@@ -284,9 +290,15 @@ void AdManager::HandleRewardedVideoCompleted(const std::string& location, int re
 
 void AdManager::AdCallbackhandler(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: Debug::log("I swear this has never happened to me before"); break;
-        case ShowResult::Skipped: Debug::log("Ad skipped. Son, I am dissapointed in you"); break;
-        case ShowResult::Finished: Debug::log("Ad Finished. Rewarding player..."); break;
+        case ShowResult::Failed:
+            Debug::log("I swear this has never happened to me before");
+            break;
+        case ShowResult::Skipped:
+            Debug::log("Ad skipped. Son, I am dissapointed in you");
+            break;
+        case ShowResult::Finished:
+            Debug::log("Ad Finished. Rewarding player...");
+            break;
     }
 }
 

@@ -40,7 +40,7 @@ public:
     std::string iOSInterstitial{platform::ads::PrimaryAdNetwork::TestInterstitialUnitIdIOS};
     std::string iOSBanner{platform::ads::PrimaryAdNetwork::TestBannerUnitIdIOS};
     std::string iOSRewarded{platform::ads::PrimaryAdNetwork::TestRewardedUnitIdIOS};
-    std::string videoAdId;  // game id of the video-ad network
+    std::string videoAdId;   // game id of the video-ad network
     bool isTesting = false;  // test mode of the video-ad network
     // The placeholder test device marked in every primary request (a setting, like the ids).
     std::string testDeviceId = "PLACEHOLDER-TEST-DEVICE";

@@ -36,8 +36,8 @@ public:
     void awake() override;
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
-    platform::AudioSource& getAudioSource(std::shared_ptr<const platform::AudioClip> clip, bool loop,
-                                          bool playAwake, float vol);
+    platform::AudioSource& getAudioSource(std::shared_ptr<const platform::AudioClip> clip,
+                                          bool loop, bool playAwake, float vol);
 
     // -1 plays the music from its start when sounds are on; -2 stops it when they are off.
     void playMusic(std::int32_t animation);

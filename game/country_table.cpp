@@ -47,13 +47,15 @@ const Country* CountryTable::byOpponentIndex(std::int32_t index) {
 
 const Country* CountryTable::byOpponentKey(std::string_view key) {
     const auto& t = rows();
-    auto it = std::find_if(t.begin(), t.end(), [key](const Country& c) { return c.opponentKey == key; });
+    auto it =
+        std::find_if(t.begin(), t.end(), [key](const Country& c) { return c.opponentKey == key; });
     return it == t.end() ? nullptr : &*it;
 }
 
 const Country* CountryTable::byButton(std::string_view button) {
     const auto& t = rows();
-    auto it = std::find_if(t.begin(), t.end(), [button](const Country& c) { return c.button == button; });
+    auto it =
+        std::find_if(t.begin(), t.end(), [button](const Country& c) { return c.button == button; });
     return it == t.end() ? nullptr : &*it;
 }
 

@@ -11,11 +11,16 @@ namespace game {
 
 std::string_view FillingBaar::nextSceneFor(int buildIndex) {
     switch (buildIndex) {
-        case 0: return "Main";
-        case 1: return "CharacterSelection";
-        case 2: return "LevelSelection";
-        case 3: return "Gameplay";
-        default: return {};
+        case 0:
+            return "Main";
+        case 1:
+            return "CharacterSelection";
+        case 2:
+            return "LevelSelection";
+        case 3:
+            return "Gameplay";
+        default:
+            return {};
     }
 }
 

@@ -41,19 +41,32 @@ GameOverScript::GameOverScript() {
 
 std::optional<std::size_t> GameOverScript::achievementFor(std::int32_t level) {
     switch (level) {
-        case 3: return 8;
-        case 4: return 0;
-        case 5: return 1;
-        case 6: return 9;
-        case 7: return 2;
-        case 8: return 10;
-        case 9: return 3;
-        case 10: return 11;
-        case 11: return 4;
-        case 13: return 5;
-        case 15: return 6;
-        case 16: return 7;
-        default: return std::nullopt;
+        case 3:
+            return 8;
+        case 4:
+            return 0;
+        case 5:
+            return 1;
+        case 6:
+            return 9;
+        case 7:
+            return 2;
+        case 8:
+            return 10;
+        case 9:
+            return 3;
+        case 10:
+            return 11;
+        case 11:
+            return 4;
+        case 13:
+            return 5;
+        case 15:
+            return 6;
+        case 16:
+            return 7;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -82,7 +95,8 @@ void GameOverScript::levelWon() {
                             std::to_string(*entry) + " for level " + std::to_string(level));
         }
     }
-    const std::int32_t reward = CoinBalance::saturate(rewardFor(level, Prefs::getInt(StoredKeys::Bet)));
+    const std::int32_t reward =
+        CoinBalance::saturate(rewardFor(level, Prefs::getInt(StoredKeys::Bet)));
     if (_counter) {
         _counter->Count(reward);
     } else {
@@ -149,7 +163,8 @@ void GameOverScript::PromoGameA() { openPromo(promoGameAUrl); }
 void GameOverScript::PromoGameB() { openPromo(promoGameBUrl); }
 void GameOverScript::PromoGameC() { openPromo(promoGameCUrl); }
 
-platform::Routine GameOverScript::showAfter(float seconds, platform::Ref<platform::GameObject> star) {
+platform::Routine GameOverScript::showAfter(float seconds,
+                                            platform::Ref<platform::GameObject> star) {
     co_await platform::WaitForSeconds{seconds};
     if (star) star->setActive(true);
 }

@@ -18,9 +18,7 @@ OpponentState OpponentKey::state(std::string_view key) {
     return OpponentState::Open;
 }
 
-bool OpponentKey::isChallenged(std::string_view key) {
-    return Prefs::getString(key) == key;
-}
+bool OpponentKey::isChallenged(std::string_view key) { return Prefs::getString(key) == key; }
 
 bool OpponentKey::isDefeated(std::string_view key) { return Prefs::getInt(key) == 1; }
 

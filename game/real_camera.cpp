@@ -57,7 +57,8 @@ void RealCamera::deserialize(const nlohmann::json& settings, platform::SceneRead
         } else if (it->is_array()) {
             int mask = 0;
             for (const auto& name : *it) {
-                const int layer = name.is_string() ? platform::Layers::define(name.get<std::string>()) : -1;
+                const int layer =
+                    name.is_string() ? platform::Layers::define(name.get<std::string>()) : -1;
                 if (layer >= 0)
                     mask |= 1 << layer;
                 else

@@ -26,7 +26,7 @@ public:
     platform::Vector3 camMask;
     float VerticalAxis = 0.0f;
 
-    static constexpr float TargetRaise = 2.0f;    // looked-at point above the target
+    static constexpr float TargetRaise = 2.0f;  // looked-at point above the target
     static constexpr float YawBehind = 45.0f;
     static constexpr float WallClearance = 0.5f;  // kept in front of a blocking surface
 

@@ -26,7 +26,8 @@ void SmoothFollowCS::lateUpdate() {
     float currentHeight = transform().position().y;
     angle += Mathf::deltaAngle(angle, wantedAngle) * Mathf::clamp01(rotationDamping * dt);
     currentHeight = Mathf::lerp(currentHeight, wantedHeight, heightDamping * dt);
-    Vector3 position = car.position() - Quaternion::euler(0.0f, angle, 0.0f) * Vector3::forward() * distance;
+    Vector3 position =
+        car.position() - Quaternion::euler(0.0f, angle, 0.0f) * Vector3::forward() * distance;
     position.y = currentHeight;
     transform().setPosition(position);
     transform().lookAt(car.position());

@@ -1,7 +1,6 @@
 #include "game/spin.hpp"
 
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "game/ad_manager.hpp"

@@ -26,7 +26,7 @@ class Spin : public platform::Component {
 public:
     static constexpr float SecondsPerTurn = 5.0f;
 
-    std::vector<std::int32_t> prize;               // amount of each sector, in sector order
+    std::vector<std::int32_t> prize;                // amount of each sector, in sector order
     std::vector<platform::Easing> animationCurves;  // candidate spin profiles
     platform::Ref<platform::GameObject> BetDialogue;
     platform::Ref<platform::GameObject> loading;

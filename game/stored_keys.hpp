@@ -27,8 +27,8 @@ public:
     static constexpr std::int32_t LevelLost = 2;  // "TimesUp"
 
     // Cleared at every city level start.
-    static constexpr std::array<std::string_view, 5> LevelResults = {
-        ThreeStars, TwoStars, OneStars, TimesUp, LevelSuccess};
+    static constexpr std::array<std::string_view, 5> LevelResults = {ThreeStars, TwoStars, OneStars,
+                                                                     TimesUp, LevelSuccess};
 
     // Accessories of the shop; 1 when owned.
     static constexpr std::array<std::string_view, 9> Accessories = {

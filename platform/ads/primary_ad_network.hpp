@@ -17,7 +17,8 @@ public:
     static constexpr std::string_view TestInterstitialUnitId =
         "ca-app-pub-3940256099942544/1033173712";
     static constexpr std::string_view TestRewardedUnitId = "ca-app-pub-3940256099942544/5224354917";
-    static constexpr std::string_view TestBannerUnitIdIOS = "ca-app-pub-3940256099942544/2934735716";
+    static constexpr std::string_view TestBannerUnitIdIOS =
+        "ca-app-pub-3940256099942544/2934735716";
     static constexpr std::string_view TestInterstitialUnitIdIOS =
         "ca-app-pub-3940256099942544/4411468910";
     static constexpr std::string_view TestRewardedUnitIdIOS =

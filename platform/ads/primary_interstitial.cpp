@@ -7,7 +7,8 @@ namespace platform::ads {
 
 std::shared_ptr<PrimaryInterstitial> PrimaryInterstitial::create(PrimaryAdNetwork& network,
                                                                  std::string unitId) {
-    return std::shared_ptr<PrimaryInterstitial>(new PrimaryInterstitial(network, std::move(unitId)));
+    return std::shared_ptr<PrimaryInterstitial>(
+        new PrimaryInterstitial(network, std::move(unitId)));
 }
 
 PrimaryInterstitial::PrimaryInterstitial(PrimaryAdNetwork& network, std::string unitId)

@@ -9,7 +9,9 @@ namespace platform::ads {
 
 namespace {
 
-std::string_view kindName(bool interstitial) { return interstitial ? "interstitial" : "rewarded video"; }
+std::string_view kindName(bool interstitial) {
+    return interstitial ? "interstitial" : "rewarded video";
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ void SecondaryAdNetwork::cache(Kind kind, std::string_view location) {
         const bool isInterstitial = kind == Kind::Interstitial;
         if (fills) {
             answered.cached = true;
-            (isInterstitial ? self->didCacheInterstitial : self->didCacheRewardedVideo).raise(where);
+            (isInterstitial ? self->didCacheInterstitial : self->didCacheRewardedVideo)
+                .raise(where);
         } else {
             (isInterstitial ? self->didFailToLoadInterstitial : self->didFailToLoadRewardedVideo)
                 .raise(where, self->failureMessage);
@@ -135,8 +138,9 @@ void SecondaryAdNetwork::deserialize(const nlohmann::json& settings, SceneReader
         if (auto r = parseShowResult(outcome))
             rewardedVideoOutcome = *r;
         else
-            reader.error("rewardedVideoOutcome",
-                         "must be \"finished\", \"skipped\" or \"failed\", not \"" + outcome + "\"");
+            reader.error(
+                "rewardedVideoOutcome",
+                "must be \"finished\", \"skipped\" or \"failed\", not \"" + outcome + "\"");
     }
 }
 

@@ -4,9 +4,12 @@ namespace platform::ads {
 
 std::string_view showResultName(ShowResult result) {
     switch (result) {
-        case ShowResult::Failed: return "failed";
-        case ShowResult::Skipped: return "skipped";
-        case ShowResult::Finished: return "finished";
+        case ShowResult::Failed:
+            return "failed";
+        case ShowResult::Skipped:
+            return "skipped";
+        case ShowResult::Finished:
+            return "finished";
     }
     return "failed";
 }

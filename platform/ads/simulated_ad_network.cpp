@@ -11,8 +11,8 @@ namespace platform::ads {
 void SimulatedAdNetwork::update() { queue_.deliverDue(time().frameCount); }
 
 void SimulatedAdNetwork::deserialize(const nlohmann::json& settings, SceneReader& reader) {
-    for (auto [key, field] : {std::pair{"eventDelayFrames", &eventDelayFrames},
-                              std::pair{"showFrames", &showFrames}}) {
+    for (auto [key, field] :
+         {std::pair{"eventDelayFrames", &eventDelayFrames}, std::pair{"showFrames", &showFrames}}) {
         int value = *field;
         if (!reader.read(settings, key, value)) continue;
         if (value < 1) {

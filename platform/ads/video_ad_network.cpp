@@ -1,7 +1,6 @@
 #include "platform/ads/video_ad_network.hpp"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug.hpp"
@@ -87,7 +86,8 @@ void VideoAdNetwork::deserialize(const nlohmann::json& settings, SceneReader& re
         if (auto r = parseShowResult(text))
             outcome = *r;
         else
-            reader.error("outcome", "must be \"finished\", \"skipped\" or \"failed\", not \"" + text + "\"");
+            reader.error("outcome",
+                         "must be \"finished\", \"skipped\" or \"failed\", not \"" + text + "\"");
     }
 }
 

@@ -25,9 +25,9 @@ public:
 
     using ResultHandler = std::function<void(ShowResult)>;
 
-    AdEvent<const std::string&> onReady;            // a placement became ready
-    AdEvent<const std::string&> onError;            // with the message
-    AdEvent<const std::string&> onStart;            // a placement's video began
+    AdEvent<const std::string&> onReady;  // a placement became ready
+    AdEvent<const std::string&> onError;  // with the message
+    AdEvent<const std::string&> onStart;  // a placement's video began
     AdEvent<const std::string&, ShowResult> onFinish;
 
     void initialize(std::string_view gameId, bool testMode);

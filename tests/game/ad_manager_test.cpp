@@ -1,9 +1,10 @@
+#include "game/ad_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/ad_manager.hpp"
 #include "game/coin_balance.hpp"
 #include "game/rewarded_video_gate.hpp"
 #include "game/timer.hpp"
@@ -82,10 +83,11 @@ TEST_F(AdManagerTest, FirstFrameInitialisesTheOtherNetworksAndLoadsTheNormalInte
     EXPECT_TRUE(Debug::contains("SecondaryAdNetwork: cache interstitial at Default"));
     ASSERT_TRUE(m.normalInterstitial);
     EXPECT_FALSE(m.videoInterstitial);
-    EXPECT_TRUE(Debug::contains(
-        "PrimaryAdNetwork: load interstitial " + std::string(PrimaryAdNetwork::TestInterstitialUnitId) +
-        " with test devices [SIMULATOR, PLACEHOLDER-TEST-DEVICE], keywords [game], "
-        "child-directed false, extras {color_bg=9B30FF}"));
+    EXPECT_TRUE(
+        Debug::contains("PrimaryAdNetwork: load interstitial " +
+                        std::string(PrimaryAdNetwork::TestInterstitialUnitId) +
+                        " with test devices [SIMULATOR, PLACEHOLDER-TEST-DEVICE], keywords [game], "
+                        "child-directed false, extras {color_bg=9B30FF}"));
     world.step();
     EXPECT_TRUE(m.normalInterstitial->isLoaded());
     EXPECT_TRUE(Debug::contains("HandleInterstitialLoaded event received."));
@@ -112,7 +114,8 @@ TEST_F(AdManagerTest, ShowInterstitialFallsBackToTheSecondaryNetwork) {
     AdManager& m = makeManager();
     world.step();  // the normal interstitial is requested, not yet loaded
     EXPECT_FALSE(m.ShowInterstitial(false));
-    EXPECT_TRUE(Debug::contains("SecondaryAdNetwork: show interstitial at Default: nothing cached"));
+    EXPECT_TRUE(
+        Debug::contains("SecondaryAdNetwork: show interstitial at Default: nothing cached"));
     world.step();
     EXPECT_TRUE(m.ShowInterstitial(false));
     EXPECT_TRUE(m.normalInterstitial->isShowing());
@@ -156,17 +159,20 @@ TEST_F(AdManagerTest, EveryHandlerWritesItsLine) {
          {"HandleAdLoaded event received.", "HandleAdOpened event received",
           "HandleAdLeftApplication event received", "HandleAdClosing event received",
           "HandleAdClosed event received", "HandleInterstitialLoaded event received.",
-          "HandleInterstitialOpened event received", "HandleInterstitialLeftApplication event received",
+          "HandleInterstitialOpened event received",
+          "HandleInterstitialLeftApplication event received",
           "HandleInterstitialClosing event received", "HandleInterstitialClosed event received"})
         EXPECT_TRUE(Debug::contains(line)) << line;
-    EXPECT_EQ(indexOf("HandleAdClosed event received"), indexOf("HandleAdClosing event received") + 1);
+    EXPECT_EQ(indexOf("HandleAdClosed event received"),
+              indexOf("HandleAdClosing event received") + 1);
 
     primary->fills = false;
     m.RequestBanner();
     m.RequestInterstitial(false, false);
     world.step();
     EXPECT_TRUE(Debug::contains("HandleFailedToReceiveAd event received with message: No fill"));
-    EXPECT_TRUE(Debug::contains("HandleInterstitialFailedToLoad event received with message: No fill"));
+    EXPECT_TRUE(
+        Debug::contains("HandleInterstitialFailedToLoad event received with message: No fill"));
 }
 
 TEST_F(AdManagerTest, AShowAfterLoadRequestShowsTheInterstitialThatLoaded) {
@@ -217,7 +223,8 @@ TEST_F(AdManagerTest, TheVideoNetworkResultLinesAreTheGamesOwn) {
 TEST_F(AdManagerTest, TheSecondaryNetworkVideoPaysAgainWhenCompleted) {
     AdManager& m = makeManager();
     std::vector<int> passedOn;
-    m.rewardedVideoCompleted.add([&](const std::string&, int reward) { passedOn.push_back(reward); });
+    m.rewardedVideoCompleted.add(
+        [&](const std::string&, int reward) { passedOn.push_back(reward); });
     secondary->rewardedVideoFills = true;
     secondary->rewardAmount = 3;
     world.runFrames(2);
@@ -236,7 +243,8 @@ TEST_F(AdManagerTest, WithNothingReadyTheRequestStillPaysAndTheButtonsStayDisabl
     EXPECT_FALSE(RewardedVideoGate::open(world));
     m.ShowRewardedAd();
     EXPECT_EQ(CoinBalance::read(), 500);
-    EXPECT_TRUE(Debug::contains("SecondaryAdNetwork: show rewarded video at Default: nothing cached"));
+    EXPECT_TRUE(
+        Debug::contains("SecondaryAdNetwork: show rewarded video at Default: nothing cached"));
     world.runFrames(3);
     EXPECT_EQ(CoinBalance::read(), 500);
     Timer::Totaltime = -1.0f;
@@ -308,8 +316,7 @@ TEST_F(AdManagerTest, UnitIdsAndNetworkSettingsComeFromTheScene) {
     world.runFrames(2);
     EXPECT_TRUE(m->isTesting);
     EXPECT_EQ(m->videoNetwork()->gameId(), "42");
-    EXPECT_EQ(m->createAdRequest().testDevices,
-              (std::vector<std::string>{"SIMULATOR", "DEV"}));
+    EXPECT_EQ(m->createAdRequest().testDevices, (std::vector<std::string>{"SIMULATOR", "DEV"}));
     EXPECT_TRUE(Debug::contains(
         "HandleInterstitialFailedToLoad event received with message: Invalid request: the ad unit "
         "id is empty"));

@@ -1,8 +1,9 @@
+#include "game/audio_script.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "game/audio_script.hpp"
 #include "game/static_variables.hpp"
 #include "game_test.hpp"
 #include "platform/audio/audio_clip.hpp"

@@ -1,8 +1,9 @@
+#include "game/coin_balance.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "game/coin_balance.hpp"
 #include "game/stored_keys.hpp"
 #include "game_test.hpp"
 

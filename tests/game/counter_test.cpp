@@ -1,3 +1,5 @@
+#include "game/counter.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "game/coin_balance.hpp"
-#include "game/counter.hpp"
 #include "game_test.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -129,7 +130,8 @@ TEST_F(CounterTest, ACountCutShortByASceneChangeStillReachesTheBalance) {
     ComponentRegistry::add<BalanceWriteBack>("BalanceWriteBack");
     counter->Count(1000);
     world.runFor(0.1);
-    loadScene(R"({"objects": [{"name": "Main Camera", "components": [{"type": "BalanceWriteBack"}]}]})");
+    loadScene(
+        R"({"objects": [{"name": "Main Camera", "components": [{"type": "BalanceWriteBack"}]}]})");
     EXPECT_EQ(CoinBalance::read(), 2000);
     world.step();
     auto* city = world.findObjectOfType<BalanceWriteBack>();
@@ -143,7 +145,8 @@ TEST_F(CounterTest, TheCityWriteBackDoesNotUndoACountStillRunning) {
     world.dontDestroyOnLoad(counter->gameObject());
     counter->Count(300);
     world.runFor(0.1);
-    loadScene(R"({"objects": [{"name": "Main Camera", "components": [{"type": "BalanceWriteBack"}]}]})");
+    loadScene(
+        R"({"objects": [{"name": "Main Camera", "components": [{"type": "BalanceWriteBack"}]}]})");
     world.step();
     EXPECT_TRUE(counter->counting());
     EXPECT_EQ(world.findObjectOfType<BalanceWriteBack>()->holdingreward, 1000);

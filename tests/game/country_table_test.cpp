@@ -1,9 +1,9 @@
+#include "game/country_table.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "game/country_table.hpp"
 
 using game::Country;
 using game::CountryTable;
@@ -47,10 +47,10 @@ TEST(CountryTableTest, KeepsTheIrregularRowsAsStored) {
 }
 
 TEST(CountryTableTest, OpponentOrderFollowsTheOpponentIndex) {
-    const char* expected[] = {"PakRooster",      "AusRooster",     "UAERooster",    "India Rooster",
-                              "Russian Rooster", "UKRooster",      "USARooster",    "ChinaRooster",
-                              "BrazilRooster",   "GermanyRooster", "EgyptRooster",  "FranceRooster",
-                              "IranRooster",     "ItalyRooster",   "SouthKoreaRooster"};
+    const char* expected[] = {
+        "PakRooster",   "AusRooster",    "UAERooster",   "India Rooster", "Russian Rooster",
+        "UKRooster",    "USARooster",    "ChinaRooster", "BrazilRooster", "GermanyRooster",
+        "EgyptRooster", "FranceRooster", "IranRooster",  "ItalyRooster",  "SouthKoreaRooster"};
     const auto& order = CountryTable::byOpponentOrder();
     for (std::size_t i = 0; i < CountryTable::Count; ++i) {
         EXPECT_EQ(order[i]->opponentKey, expected[i]) << i;

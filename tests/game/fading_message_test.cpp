@@ -1,6 +1,7 @@
+#include "game/fading_message.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/fading_message.hpp"
 #include "game_test.hpp"
 #include "platform/ui/text.hpp"
 

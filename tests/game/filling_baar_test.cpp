@@ -1,6 +1,7 @@
+#include "game/filling_baar.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/filling_baar.hpp"
 #include "game_test.hpp"
 #include "platform/ui/image.hpp"
 
@@ -15,9 +16,14 @@ const char* LoadingScreen = R"({"objects": [{"name": "Bar", "components": [
 class FillingBaarTest : public game_test::GameTest {
 protected:
     FillingBaarTest() {
-        useScenes({{"Loader0", LoadingScreen}, {"Loader1", LoadingScreen}, {"Loader2", LoadingScreen},
-                   {"Loader3", LoadingScreen}, {"Loader4", LoadingScreen},
-                   {"Main", "{}"}, {"CharacterSelection", "{}"}, {"LevelSelection", "{}"},
+        useScenes({{"Loader0", LoadingScreen},
+                   {"Loader1", LoadingScreen},
+                   {"Loader2", LoadingScreen},
+                   {"Loader3", LoadingScreen},
+                   {"Loader4", LoadingScreen},
+                   {"Main", "{}"},
+                   {"CharacterSelection", "{}"},
+                   {"LevelSelection", "{}"},
                    {"Gameplay", "{}"}});
     }
 };

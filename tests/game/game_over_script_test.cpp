@@ -1,3 +1,5 @@
+#include "game/game_over_script.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include "game/ad_manager.hpp"
 #include "game/audio_script.hpp"
 #include "game/coin_balance.hpp"
-#include "game/game_over_script.hpp"
 #include "game/static_variables.hpp"
 #include "game/stored_keys.hpp"
 #include "game/timer.hpp"
@@ -64,7 +65,8 @@ protected:
     }
 
     // Opens the screen after a level that ended as given.
-    void open(std::int32_t level, std::int32_t success, std::int32_t timesUp, std::int32_t bet = 0) {
+    void open(std::int32_t level, std::int32_t success, std::int32_t timesUp,
+              std::int32_t bet = 0) {
         StaticVariables::LevelCounter = level;
         Prefs::setInt(StoredKeys::LevelSuccess, success);
         Prefs::setInt(StoredKeys::TimesUp, timesUp);
@@ -224,8 +226,8 @@ TEST_F(GameOverScriptTest, ButtonsShowTheLoadingPictureAndLoadTheirScenes) {
         const char* scene;
         bool clicks;
     };
-    const Case cases[] = {{"Restart", "Gameplay", true}, {"Next", "Gameplay", true},
-                          {"HomeButton", "Main", false}};
+    const Case cases[] = {
+        {"Restart", "Gameplay", true}, {"Next", "Gameplay", true}, {"HomeButton", "Main", false}};
     // Without the scenes to go to, the screen stays and shows what the button did.
     useScenes({{"GameOver", GameOverScene}});
     for (const Case& c : cases) {
@@ -260,7 +262,8 @@ TEST_F(GameOverScriptTest, PromotionButtonsOpenTheirStorePages) {
 
 TEST_F(GameOverScriptTest, TheStarsAppearOneTwoAndThreeSecondsAfterTheirStart) {
     open(4, 1, 0);
-    for (const char* star : {"OneStar", "TwoStar", "threeStar"}) ASSERT_TRUE(screen->callByName(star));
+    for (const char* star : {"OneStar", "TwoStar", "threeStar"})
+        ASSERT_TRUE(screen->callByName(star));
     world.runFor(0.95);
     EXPECT_FALSE(object("Canvas/Star1").activeSelf());
     world.runFor(0.1);

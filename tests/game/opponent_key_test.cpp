@@ -1,10 +1,11 @@
+#include "game/opponent_key.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "game/country_table.hpp"
-#include "game/opponent_key.hpp"
 #include "game_test.hpp"
 
 using namespace game;
@@ -16,10 +17,14 @@ class OpponentKeyTest : public game_test::GameTest {};
 
 const char* name(OpponentState s) {
     switch (s) {
-        case OpponentState::Open: return "Open";
-        case OpponentState::Challenged: return "Challenged";
-        case OpponentState::Withdrawn: return "Withdrawn";
-        case OpponentState::Defeated: return "Defeated";
+        case OpponentState::Open:
+            return "Open";
+        case OpponentState::Challenged:
+            return "Challenged";
+        case OpponentState::Withdrawn:
+            return "Withdrawn";
+        case OpponentState::Defeated:
+            return "Defeated";
     }
     return "?";
 }
@@ -27,8 +32,11 @@ const char* name(OpponentState s) {
 // Puts a key into a state the way the game's own writers do.
 void enter(std::string_view key, OpponentState s) {
     switch (s) {
-        case OpponentState::Open: break;
-        case OpponentState::Challenged: OpponentKey::challenge(key); break;
+        case OpponentState::Open:
+            break;
+        case OpponentState::Challenged:
+            OpponentKey::challenge(key);
+            break;
         case OpponentState::Withdrawn:
             OpponentKey::challenge(key);
             OpponentKey::withdrawChallenged();

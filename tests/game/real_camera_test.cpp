@@ -1,8 +1,9 @@
+#include "game/real_camera.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "game/real_camera.hpp"
 #include "game_test.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/quaternion.hpp"
@@ -119,7 +120,8 @@ TEST_F(RealCameraTest, TheBlockingLayersComeFromTheSceneByName) {
          "CamOcclusion": ["Walls", "Buildings"]}]}]})");
     auto* cam = world.findObjectOfType<RealCamera>();
     ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(cam->CamOcclusion, (1 << Layers::nameToLayer("Walls")) | (1 << Layers::nameToLayer("Buildings")));
+    EXPECT_EQ(cam->CamOcclusion,
+              (1 << Layers::nameToLayer("Walls")) | (1 << Layers::nameToLayer("Buildings")));
     EXPECT_EQ(cam->DistanceAway, 1.2f);
     EXPECT_EQ(cam->target.get(), world.find("Player"));
 }

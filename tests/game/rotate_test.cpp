@@ -1,6 +1,7 @@
+#include "game/rotate.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/rotate.hpp"
 #include "game_test.hpp"
 
 using namespace game;

@@ -1,6 +1,7 @@
+#include "game/smooth_follow_cs.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/smooth_follow_cs.hpp"
 #include "game_test.hpp"
 #include "platform/core/quaternion.hpp"
 

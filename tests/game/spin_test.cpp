@@ -1,3 +1,5 @@
+#include "game/spin.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "game/audio_script.hpp"
 #include "game/player.hpp"
-#include "game/spin.hpp"
 #include "game/stored_keys.hpp"
 #include "game_test.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -19,8 +20,10 @@ using namespace platform;
 namespace {
 
 const char* CityScene = R"({"objects": [
-  {"name": "Main Camera", "components": [{"type": "AudioScript", "horn": "Horn", "buttonClick": "Click"}]},
-  {"name": "Player", "tag": "Player", "components": [{"type": "Player", "countryname": "India Rooster"}]},
+  {"name": "Main Camera", "components": [
+    {"type": "AudioScript", "horn": "Horn", "buttonClick": "Click"}]},
+  {"name": "Player", "tag": "Player", "components": [
+    {"type": "Player", "countryname": "India Rooster"}]},
   {"name": "Canvas", "children": [
     {"name": "Wheel", "components": [{"type": "Spin",
       "prize": [100, 200, 300, 400, 500, 600], "animationCurves": ["linear", "quadraticIn"],
@@ -35,7 +38,8 @@ const char* CityScene = R"({"objects": [
 class SpinTest : public game_test::GameTest {
 protected:
     SpinTest() {
-        useScenes({{"Gameplay", CityScene}, {"PlayerSelection", R"({"objects": [{"name": "Selection"}]})"}});
+        useScenes({{"Gameplay", CityScene},
+                   {"PlayerSelection", R"({"objects": [{"name": "Selection"}]})"}});
         dir.write("assets/Audio/Horn.json", R"({"length": 1.5})");
         dir.write("assets/Audio/Click.json", R"({"length": 0.2})");
         Prefs::setInt(StoredKeys::Bet, 77);
@@ -157,7 +161,8 @@ TEST_F(SpinTest, AWheelWithoutPrizesReportsItAndLeavesTheBet) {
 
 TEST_F(SpinTest, AnUnknownCurveNameIsReported) {
     loadScene(R"({"objects": [{"name": "Wheel", "components": [{"type": "Spin",
-        "prize": [1, 2], "animationCurves": ["cubicOut", "wobbly"]}]}]})", "city.json");
+        "prize": [1, 2], "animationCurves": ["cubicOut", "wobbly"]}]}]})",
+              "city.json");
     auto* w = world.findObjectOfType<Spin>();
     EXPECT_EQ(w->animationCurves, std::vector<Easing>{Easing::CubicOut});
     auto errors = Debug::capturedTexts(LogLevel::Error);

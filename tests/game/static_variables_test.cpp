@@ -1,7 +1,8 @@
+#include "game/static_variables.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/class_wide.hpp"
-#include "game/static_variables.hpp"
 
 using game::StaticVariables;
 

@@ -1,6 +1,7 @@
+#include "game/timer.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/timer.hpp"
 #include "game_test.hpp"
 #include "platform/ui/text.hpp"
 
@@ -16,9 +17,9 @@ TEST_F(TimerTest, ReadoutShowsMinutesAndSecondsWithTwoDigits) {
         float seconds;
         const char* text;
     };
-    for (const Case& c : {Case{120.0f, "02:00"}, Case{70.0f, "01:10"}, Case{119.99f, "01:59"},
-                          Case{9.7f, "00:09"}, Case{0.5f, "00:00"}, Case{0.0f, "00:00"},
-                          Case{-12.0f, "00:00"}, Case{3600.0f, "60:00"}})
+    for (const Case& c :
+         {Case{120.0f, "02:00"}, Case{70.0f, "01:10"}, Case{119.99f, "01:59"}, Case{9.7f, "00:09"},
+          Case{0.5f, "00:00"}, Case{0.0f, "00:00"}, Case{-12.0f, "00:00"}, Case{3600.0f, "60:00"}})
         EXPECT_EQ(Timer::readout(c.seconds), c.text) << c.seconds;
 }
 

@@ -1,9 +1,9 @@
+#include "platform/ads/ad_event_queue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/ads/ad_event_queue.hpp"
 
 using platform::ads::AdEventQueue;
 

@@ -1,10 +1,11 @@
+#include "platform/ads/primary_banner_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ads/primary_ad_network.hpp"
-#include "platform/ads/primary_banner_view.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -23,7 +24,8 @@ protected:
             [this](PrimaryBannerView&, const std::string& m) { events.push_back("failed: " + m); });
         banner->onAdOpening.add([this](PrimaryBannerView&) { events.push_back("opening"); });
         banner->onAdClosed.add([this](PrimaryBannerView&) { events.push_back("closed"); });
-        banner->onAdLeavingApplication.add([this](PrimaryBannerView&) { events.push_back("left"); });
+        banner->onAdLeavingApplication.add(
+            [this](PrimaryBannerView&) { events.push_back("left"); });
     }
 
     PrimaryAdNetwork& network;

@@ -1,12 +1,13 @@
+#include "platform/ads/primary_interstitial.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/ads/primary_ad_network.hpp"
-#include "platform/ads/primary_interstitial.hpp"
-#include "support/world_test.hpp"
 #include "ads_test_support.hpp"
+#include "platform/ads/primary_ad_network.hpp"
+#include "support/world_test.hpp"
 
 using namespace platform;
 using namespace platform::ads;
@@ -15,13 +16,16 @@ namespace {
 
 class PrimaryInterstitialTest : public testing_support::WorldTest {
 protected:
-    PrimaryInterstitialTest() : network(world.createGameObject("Ads").addComponent<PrimaryAdNetwork>()) {}
+    PrimaryInterstitialTest()
+        : network(world.createGameObject("Ads").addComponent<PrimaryAdNetwork>()) {}
 
-    std::shared_ptr<PrimaryInterstitial> make(std::string unit = std::string(PrimaryAdNetwork::TestInterstitialUnitId)) {
+    std::shared_ptr<PrimaryInterstitial> make(
+        std::string unit = std::string(PrimaryAdNetwork::TestInterstitialUnitId)) {
         auto ad = PrimaryInterstitial::create(network, std::move(unit));
         ad->onAdLoaded.add([this](PrimaryInterstitial&) { events.push_back("loaded"); });
-        ad->onAdFailedToLoad.add(
-            [this](PrimaryInterstitial&, const std::string& m) { events.push_back("failed: " + m); });
+        ad->onAdFailedToLoad.add([this](PrimaryInterstitial&, const std::string& m) {
+            events.push_back("failed: " + m);
+        });
         ad->onAdOpening.add([this](PrimaryInterstitial&) { events.push_back("opening"); });
         ad->onAdClosed.add([this](PrimaryInterstitial&) { events.push_back("closed"); });
         ad->onAdLeavingApplication.add([this](PrimaryInterstitial&) { events.push_back("left"); });

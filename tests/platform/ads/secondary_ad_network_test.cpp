@@ -1,10 +1,11 @@
+#include "platform/ads/secondary_ad_network.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ads_test_support.hpp"
-#include "platform/ads/secondary_ad_network.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -14,9 +15,12 @@ namespace {
 
 class SecondaryAdNetworkTest : public testing_support::WorldTest {
 protected:
-    SecondaryAdNetworkTest() : network(world.createGameObject("Ads").addComponent<SecondaryAdNetwork>()) {
+    SecondaryAdNetworkTest()
+        : network(world.createGameObject("Ads").addComponent<SecondaryAdNetwork>()) {
         auto note = [this](const char* what) {
-            return [this, what](const std::string& where) { events.push_back(std::string(what) + " " + where); };
+            return [this, what](const std::string& where) {
+                events.push_back(std::string(what) + " " + where);
+            };
         };
         auto noteFailure = [this](const char* what) {
             return [this, what](const std::string& where, const std::string& message) {
@@ -65,7 +69,8 @@ TEST_F(SecondaryAdNetworkTest, ARewardedVideoEndsAsItsOutcomeSays) {
     network.rewardAmount = 25;
     network.autoCache = false;
     const Case cases[] = {
-        {ShowResult::Finished, {"displayed video Default", "completed video Default 25", "closed video Default"}},
+        {ShowResult::Finished,
+         {"displayed video Default", "completed video Default 25", "closed video Default"}},
         {ShowResult::Skipped, {"displayed video Default", "closed video Default"}},
         {ShowResult::Failed, {"video failed Default: The advert at Default could not be shown"}},
     };
@@ -83,7 +88,8 @@ TEST_F(SecondaryAdNetworkTest, ARewardedVideoEndsAsItsOutcomeSays) {
 
 TEST_F(SecondaryAdNetworkTest, ShowingWithNothingCachedReportsAFailureLater) {
     network.showInterstitial(Default);
-    EXPECT_TRUE(Debug::contains("SecondaryAdNetwork: show interstitial at Default: nothing cached"));
+    EXPECT_TRUE(
+        Debug::contains("SecondaryAdNetwork: show interstitial at Default: nothing cached"));
     EXPECT_TRUE(events.empty());
     world.step();
     EXPECT_EQ(events, Events{"interstitial failed Default: No ad cached at Default"});

@@ -1,3 +1,5 @@
+#include "platform/ads/video_ad_network.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "ads_test_support.hpp"
-#include "platform/ads/video_ad_network.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -40,7 +41,8 @@ TEST_F(VideoAdNetworkTest, PlacementsBecomeReadyAFrameAfterInitialising) {
     EXPECT_EQ(events, (Events{"ready video", "ready rewardedVideo"}));
     EXPECT_TRUE(network.isReady("rewardedVideo"));
     EXPECT_FALSE(network.isReady("other"));
-    EXPECT_TRUE(Debug::contains("VideoAdNetwork: initialize with game id \"1234567\" in test mode"));
+    EXPECT_TRUE(
+        Debug::contains("VideoAdNetwork: initialize with game id \"1234567\" in test mode"));
 }
 
 TEST_F(VideoAdNetworkTest, WithoutAGameIdNothingLoads) {
@@ -79,7 +81,8 @@ TEST_F(VideoAdNetworkTest, APlacementThatIsNotReadyFailsThroughTheFrameLoop) {
     EXPECT_FALSE(result.has_value());
     world.step();
     EXPECT_EQ(result, ShowResult::Failed);
-    EXPECT_EQ(events, (Events{"error Placement rewardedVideo is not ready", "finish rewardedVideo failed"}));
+    EXPECT_EQ(events, (Events{"error Placement rewardedVideo is not ready",
+                              "finish rewardedVideo failed"}));
 }
 
 TEST_F(VideoAdNetworkTest, APlainVideoUsesTheDefaultPlacement) {
