@@ -63,7 +63,10 @@ platform::Routine Spin::SpinTheWheel(float duration, float maxAngle) {
     const float startAngle = transform().eulerAngles().z;
     const float distance = maxAngle - startAngle;
     platform::Easing curve = platform::Easing::Linear;
-    if (!animationCurves.empty()) {
+    if (animationCurves.empty()) {
+        Debug::logWarning("Spin: the wheel on \"" + gameObject().name() +
+                          "\" has no animation curves; it turns at an even pace");
+    } else {
         curve = animationCurves[static_cast<std::size_t>(
             platform::Random::range(0, static_cast<int>(animationCurves.size())))];
     }
@@ -91,6 +94,7 @@ void Spin::spin() {
 }
 
 void Spin::betdialogue() {
+    if (!_player) Debug::logWarning("Spin: no player is set to name the opponent");
     std::string name = _player ? _player->countryname : std::string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (opponentname) opponentname->setText(name);
