@@ -2,7 +2,6 @@
 
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
-#include "crowd/locomotion/locomotion_module.hpp"
 #include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
 
@@ -18,7 +17,6 @@ void resetClassWideState() {
 void registerComponentTypes() {
     platform::registerComponentTypes();
     registerPopulationTypes();
-    registerLocomotionTypes();
 }
 
 }  // namespace crowd
