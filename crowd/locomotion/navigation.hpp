@@ -23,7 +23,7 @@ class WalkerAI;
 // the two together, keeps the body on the mesh, steps aside from other people and turns
 // the body with short step animations.
 class Navigation : public platform::Component {
-public:
+  public:
     enum class LocomotionMode : std::int32_t {
         MODE_WALKING = 0,
         MODE_RUNNING = 1,
@@ -79,13 +79,14 @@ public:
     bool podeAndar = false;
     bool inNavMesh = false;
 
-private:
+  private:
     platform::Animator* animator() const;
     bool moving() const;
     void turningStep(std::string_view state, std::string_view trigger);
     void restartCitizen();
     void avoidWhatIsAhead(platform::NavMeshAgent& ag, platform::Animator& an);
-    bool blocked(const platform::Vector3& origin, const platform::Vector3& direction, float reach) const;
+    bool blocked(const platform::Vector3& origin, const platform::Vector3& direction,
+                 float reach) const;
 };
 
 }  // namespace crowd

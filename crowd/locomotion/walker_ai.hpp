@@ -21,7 +21,7 @@ class Navigation;
 // its animation controller and, for citizens, the tour of goal points, the goal point it
 // heads for and its cemetery point.
 class WalkerAI : public platform::Component {
-public:
+  public:
     WalkerAI();
 
     void myawake();
@@ -52,7 +52,7 @@ public:
     std::vector<platform::Vector3> goalPoints;
     int currentGoalPoint = 0;
 
-private:
+  private:
     // The person's navigation agent: the one its navigation holds, else the object's own.
     platform::NavMeshAgent* agent() const;
 };
