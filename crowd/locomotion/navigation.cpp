@@ -184,10 +184,13 @@ void Navigation::fixedUpdate() {
         platform::Physics::sphereCastAll(world(), P, 0.5f * r, v.normalized(), 1.5f * r);
     for (const auto& hit : hits) {
         if (!podeAndar) break;
-        platform::GameObject* other = hit.gameObject();
-        if (!other || other->layer() != ownLayer || other->name() == gameObject().name()) continue;
-        const Vector3 Q = other->transform().position();
-        const Vector3 F = other->transform().forward();
+        // The body that was hit, or the collider's own object when it has no body.
+        const platform::Transform* hitBody = hit.transform();
+        if (!hitBody) continue;
+        const platform::GameObject& other = hitBody->gameObject();
+        if (other.layer() != ownLayer || other.name() == gameObject().name()) continue;
+        const Vector3 Q = hitBody->position();
+        const Vector3 F = hitBody->forward();
         podeAndar = false;
         A = (P - Q) * 2.0f + (P - hit.point) + F * (2.0f * r);
     }

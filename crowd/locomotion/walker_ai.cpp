@@ -67,6 +67,8 @@ void WalkerAI::init(GajoCitizen& g) {
     invokeRepeating("checkIfIsInSamePlaceForTooLong", 1.0f, 4.0f);
 }
 
+// Scheduled for every citizen but without effect: a citizen that has stopped is set walking
+// again by its navigation's per-frame step.
 void WalkerAI::checkIfIsInSamePlaceForTooLong() {}
 
 void WalkerAI::initializeGoalPoints() {

@@ -91,7 +91,11 @@ TEST_P(NavigationSetUpTest, KeepsTheRadiusBeforeTheFirstFrameAndConfiguresTheAge
 
 INSTANTIATE_TEST_SUITE_P(Radii, NavigationSetUpTest,
                          ::testing::Values(SetUpCase{0.5f, 0.5f, 0.001f, 0.625f},
-                                           SetUpCase{1.0f, 1.0f, 0.0005f, 1.25f}));
+                                           SetUpCase{1.0f, 1.0f, 0.0005f, 1.25f}),
+                         [](const ::testing::TestParamInfo<SetUpCase>& info) {
+                             return "radius" +
+                                    std::to_string(static_cast<int>(info.param.radiusAtSetUp * 10));
+                         });
 
 TEST_F(NavigationTest, DrivesTheObjectsControllerWhenTheWalkerWasWiredBeforeItHadOne) {
     addGround();
@@ -211,7 +215,15 @@ INSTANTIATE_TEST_SUITE_P(States, TurningStepTest,
                                            TurnCase{"turning-right", 1.25f, true, true},
                                            TurnCase{"turning-left", 0.5f, true, true},
                                            TurnCase{"turning-left", 1.0f, false, false},
-                                           TurnCase{"turning-left", 1.5f, false, true}));
+                                           TurnCase{"turning-left", 1.5f, false, true}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             std::string state = info.param.playing;
+                             std::erase(state, '-');
+                             return std::string(info.param.right ? "stepRight" : "stepLeft") +
+                                    "_in_" + state + "_at_" +
+                                    std::to_string(
+                                        static_cast<int>(info.param.normalizedTime * 100));
+                         });
 
 // --- step aside ------------------------------------------------------------------------------
 
@@ -263,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Draws, StepAsideTest,
                          ::testing::Values(StepAsideCase{0, -15.0f, "step_left"},
                                            StepAsideCase{10, -15.0f, "step_left"},
                                            StepAsideCase{11, 15.0f, "step_right"},
-                                           StepAsideCase{99, 15.0f, "step_right"}));
+                                           StepAsideCase{99, 15.0f, "step_right"}),
+                         [](const ::testing::TestParamInfo<StepAsideCase>& info) {
+                             return "k" + std::to_string(info.param.draw);
+                         });
 
 TEST_F(StepAsideTest, OnlySomeoneElseOnMyOwnLayerCounts) {
     for (const bool sameLayer : {false, true}) {
@@ -293,7 +308,6 @@ struct RayCase {
     const char* name;
     bool ahead, right, left;
     float expectedTurn;  // degrees from +z; NaN: stopped
-    bool redirected;
 };
 
 class LateStepTest : public NavigationTest, public ::testing::WithParamInterface<RayCase> {
@@ -331,16 +345,17 @@ TEST_P(LateStepTest, RaysAheadTurnTheAgentToTheClearSideKeepingItsSpeed) {
     EXPECT_FLOAT_EQ(animator(walker).speed(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Posts, LateStepTest,
-    ::testing::Values(RayCase{"clear", false, false, false, 0.0f, false},
-                      RayCase{"sidesOnly", false, true, true, 0.0f, false},
-                      RayCase{"ahead", true, false, false, 30.0f, true},
-                      RayCase{"aheadAndRight", true, true, false, -30.0f, true},
-                      RayCase{"aheadAndLeft", true, false, true, 30.0f, true},
-                      RayCase{"allBlocked", true, true, true,
-                              std::numeric_limits<float>::quiet_NaN(), false}),
-    [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Posts, LateStepTest,
+                         ::testing::Values(RayCase{"clear", false, false, false, 0.0f},
+                                           RayCase{"sidesOnly", false, true, true, 0.0f},
+                                           RayCase{"ahead", true, false, false, 30.0f},
+                                           RayCase{"aheadAndRight", true, true, false, -30.0f},
+                                           RayCase{"aheadAndLeft", true, false, true, 30.0f},
+                                           RayCase{"allBlocked", true, true, true,
+                                                   std::numeric_limits<float>::quiet_NaN()}),
+                         [](const ::testing::TestParamInfo<RayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LateStepTest, RedirectedVelocityDoesNotGrowWithTheTimeOfPlay) {
     place(true, true, false);
@@ -555,7 +570,7 @@ TEST_F(NavigationTest, StopAndRestartWithNowhereToGoStandsWithTheRestartAnimatio
 // --- coupling --------------------------------------------------------------------------------
 
 struct PlaybackCase {
-    float velocityOverMinimum;  // |velocity| / VELOCIDADE_MINIMA; 1000 means RAIO
+    float velocityOverMinimum;  // |velocity| / VELOCIDADE_MINIMA (0.001); 500 is RAIO
     Mode mode;
     float expected;  // playback speed; negative: unchanged
 };
@@ -589,15 +604,22 @@ TEST_P(MoveGajoTest, PlaybackSpeedFollowsTheBodySpaceVelocity) {
     EXPECT_FLOAT_EQ(an.speed(), c.expected < 0.0f ? 0.7f : c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, MoveGajoTest,
-                         ::testing::Values(PlaybackCase{0.5f, Mode::MODE_WALKING, 0.05f},
-                                           PlaybackCase{1.0f, Mode::MODE_WALKING, 0.1f},
-                                           PlaybackCase{1.5f, Mode::MODE_WALKING, 0.1f},
-                                           PlaybackCase{2.0f, Mode::MODE_WALKING, 0.15f},
-                                           PlaybackCase{1000.0f, Mode::MODE_WALKING, 1.0f},
-                                           PlaybackCase{4.0f, Mode::MODE_RUNNING, 0.004f},
-                                           PlaybackCase{1000.0f, Mode::MODE_RUNNING, -1.0f},
-                                           PlaybackCase{0.5f, Mode::MODE_RUNNING, -1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, MoveGajoTest,
+    ::testing::Values(PlaybackCase{0.5f, Mode::MODE_WALKING, 0.05f},
+                      PlaybackCase{1.0f, Mode::MODE_WALKING, 0.1f},
+                      PlaybackCase{1.5f, Mode::MODE_WALKING, 0.1f},
+                      PlaybackCase{2.0f, Mode::MODE_WALKING, 0.15f},
+                      PlaybackCase{500.0f, Mode::MODE_WALKING, 1.0f},
+                      PlaybackCase{499.0f, Mode::MODE_WALKING, 0.15f},
+                      PlaybackCase{4.0f, Mode::MODE_RUNNING, 0.004f},
+                      PlaybackCase{1000.0f, Mode::MODE_RUNNING, -1.0f},
+                      PlaybackCase{0.5f, Mode::MODE_RUNNING, -1.0f}),
+    [](const ::testing::TestParamInfo<PlaybackCase>& info) {
+        return std::string(info.param.mode == Mode::MODE_WALKING ? "walking" : "running") + "_" +
+               std::to_string(static_cast<int>(info.param.velocityOverMinimum * 10)) +
+               "tenthsOfMinimum";
+    });
 
 TEST_F(NavigationTest, MoveGajoPullsALeadingAgentBackTowardTheBody) {
     WalkerAI& walker = standingPerson();

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "crowd/class_wide.hpp"
 #include "crowd/locomotion/gait.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
+#include "locomotion_test_support.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
@@ -24,17 +24,9 @@ using crowd::WalkerAI;
 
 namespace {
 
-struct CrowdReset {
-    CrowdReset() { crowd::resetClassWideState(); }
-    ~CrowdReset() { crowd::resetClassWideState(); }
-};
-
-class WalkerAITest : public ::testing::Test {
+class WalkerAITest : public locomotion_test::LocomotionScene {
   protected:
-    CrowdReset reset;
-    World world;
-
-    // A walker on a plain object, wired up as a person's set-up does it.
+    // A walker on a bare object with only an agent, wired up as a person's set-up does it.
     WalkerAI& makeWalker(const std::string& name = "Gajo") {
         auto& object = world.createGameObject(name);
         object.addComponent<NavMeshAgent>();
@@ -56,14 +48,6 @@ class WalkerAITest : public ::testing::Test {
             anchor.transform().setPosition(points[i]);
             CitizenFactory::anchors_Production.emplace_back(anchor);
         }
-    }
-
-    void buildGround() {
-        auto& ground = world.createGameObject("Ground");
-        ground.transform().setPosition({0.0f, -0.1f, 0.0f});
-        auto& source = ground.addComponent<NavMeshSource>();
-        source.setSize({40.0f, 0.2f, 40.0f});
-        NavMesh::build(world);
     }
 };
 
@@ -181,7 +165,8 @@ TEST_F(WalkerAITest, NextGoalPointWithoutATourNamesTheCitizenAndChangesNothing) 
 }
 
 TEST_F(WalkerAITest, TargetIsTheAgentsDestinationAndIgnoresWritesWithoutAnEnabledAgent) {
-    buildGround();
+    addGround();
+    buildMesh();
     auto& walker = makeWalker();
     world.step();
     walker.target({5.0f, 0.0f, 5.0f});
@@ -227,4 +212,35 @@ TEST_F(WalkerAITest, DieTearsDownNavigationAndGait) {
     world.step();
     EXPECT_FALSE(navigation);
     EXPECT_FALSE(gait);
+}
+
+TEST_F(WalkerAITest, ACitizenToursItsGoalPointsAcrossTheScene) {
+    addGround(40.0f);
+    buildMesh();
+    const Vector3 west{-15.0f, 0.0f, 0.0f};
+    const Vector3 north{0.0f, 0.0f, 15.0f};
+    const Vector3 east{15.0f, 0.0f, 0.0f};
+    addAnchors({west, north, east});
+    WalkerAI& walker = addPerson("Citizen", {0.0f, 0.0f, -10.0f});
+    GajoCitizen& citizen = makeCitizen(walker, 0);
+    walker.init(citizen);
+    Random::script({2, 0});  // the tour starts in the east
+    walker.initializeGoalPoints();
+    world.runFrames(2);
+    walker.target(walker.preferedPosition);
+    walker.Navigation()->startWalking();
+
+    // What the wander action does: head for the preferred point, and take the next one once
+    // within 15 radii of it.
+    const float near = 15.0f * walker.Navigation()->RAIO;
+    std::vector<Vector3> reached;
+    while (reached.size() < 5 && world.time().time < 120.0) {
+        world.step();
+        if (Vector3::distance(walker.transform().position(), walker.preferedPosition) < near) {
+            reached.push_back(walker.preferedPosition);
+            walker.getNextGoalPoint();
+            walker.target(walker.preferedPosition);
+        }
+    }
+    EXPECT_EQ(reached, (std::vector<Vector3>{east, west, north, east, west}));
 }
