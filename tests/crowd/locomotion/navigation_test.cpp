@@ -803,3 +803,17 @@ TEST_F(NavigationTest, APersonSentThirtyMetresAcrossAWallWalksAroundItAndArrives
         EXPECT_LT(Vector3::distance(walker.transform().position(), goal), stoppingDistance + 0.1f);
     }
 }
+
+TEST_F(NavigationTest, ResetParametersPutsEveryValueBackButLeavesTriggers) {
+    WalkerAI& walker = standingPerson();
+    Animator& an = animator(walker);
+    an.setBool("walk", true);
+    an.setFloat("velx", 3.0f);
+    an.setInteger("action", 5);
+    an.setTrigger("step_right");
+    Navigation::ResetParameters(an);
+    EXPECT_FALSE(an.getBool("walk"));
+    EXPECT_FLOAT_EQ(an.getFloat("velx"), 0.0f);
+    EXPECT_EQ(an.getInteger("action"), 0);
+    EXPECT_TRUE(an.getBool("step_right"));
+}

@@ -10,6 +10,7 @@
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "locomotion_test_support.hpp"
+#include "platform/core/component_registry.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
@@ -243,4 +244,12 @@ TEST_F(WalkerAITest, ACitizenToursItsGoalPointsAcrossTheScene) {
         }
     }
     EXPECT_EQ(reached, (std::vector<Vector3>{east, west, north, east, west}));
+}
+
+TEST_F(WalkerAITest, SceneFilesCanNameTheLocomotionComponents) {
+    crowd::registerComponentTypes();
+    auto& object = world.createGameObject("FromAScene");
+    for (const char* type : {"WalkerAI", "Navigation", "Gait"})
+        EXPECT_NE(ComponentRegistry::create(type, object), nullptr) << type;
+    EXPECT_NE(object.getComponent<crowd::Navigation>(), nullptr);
 }
