@@ -36,8 +36,6 @@ using V = AnimatorVocabulary;
 
 namespace {
 
-float length(const Vector2& v) { return v.magnitude(); }
-
 Vector3 turnedAboutVertical(const Vector3& v, float degrees) {
     return Quaternion::angleAxis(degrees, Vector3::up()) * v;
 }
@@ -304,7 +302,7 @@ void Navigation::moveGajo() {
                            platform::Mathf::lerp(smoothDeltaPosition.y, D.y, t)};
     if (dt > 0.00001f) velocity = {smoothDeltaPosition.x / dt, smoothDeltaPosition.y / dt};
 
-    const float speed = length(velocity);
+    const float speed = velocity.magnitude();
     const bool shouldMove = speed > VELOCIDADE_MINIMA && ag->remainingDistance() > RAIO;
     if (Animator* an = animator()) {
         if (locomotionMode == LocomotionMode::MODE_WALKING) {
@@ -326,12 +324,12 @@ void Navigation::moveGajo() {
     }
 
     // Pull the agent's proposal back toward the body so the two cannot drift apart.
-    if (length(smoothDeltaPosition) > RAIO)
+    if (smoothDeltaPosition.magnitude() > RAIO)
         ag->setNextPosition(P + W * 0.09f);
     else
         ag->setNextPosition(P + W * body.localScale().x);
 
-    if (length(smoothDeltaPosition) < 0.5f * radius) {
+    if (smoothDeltaPosition.magnitude() < 0.5f * radius) {
         stepRight();
         podeAndar = false;
     }
