@@ -69,6 +69,9 @@ PopulationSample CrowdProbe::sample(double gameTime) {
 
 TownView CrowdProbe::view() const {
     TownView v;
+    for (const auto& anchor : crowd::CitizenFactory::anchors_Production)
+        if (const platform::GameObject* o = anchor.get())
+            v.anchors.push_back({o->name(), o->transform().position()});
     for (const auto& slot : crowd::CitizenFactory::listaGajos) {
         const GajoCitizen* c = slot.get();
         if (!c) continue;

@@ -42,6 +42,9 @@ TEST_F(CrowdProbeTest, CountsTheLivingAndTheirMetabolismAndSkipsEmptySlots) {
     citizen(State::VIVO, 4.0f, 6.0f);
     citizen(State::ZOMBIE, -1.0f, 100.0f);
     crowd::CitizenFactory::listaGajos.emplace_back(nullptr);  // a removed citizen's slot
+    auto& well = world.createGameObject("AnchorWell");
+    well.transform().setPosition({-8, 0, 3});
+    crowd::CitizenFactory::anchors_Production = {well, nullptr};
     folkvale::CrowdProbe probe(world);
     const auto s = probe.sample(5.0);
     EXPECT_DOUBLE_EQ(s.gameTime, 5.0);
@@ -55,6 +58,9 @@ TEST_F(CrowdProbeTest, CountsTheLivingAndTheirMetabolismAndSkipsEmptySlots) {
     ASSERT_EQ(view.people.size(), 3u);
     EXPECT_EQ(view.people[2].activity, folkvale::Activity::Zombie);
     EXPECT_FLOAT_EQ(view.people[1].position.x, 1.0f);
+    ASSERT_EQ(view.anchors.size(), 1u);  // an empty anchor slot is left off the map
+    EXPECT_EQ(view.anchors[0].name, "AnchorWell");
+    EXPECT_FLOAT_EQ(view.anchors[0].position.z, 3.0f);
 }
 
 TEST_F(CrowdProbeTest, NoLivingCitizenGivesZeroMeans) {
