@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace crowd {
 
 class GajoCitizen;
@@ -8,6 +10,24 @@ class GajoCitizen;
 // trial forms of trading and courting that price an encounter without carrying it out.
 class Actions {
 public:
+    // What a citizen is doing, as the actions track it.
+    enum class TypeOfActionBeingPerformed : std::int32_t {
+        NEPIA = 0,
+        MOVE = 1,
+        WANDER = 2,
+        ATACA = 3,
+        ATACA_COOPERA = 4,
+        ATACA_COOPERA_WIN = 5,
+        ATACA_COOPERA_LOSE = 6,
+        ATACA_NAOCOOPERA = 7,
+        ATTEMPT_MATE = 8,
+        ATTEMPT_MATE_COOPERA = 9,
+        ATTEMPT_MATE_NAOCOOPERA = 10,
+        REPRODUZ = 11,
+        COME_GAJO = 12,
+        COME_PRODUTOR = 13,
+    };
+
     Actions() = default;
     Actions(const Actions&) = delete;
     Actions& operator=(const Actions&) = delete;
