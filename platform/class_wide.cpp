@@ -1,11 +1,20 @@
 #include "platform/class_wide.hpp"
 
+#include "platform/anim/animation_types.hpp"
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_types.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/input/input.hpp"
+#include "platform/nav/navigation_types.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/quality_settings.hpp"
+#include "platform/render/render_types.hpp"
+#include "platform/terrain/terrain_types.hpp"
+#include "platform/ui/ui_types.hpp"
 
 namespace platform {
 
@@ -16,8 +25,18 @@ void resetClassWideState() {
     Resources::resetClassWide();
     Application::resetClassWide();
     Prefs::resetClassWide();
+    Input::resetClassWide();
+    AudioListener::resetClassWide();
+    QualitySettings::resetClassWide();
 }
 
-void registerComponentTypes() {}
+void registerComponentTypes() {
+    registerAnimationTypes();
+    registerNavigationTypes();
+    registerUiTypes();
+    registerAudioTypes();
+    registerRenderTypes();
+    registerTerrainTypes();
+}
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/core/component.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 
@@ -47,17 +49,24 @@ bool Component::isInvoking(const std::string& name) const {
     return world().invokes().pending(*this, name);
 }
 
-bool Component::callByName(const std::string& name) {
+bool Component::callByName(const std::string& name) { return callByName(name, nlohmann::json()); }
+
+bool Component::callByName(const std::string& name, const nlohmann::json& argument) {
     auto it = operations_.find(name);
     if (it == operations_.end()) return false;
     auto op = it->second;  // the operation may register others
-    op();
+    op(argument);
     return true;
 }
 
 bool Component::hasOperation(const std::string& name) const { return operations_.count(name) > 0; }
 
 void Component::registerOperation(std::string name, std::function<void()> operation) {
+    operations_[std::move(name)] = [op = std::move(operation)](const nlohmann::json&) { op(); };
+}
+
+void Component::registerOperation(std::string name,
+                                  std::function<void(const nlohmann::json&)> operation) {
     operations_[std::move(name)] = std::move(operation);
 }
 

@@ -78,8 +78,10 @@ public:
     void cancelInvoke();
     void cancelInvoke(const std::string& name);
     bool isInvoking(const std::string& name) const;
-    // Calls an operation registered under name at once; false when there is none.
+    // Calls an operation registered under name at once; false when there is none. A scene
+    // binding (a button) may pass one argument; operations that take none ignore it.
     bool callByName(const std::string& name);
+    bool callByName(const std::string& name, const nlohmann::json& argument);
     bool hasOperation(const std::string& name) const;
 
     unsigned hooks() const { return hooks_; }
@@ -87,13 +89,14 @@ public:
 protected:
     // Names this component can be invoked by (and scene buttons bound to).
     void registerOperation(std::string name, std::function<void()> operation);
+    void registerOperation(std::string name, std::function<void(const nlohmann::json&)> operation);
 
 private:
     friend class GameObject;
     friend class World;
 
     GameObject* gameObject_ = nullptr;
-    std::map<std::string, std::function<void()>, std::less<>> operations_;
+    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> operations_;
     unsigned hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -103,15 +106,22 @@ private:
     std::size_t slot_ = 0;  // index in the World's component list
 };
 
+// The class that declares the hook's no-argument form; deduction picks it out of an overload
+// set, so a component may overload a hook name (Animator::update(float)) without breaking this.
+template <class C>
+constexpr bool declaredByComponent(void (C::*)()) {
+    return std::is_same_v<C, Component>;
+}
+
 // Hook mask of a component type: a hook counts when T or a base between T and Component
 // declares it.
 template <class T>
 constexpr unsigned hooksOf() {
     unsigned m = 0;
-    if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= HookUpdate;
-    if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= HookFixedUpdate;
-    if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= HookLateUpdate;
-    if (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>) m |= HookAnimatorMove;
+    if (!declaredByComponent(&T::update)) m |= HookUpdate;
+    if (!declaredByComponent(&T::fixedUpdate)) m |= HookFixedUpdate;
+    if (!declaredByComponent(&T::lateUpdate)) m |= HookLateUpdate;
+    if (!declaredByComponent(&T::onAnimatorMove)) m |= HookAnimatorMove;
     return m;
 }
 

@@ -46,6 +46,20 @@ public:
         }
     }
 
+    // A value given by its name (an enumeration member); parse gives std::optional<T>. An
+    // unknown name is an error and the field keeps its value.
+    template <class T, class Parse>
+    bool readNamed(const nlohmann::json& settings, std::string_view key, T& out, Parse parse) {
+        std::string name;
+        if (!read(settings, key, name)) return false;
+        if (auto value = parse(name)) {
+            out = *value;
+            return true;
+        }
+        error(std::string(key), "names no known value: \"" + name + "\"");
+        return false;
+    }
+
     // An object by name or path: first among the objects of this build (active or not),
     // then among the world's active objects.
     void reference(const nlohmann::json& settings, std::string_view key, Ref<GameObject>& out);

@@ -139,6 +139,7 @@ void World::step(float realSeconds) {
     time_.time += time_.deltaTime;
     const float dt = time_.deltaTime;
 
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->beginFrame(dt);
     runPendingStarts();
     fixedSteps();
     runPendingStarts();

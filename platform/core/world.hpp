@@ -20,7 +20,7 @@ class ObjectTemplate;
 class SceneManager;
 
 // The running scene: owns every object and drives the frame loop in its fixed order:
-//   physics steps (fixedUpdate, then the physics services; zero or more per frame),
+//   the services' frame start (input), physics steps (fixedUpdate, then the physics services; zero or more per frame),
 //   update, calls by name and routines, the services' after-update phase (navigation),
 //   animation with root motion, lateUpdate, end-of-frame routines, the destroy queue,
 //   and a pending scene load.

@@ -15,6 +15,7 @@ public:
     WorldService& operator=(const WorldService&) = delete;
     virtual ~WorldService() = default;
 
+    virtual void beginFrame(float /*deltaTime*/) {}        // first of the frame (input sampling)
     virtual void physicsStep(float /*fixedDeltaTime*/) {}  // after the components' fixedUpdate
     virtual void afterUpdate(float /*deltaTime*/) {}       // after update and routines
     virtual void animate(float /*deltaTime*/) {}           // the animation and root-motion step

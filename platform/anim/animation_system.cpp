@@ -1,0 +1,66 @@
+#include "platform/anim/animation_system.hpp"
+
+#include <algorithm>
+
+#include "platform/anim/animator.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace platform {
+
+void AnimationSystem::add(Animator& animator) {
+    for (const auto& a : animators_)
+        if (a.get() == &animator) return;
+    animators_.emplace_back(animator);
+}
+
+void AnimationSystem::remove(Animator& animator) {
+    // Emptied rather than erased: this may run from a callback in the middle of a step.
+    for (auto& a : animators_)
+        if (a.get() == &animator) a.reset();
+}
+
+std::size_t AnimationSystem::animatorCount() const {
+    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(),
+                                                  [](const Ref<Animator>& a) { return bool(a); }));
+}
+
+void AnimationSystem::physicsStep(float fixedDeltaTime) {
+    // Animators added by a callback join at the next step.
+    const std::size_t n = animators_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Animator* a = animators_[i].get();
+        if (a && a->updateMode() == AnimatorUpdateMode::AnimatePhysics) step(*a, fixedDeltaTime);
+    }
+}
+
+void AnimationSystem::animate(float deltaTime) {
+    const float unscaled = world().time().unscaledDeltaTime;
+    const std::size_t n = animators_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Animator* a = animators_[i].get();
+        if (!a) continue;
+        switch (a->updateMode()) {
+            case AnimatorUpdateMode::Normal:
+                step(*a, deltaTime);
+                break;
+            case AnimatorUpdateMode::UnscaledTime:
+                step(*a, unscaled);
+                break;
+            case AnimatorUpdateMode::AnimatePhysics:
+                break;
+        }
+    }
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+}
+
+void AnimationSystem::step(Animator& animator, float deltaTime) {
+    if (!animator.isActiveAndEnabled() || !animator.runtimeAnimatorController()) return;
+    Ref<Animator> alive(animator);
+    animator.update(deltaTime);
+    if (!alive) return;
+    const bool handled = world().deliverAnimatorMove(animator.gameObject());
+    if (!handled && alive && animator.applyRootMotion()) animator.applyBuiltinRootMotion();
+}
+
+}  // namespace platform

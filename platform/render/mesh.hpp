@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/vector3.hpp"
+#include "platform/render/primitive_type.hpp"
+
+namespace platform {
+
+// A shape to draw: one of the engine's primitives, or a model mesh known by name. Headless,
+// a mesh is its name and the size of its local bounds, centred on the object.
+struct Mesh {
+    std::string name;
+    std::optional<PrimitiveType> primitive;
+    Vector3 size = Vector3::one();
+
+    // The engine's primitives: cube and sphere 1 across, capsule and cylinder 1 across and
+    // 2 high, plane 10 by 10 and flat.
+    static Mesh of(PrimitiveType type);
+};
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/render/renderer.hpp"
+
+namespace platform {
+
+// Draws the shape of its object's MeshFilter.
+class MeshRenderer : public Renderer {};
+
+}  // namespace platform

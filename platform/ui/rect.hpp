@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/vector3.hpp"
+
+namespace platform {
+
+// A rectangle in screen units. Laid-out elements (RectTransform) measure from the bottom-left
+// corner with y up; the immediate-mode overlay measures from the top-left with y down.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr bool operator==(const Rect& o) const = default;
+
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 position() const { return {x, y}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool contains(const Vector2& p) const {
+        return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax();
+    }
+};
+
+}  // namespace platform

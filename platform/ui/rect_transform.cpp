@@ -1,0 +1,39 @@
+#include "platform/ui/rect_transform.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene_reader.hpp"
+#include "platform/ui/canvas.hpp"
+
+namespace platform {
+
+Rect RectTransform::rectIn(const Rect& parent) const {
+    const float left = parent.x + anchorMin_.x * parent.width;
+    const float right = parent.x + anchorMax_.x * parent.width;
+    const float bottom = parent.y + anchorMin_.y * parent.height;
+    const float top = parent.y + anchorMax_.y * parent.height;
+    const float width = right - left + sizeDelta_.x;
+    const float height = top - bottom + sizeDelta_.y;
+    const float pivotX = left + (right - left) * pivot_.x + anchoredPosition_.x;
+    const float pivotY = bottom + (top - bottom) * pivot_.y + anchoredPosition_.y;
+    return {pivotX - pivot_.x * width, pivotY - pivot_.y * height, width, height};
+}
+
+Rect RectTransform::screenRect(const Vector2& screenSize) const {
+    const Rect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
+    if (getComponent<Canvas>()) return screen;
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        if (auto* parent = t->gameObject().getComponent<RectTransform>())
+            return rectIn(parent->screenRect(screenSize));
+    }
+    return rectIn(screen);
+}
+
+void RectTransform::deserialize(const nlohmann::json& settings, SceneReader& reader) {
+    reader.read(settings, "anchorMin", anchorMin_);
+    reader.read(settings, "anchorMax", anchorMax_);
+    reader.read(settings, "anchoredPosition", anchoredPosition_);
+    reader.read(settings, "sizeDelta", sizeDelta_);
+    reader.read(settings, "pivot", pivot_);
+}
+
+}  // namespace platform
