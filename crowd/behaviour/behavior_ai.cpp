@@ -35,7 +35,8 @@ void BehaviorAI::startDispatchLoop() {
 
 void BehaviorAI::stopDispatchLoop() {
     // The routine refers to this engine; it must never outlive it.
-    if (GajoCitizen* o = owner(); o && dispatcherRoutine.running()) o->stopRoutine(dispatcherRoutine);
+    if (GajoCitizen* o = owner(); o && dispatcherRoutine.running())
+        o->stopRoutine(dispatcherRoutine);
     dispatcherRoutine = {};
 }
 
@@ -61,7 +62,8 @@ void BehaviorAI::cleanMemoria() {
         snapshot.emotion = psy->emotion;
         snapshot.personality = psy->personality;
     }
-    if (_interacaoHandler) snapshot.duracaoMediaInteracoes = _interacaoHandler->Memoria.duracaoMediaInteracoes;
+    if (_interacaoHandler)
+        snapshot.duracaoMediaInteracoes = _interacaoHandler->Memoria.duracaoMediaInteracoes;
     snapshot.action = "Move";
     if (Metabolism* m = o->metabolism.get()) {
         snapshot.energy = m->energy;

@@ -53,6 +53,7 @@ public:
     // Index of the next citizen of the starting population.
     static inline int i = 0;
 
+    void awake() override;
     // First frame: the shared behaviour template, before any citizen decides anything.
     void start() override;
 
@@ -63,13 +64,16 @@ public:
 
     // One citizen of the starting population near a random anchor, maybe with a follower.
     static void criaGajo_Producao(platform::World& world, int i, float radius);
+    // The draw for a follower of a new citizen of the starting population: an adult with
+    // probability 2.5 %, otherwise a child with probability 5 % when there are child templates.
+    static void criaFollower();
     // A descendant carrying (and mutating) the given genome array; none when the
     // population has no template or anchor to make it from.
     static GajoCitizen* createGajo(platform::World& world, Genome dna);
     // A point of the walkable mesh near pos with fewer than two persons close by; pos
     // itself when none is found.
-    static platform::Vector3 v3GetValidCoordinate(platform::World& world, const platform::Vector3& pos,
-                                                  float range);
+    static platform::Vector3 v3GetValidCoordinate(platform::World& world,
+                                                  const platform::Vector3& pos, float range);
 
     // Position in listaGajos of the first citizen with that registration number, or -1.
     int getIndexGajo(const GajoCitizen& g1) const;

@@ -65,7 +65,8 @@ Log::Indices Log::computeIndices() {
         if (citizen->iEstado == GajoCitizen::GajoState::VIVO) ++r.living;
         // Every citizen with a genome is classed, alive or not, so with zombies about the
         // frequencies may add up to more than 1.
-        if (citizen->blueprint && citizen->blueprint->dna) ++r.counts[genotypeClass(*citizen->blueprint->dna)];
+        if (citizen->blueprint && citizen->blueprint->dna)
+            ++r.counts[genotypeClass(*citizen->blueprint->dna)];
     }
     double sum = 0.0;
     for (std::size_t k = 0; k < r.counts.size(); ++k) {

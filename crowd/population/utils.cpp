@@ -56,16 +56,18 @@ std::string generalForm(double value, int digits) {
     while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
 
     std::string out = negative ? "-" : "";
-    if (exponent < -5 || exponent >= digits) {
+    if (exponent < -4 || exponent >= digits) {
         out += significant.substr(0, 1);
         if (significant.size() > 1) out += "." + significant.substr(1);
         char exp[16];
         std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return out + exp;
     }
-    if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
     const auto whole = static_cast<std::size_t>(exponent) + 1;
-    if (significant.size() <= whole) return out + significant + std::string(whole - significant.size(), '0');
+    if (significant.size() <= whole)
+        return out + significant + std::string(whole - significant.size(), '0');
     return out + significant.substr(0, whole) + "." + significant.substr(whole);
 }
 
