@@ -1,11 +1,14 @@
 #include "crowd/behaviour/behavior_ai.hpp"
 
+#include "crowd/locomotion/dispatcher.hpp"
+#include "crowd/locomotion/interaction_animations.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace crowd {
 
 BehaviorAI::BehaviorAI(GajoCitizen& owner) : _owner(owner) {
+    actions = std::make_unique<Actions>(owner);
     _interacaoHandler = std::make_unique<InteractionHandler>(owner);
     myMarkov = std::make_unique<MarkovGajo>(this);
     psy = std::make_unique<Psychology>();
@@ -21,6 +24,11 @@ BehaviorAI::~BehaviorAI() { stopDispatchLoop(); }
 
 void BehaviorAI::owner(GajoCitizen* value) { _owner = value; }
 
+void BehaviorAI::Interacao(std::unique_ptr<InteractionHandler> value) {
+    _interacaoHandler = std::move(value);
+}
+
+// The engine's heartbeat: one tick every dispatcherSpeed seconds.
 platform::Routine BehaviorAI::dispatchLoop() {
     for (;;) {
         co_await platform::WaitForSeconds{dispatcherSpeed};
@@ -46,6 +54,7 @@ void BehaviorAI::restart() {
     startDispatchLoop();
 }
 
+// The metabolic step of a living owner.
 void BehaviorAI::processBehavior() {
     GajoCitizen* o = owner();
     if (!o || o->iEstado != GajoCitizen::GajoState::VIVO) return;
@@ -55,7 +64,7 @@ void BehaviorAI::processBehavior() {
 void BehaviorAI::cleanMemoria() {
     GajoCitizen* o = owner();
     if (!o) return;
-    snapshot.iEstado = static_cast<std::int32_t>(o->iEstado);
+    snapshot.iEstado = o->iEstado;
     snapshot.position = o->transform().position();
     if (psy) {
         snapshot.mood = psy->mood;
@@ -84,6 +93,7 @@ void BehaviorAI::cleanMemoria() {
 void BehaviorAI::die() {
     closestPrey.reset();
     closestMate.reset();
+    closestProdutor = nullptr;
     _interacaoHandler.reset();
     if (psy) psy->die();
     psy.reset();
@@ -91,6 +101,15 @@ void BehaviorAI::die() {
     myMarkov.reset();
     if (rewards) rewards->die();
     rewards.reset();
+    if (Dispatcher* d = dispatcher.get()) {
+        d->_owner.reset();
+        d->isDispatcherActive = false;
+    }
+    dispatcher.reset();
+    if (actions) {
+        actions->_owner.reset();
+        actions->myanimations.reset();
+    }
 }
 
 }  // namespace crowd

@@ -44,6 +44,8 @@ InteractionHandler::InteractionHandler(GajoCitizen& parent)
     }
 }
 
+InteractionHandler::~InteractionHandler() = default;
+
 void InteractionHandler::interactingPartner(GajoCitizen* partner) { _partner = partner; }
 
 void InteractionHandler::start(GajoCitizen& outro, float duracao) {

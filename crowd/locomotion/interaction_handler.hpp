@@ -4,12 +4,15 @@
 
 #include "crowd/population/memory_of_relationships.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/vector3.hpp"
 
 namespace crowd {
 
 class GajoCitizen;
+class GajoWorker;
 
-// A citizen's link with a partner, and the citizen's relationship memory, which it owns.
+// A citizen's link with a partner: the link state, the partner, the distances at which the
+// partner is too close or too far, and the citizen's relationship memory, which it owns.
 class InteractionHandler {
 public:
     enum class InteractionState : std::int32_t {
@@ -20,22 +23,33 @@ public:
         FINISHED = 4,
     };
 
-    // The distances come from the citizen's navigation radius as it stands now.
+    // Takes the distances from the owner's navigation radius, so the walker and its
+    // navigation must exist already.
     explicit InteractionHandler(GajoCitizen& parent);
+    InteractionHandler(const InteractionHandler&) = delete;
+    InteractionHandler& operator=(const InteractionHandler&) = delete;
+    ~InteractionHandler();
 
     GajoCitizen* interactingPartner() const { return _partner.get(); }
     void interactingPartner(GajoCitizen* partner);
 
-    // Links this citizen with outro for duracao seconds, on both sides.
+    // Links this citizen (the initiator) with another one for duracao seconds; both stop.
     void start(GajoCitizen& outro, float duracao);
-    // Backs the citizen off when it stands closer than interactingDistance_min to its partner.
+    // Engages with a worker; the link state and the partner are left alone.
+    void start(GajoWorker& outro, float duracao);
+    // Backs off a step when standing closer than interactingDistance_min to the partner.
     void stepAwayYourBreathIsTooStinky();
-    // Ends the link on both sides and sends the citizen back to its preferred position; safe
-    // without a link.
+    // Ends the link on both sides and walks on; harmless without a link.
     void stop();
     void breakIfFarAway();
-    // Clears the interaction flags of the citizen's animation controller, if any is set.
     void resetInteractionAnimationVariables();
+    float engageInDialog(GajoCitizen* interactionPartner) const;
+    static float psychologyAccessment(const platform::Vector3& mood1,
+                                      const platform::Vector3& mood2);
+    // Lets the dispatchers' class-wide stop request reach this handler's stop, and no more.
+    void subscribeToStopRequests();
+    void unsubscribeFromStopRequests();
+    void die();
 
     InteractionState interactionState = InteractionState::NEPIA;
     platform::Ref<GajoCitizen> _parent;
@@ -45,6 +59,9 @@ public:
     float interactingDistance_max = 0.0f;
     MemoryOfRelationships Memoria;
     int walkBackAnimation = 0;
+
+private:
+    int stopRequestToken = 0;  // 0 while not subscribed
 };
 
 }  // namespace crowd

@@ -5,6 +5,7 @@
 
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
+#include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
@@ -211,16 +212,25 @@ void GajoCitizen::remove() {
         if (!other) continue;
         if (other->walker && other->walker->target() == position)
             other->walker->target(other->transform().position());
-        if (other->behavior && other->behavior->Interacao()) {
-            InteractionHandler& handler = *other->behavior->Interacao();
-            handler.stop();
-            if (handler.Memoria.idInteractionPartner == id)
-                handler.Memoria.idInteractionPartner = -1;
+        if (other->behavior) {
+            if (InteractionHandler* handler = other->behavior->Interacao()) {
+                handler->stop();
+                if (other->behavior->dispatcher && handler->Memoria.idInteractionPartner == id)
+                    handler->Memoria.idInteractionPartner = -1;
+            }
         }
         if (other == this) ownSlot = k;
     }
 
-    if (behavior) behavior->die();
+    if (behavior) {
+        if (Dispatcher* d = behavior->dispatcher.get()) {
+            d->isDispatcherActive = false;
+            d->_owner.reset();
+            w.destroy(*d);
+        }
+        behavior->dispatcher.reset();
+        behavior->die();
+    }
     behavior.reset();
 
     if (walker) {

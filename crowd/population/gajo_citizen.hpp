@@ -13,6 +13,7 @@
 namespace crowd {
 
 class BehaviorAI;
+class LookAt;
 
 // A simulated adult: its registration number, life state, genome, metabolism and the
 // decision engine it owns. It starves into a zombie that walks to its cemetery point, is
@@ -50,6 +51,8 @@ public:
     platform::Ref<DNA> blueprint;
     platform::Ref<Metabolism> metabolism;
     std::unique_ptr<BehaviorAI> behavior;
+    // Facing component.
+    platform::Ref<LookAt> orientation;
     // Living citizens nearer than this are counted in bNumNeighbours.
     float proxemia = 5.25f;
     std::uint8_t bNumNeighbours = 0;

@@ -48,7 +48,8 @@ TEST_F(BehaviorAITest, OwnsAHandlerWithAFreshMemoryAndRewardsThatUseIt) {
     EXPECT_EQ(engine.Interacao()->Memoria.idInteractionPartner, -1);
     ASSERT_NE(engine.rewards, nullptr);
     EXPECT_EQ(engine.rewards->_interaction, engine.Interacao());
-    EXPECT_EQ(engine.actions, nullptr);
+    ASSERT_NE(engine.actions, nullptr);
+    EXPECT_EQ(engine.actions->owner(), &citizen);
 
     engine.setDistanciaObjectivo(12.5f);
     EXPECT_FLOAT_EQ(engine.getDistanciaObjectivo(), 12.5f);
@@ -112,7 +113,7 @@ TEST_F(BehaviorAITest, CleanMemoriaRecordsAZombieSnapshotAndDieDropsEverything) 
 
     const BehaviorAI::Snapshot& s = engine.snapshot;
     EXPECT_EQ(s.position, platform::Vector3(1, 2, 3));
-    EXPECT_EQ(s.iEstado, static_cast<std::int32_t>(GajoCitizen::GajoState::ZOMBIE));
+    EXPECT_EQ(s.iEstado, GajoCitizen::GajoState::ZOMBIE);
     EXPECT_EQ(s.action, "Move");
     EXPECT_EQ(s.mood, engine.psy->mood);
     EXPECT_EQ(s.personality, engine.psy->personality);

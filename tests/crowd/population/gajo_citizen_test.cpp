@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
@@ -261,6 +262,14 @@ TEST_F(GajoCitizenTest, RemovalLeavesADescendantOfTheSameArrayAndBreaksEveryLink
     world.step();
     x.startInteraction(y, 3.0f);
     handler(y).Memoria.idInteractionPartner = gone.getId();
+    handler(x).Memoria.idInteractionPartner = gone.getId();
+    // Only an engine paced by a dispatcher forgets the removed partner.
+    y.behavior->dispatcher = &y.gameObject().addComponent<Dispatcher>();
+    auto& goneDispatcher = gone.gameObject().addComponent<Dispatcher>();
+    goneDispatcher._owner = &gone;
+    goneDispatcher.isDispatcherActive = true;
+    gone.behavior->dispatcher = &goneDispatcher;
+    const platform::Ref<Dispatcher> dispatcherRef(goneDispatcher);
     Genome genome = gone.blueprint->dna;
     const int goneId = gone.getId();
     const platform::Ref<GajoCitizen> goneRef(gone);
@@ -281,11 +290,16 @@ TEST_F(GajoCitizenTest, RemovalLeavesADescendantOfTheSameArrayAndBreaksEveryLink
     EXPECT_FALSE(handler(x).isInteracting);
     EXPECT_FALSE(handler(y).isInteracting);
     EXPECT_EQ(handler(y).Memoria.idInteractionPartner, -1);
+    EXPECT_EQ(handler(x).Memoria.idInteractionPartner, goneId);
+    ASSERT_TRUE(dispatcherRef);
+    EXPECT_FALSE(dispatcherRef->isDispatcherActive);
+    EXPECT_FALSE(dispatcherRef->owner());
     // Its link stopped, x walks back to its preferred position.
     EXPECT_LT(Vector3::distance(x.walker->target(), x.walker->preferedPosition), 0.5f);
 
     world.step();
     EXPECT_FALSE(goneRef) << "its object is destroyed at the end of the frame";
+    EXPECT_FALSE(dispatcherRef);
 }
 
 TEST_F(GajoCitizenTest, RemovingACitizenWhoseSlotIsAlreadyEmptyStillTearsItDown) {
