@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
 
+#include "crowd/behaviour/actions.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/behaviour/markov_gajo.hpp"
+#include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
+#include "crowd/population/log.hpp"
 #include "crowd/population/metabolism.hpp"
+#include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 
@@ -16,8 +23,37 @@ namespace {
 
 using crowd::GajoCitizen;
 using State = GajoCitizen::GajoState;
+using Doing = crowd::Actions::TypeOfActionBeingPerformed;
+using Link = crowd::InteractionHandler::InteractionState;
 
 bool alive(const GajoCitizen& c) { return c.iEstado == State::VIVO; }
+
+bool inLink(const GajoCitizen& c) {
+    const crowd::InteractionHandler* h = c.behavior ? c.behavior->Interacao() : nullptr;
+    return h && (h->interactionState == Link::WANTS_TO_GET_LINK ||
+                 h->interactionState == Link::IN_LINK);
+}
+
+Activity activityOf(const GajoCitizen& c) {
+    if (c.iEstado == State::ZOMBIE) return Activity::Zombie;
+    switch (c.whatAmIDoing) {
+        case Doing::MOVE: return Activity::Walking;
+        case Doing::WANDER: return Activity::Wandering;
+        case Doing::ATACA:
+        case Doing::ATACA_COOPERA:
+        case Doing::ATACA_COOPERA_WIN:
+        case Doing::ATACA_COOPERA_LOSE:
+        case Doing::ATACA_NAOCOOPERA: return Activity::Trading;
+        case Doing::ATTEMPT_MATE:
+        case Doing::ATTEMPT_MATE_COOPERA:
+        case Doing::ATTEMPT_MATE_NAOCOOPERA:
+        case Doing::REPRODUZ: return Activity::Courting;
+        case Doing::COME_GAJO:
+        case Doing::COME_PRODUTOR: return Activity::Eating;
+        case Doing::NEPIA: break;
+    }
+    return Activity::Resting;
+}
 
 }  // namespace
 
@@ -25,14 +61,21 @@ CrowdProbe::CrowdProbe(platform::World& world) : world_(world) {}
 
 void CrowdProbe::observeFrame() {
     const auto& registry = crowd::CitizenFactory::listaGajos;
-    lastStates_.resize(registry.size(), static_cast<int>(State::INITIALIZE));
+    seen_.resize(registry.size());
     for (std::size_t i = 0; i < registry.size(); ++i) {
         const GajoCitizen* c = registry[i].get();
+        Seen& seen = seen_[i];
         const int now = c ? static_cast<int>(c->iEstado) : static_cast<int>(State::MORTO);
-        if (lastStates_[i] == static_cast<int>(State::ZOMBIE) &&
-            now == static_cast<int>(State::VIVO))
+        if (seen.state == static_cast<int>(State::ZOMBIE) && now == static_cast<int>(State::VIVO))
             ++rebirths_;
-        lastStates_[i] = now;
+        seen.state = now;
+        // Every tick of a living citizen ends with its emotional update and its snapshot,
+        // so the update count tells the ticks since the last frame.
+        if (const crowd::BehaviorAI* b = c ? c->behavior.get() : nullptr; b && b->time > seen.ticks) {
+            const std::size_t label = actionLabelIndex(b->snapshot.action);
+            if (label < actions_.size()) actions_[label] += b->time - seen.ticks;
+            seen.ticks = b->time;
+        }
     }
 }
 
@@ -40,12 +83,19 @@ PopulationSample CrowdProbe::sample(double gameTime) {
     PopulationSample s;
     s.gameTime = gameTime;
     s.rebirths = rebirths_;
+    s.actions = actions_;
+    actions_.fill(0);
     double energy = 0.0, connectedness = 0.0;
     double lowest = std::numeric_limits<double>::max();
+    std::set<std::pair<int, int>> links;
     for (const auto& slot : crowd::CitizenFactory::listaGajos) {
         const GajoCitizen* c = slot.get();
         if (!c) continue;
         if (c->iEstado == State::ZOMBIE) ++s.zombies;
+        if (const crowd::BehaviorAI* b = c->behavior.get(); b && b->myMarkov) {
+            const auto state = static_cast<std::size_t>(b->myMarkov->currentState);
+            if (state < s.chainStates.size()) ++s.chainStates[state];
+        }
         if (!alive(*c)) continue;
         ++s.citizensAlive;
         if (const crowd::Metabolism* m = c->metabolism.get()) {
@@ -56,14 +106,31 @@ PopulationSample CrowdProbe::sample(double gameTime) {
         if (const crowd::BehaviorAI* b = c->behavior.get()) {
             if (b->bFome) ++s.hungry;
             if (b->bHeat) ++s.inHeat;
-            if (const auto* h = b->Interacao(); h && h->isInteracting) ++s.linksInProgress;
+        }
+        // Both sides of a link are in it; the pair counts once.
+        if (inLink(*c)) {
+            const GajoCitizen* partner = c->behavior->Interacao()->interactingPartner();
+            const int other = partner ? partner->id : -1;
+            links.insert({std::min(c->id, other < 0 ? c->id : other), std::max(c->id, other)});
         }
     }
+    s.linksInProgress = static_cast<int>(links.size());
     if (s.citizensAlive > 0) {
         s.energyMean = energy / s.citizensAlive;
         s.connectednessMean = connectedness / s.citizensAlive;
         s.energyMin = lowest;
     }
+    // The statistics log's own computation, and its line in the debug log.
+    crowd::Log::Indices indices;
+    if (crowd::Log* log = world_.findObjectOfType<crowd::Log>()) {
+        indices = log->calculaIndices();
+    } else {
+        indices = crowd::Log::computeIndices();
+        platform::Debug::log(
+            crowd::Log::indicesLine(static_cast<float>(world_.time().time), indices));
+    }
+    s.shannon = indices.shannon;
+    s.evenness = indices.evenness;
     return s;
 }
 
@@ -72,19 +139,9 @@ TownView CrowdProbe::view() const {
     for (const auto& anchor : crowd::CitizenFactory::anchors_Production)
         if (const platform::GameObject* o = anchor.get())
             v.anchors.push_back({o->name(), o->transform().position()});
-    for (const auto& slot : crowd::CitizenFactory::listaGajos) {
-        const GajoCitizen* c = slot.get();
-        if (!c) continue;
-        TownView::Person p;
-        p.position = c->transform().position();
-        if (c->iEstado == State::ZOMBIE)
-            p.activity = Activity::Zombie;
-        else if (c->behavior && c->behavior->Interacao() && c->behavior->Interacao()->isInteracting)
-            p.activity = Activity::Trading;
-        else
-            p.activity = Activity::Walking;
-        v.people.push_back(p);
-    }
+    for (const auto& slot : crowd::CitizenFactory::listaGajos)
+        if (const GajoCitizen* c = slot.get())
+            v.people.push_back({c->transform().position(), activityOf(*c)});
     return v;
 }
 

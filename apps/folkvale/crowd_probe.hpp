@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "apps/folkvale/population_probe.hpp"
@@ -10,10 +11,12 @@ class World;
 
 namespace folkvale {
 
-// The population probe of the real crowd: reads the citizen registry, the citizens' life
-// states, metabolisms and decision engines.
+// The population probe of the real crowd: reads the factory's registries and anchors, the
+// citizens' life states, metabolisms, decision engines, chains and memory snapshots, and
+// the statistics log's indices (whose line it has written to the debug log at every
+// sample).
 class CrowdProbe : public PopulationProbe {
-  public:
+public:
     explicit CrowdProbe(platform::World& world);
 
     void observeFrame() override;
@@ -21,11 +24,16 @@ class CrowdProbe : public PopulationProbe {
     TownView view() const override;
     int citizensCreated() const override;
 
-  private:
+private:
+    struct Seen {
+        int state = 0;  // life state at the previous frame
+        int ticks = 0;  // behaviour ticks counted so far
+    };
+
     platform::World& world_;
-    // Life state of each registry slot at the previous frame, to count rebirths.
-    std::vector<int> lastStates_;
+    std::vector<Seen> seen_;  // one per registry slot
     int rebirths_ = 0;
+    std::array<int, kActionLabels.size()> actions_{};  // since the previous sample
 };
 
 }  // namespace folkvale

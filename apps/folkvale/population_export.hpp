@@ -8,21 +8,20 @@
 
 namespace folkvale {
 
-// `folkvale export`: loads a scene, takes its population manager's settings (quantity,
-// radius, anchor height, citizen and child templates, anchors, workers) and writes them as
-// a population file.
+// `folkvale export`: the population saver's export. The scene is loaded, so its population
+// manager copies its settings into the factory's production data, and the saver writes
+// them as a population file: by default where the crowd reads its population (the
+// assets' Folkvale/population.xml, what the export before a build does), or to --out.
 class PopulationExport {
-  public:
+public:
     enum class Status { Written, BadInput, Failed };
 
     PopulationExport(std::string scene, std::optional<std::string> out);
 
     Status run(std::ostream& out, std::string& error);
-    // The file written: --out, or out/<scene>-population.xml.
-    std::string target() const;
     const crowd::populationDB& document() const { return document_; }
 
-  private:
+private:
     std::string scene_;
     std::optional<std::string> out_;
     crowd::populationDB document_;

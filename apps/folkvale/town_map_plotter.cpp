@@ -158,7 +158,7 @@ bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
     if (!plot.open(file, 1300, 1050, palette(), error)) return false;
     const Bounds b = boundsOf(c);
     pladv(0);
-    plvpas(0.10, 0.80, 0.08, 0.93, 1.0);
+    plvpas(0.10, 0.80, 0.10, 0.93, 1.0);
     plwind(b.xmin, b.xmax, b.zmin, b.zmax);
 
     drawMesh(c.mesh);
