@@ -21,25 +21,23 @@ namespace {
 
 using namespace platform;
 
-constexpr double kChunk = 10.0;  // game seconds per measured iteration
+// Game seconds per measured iteration: shorter for the big towns, which run slower.
+double chunkFor(int citizens) { return citizens <= 300 ? 10.0 : 2.0; }
 
-// Peak resident memory of the process so far (VmHWM), in megabytes.
-double peakMegabytes() {
+// A memory figure of the process from /proc/self/status ("VmHWM:" the peak resident size,
+// "VmRSS:" the current one), in megabytes.
+double megabytes(const char* key) {
     std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::string(key).size())) / 1024.0;
     return 0.0;
 }
 
-// The town with its starting population all out: the population file's quantity is
-// replaced once the factory has started, before its second citizen appears.
+// The town with its whole starting population out. The factory's own routine, one citizen
+// every 0.05 s, would take minutes of game time for the big towns: it is stopped after the
+// first frame and the factory's creation of a starting citizen called for the rest at once.
 std::unique_ptr<World> town(int citizens) {
     crowd::resetClassWideState();
     crowd::registerComponentTypes();
@@ -48,9 +46,12 @@ std::unique_ptr<World> town(int citizens) {
     world->setFrameStep(1.0f / 60.0f);
     world->sceneManager().loadScene("Town");
     world->step();
-    crowd::CitizenFactory::quantity_Production = citizens;
-    // One citizen every 0.05 s, then a second for the last ones to settle.
-    world->runFor(citizens * 0.05 + 1.0);
+    crowd::CitizenFactory::quantity_Production = 0;
+    world->runFor(0.1);
+    for (int k = static_cast<int>(crowd::CitizenFactory::listaGajos.size()); k < citizens; ++k)
+        crowd::CitizenFactory::criaGajo_Producao(*world, k,
+                                                 crowd::CitizenFactory::anchorRadius_Production);
+    world->runFor(1.0);
     return world;
 }
 
@@ -61,17 +62,26 @@ int living() {
     return n;
 }
 
+// The towns run from small to big, so the process's peak is the current town's.
 void BM_TownSimulation(benchmark::State& state) {
-    auto world = town(static_cast<int>(state.range(0)));
-    for (auto _ : state) world->runFor(kChunk);
-    state.counters["sim_s_per_wall_s"] =
-        benchmark::Counter(kChunk * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    const int citizens = static_cast<int>(state.range(0));
+    auto world = town(citizens);
+    const double chunk = chunkFor(citizens);
+    for (auto _ : state) world->runFor(chunk);
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(
+        chunk * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = megabytes("VmHWM:");
+    state.counters["rss_MB"] = megabytes("VmRSS:");
     state.counters["alive"] = living();
 }
 BENCHMARK(BM_TownSimulation)
-    ->Arg(60)->Arg(300)->Arg(1000)->Arg(3000)
-    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(60)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One behaviour tick of one citizen, the citizens taken in turn.
 void BM_BehaviourTick(benchmark::State& state) {

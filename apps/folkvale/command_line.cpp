@@ -86,8 +86,9 @@ int CommandLine::run(const std::vector<std::string>& args) {
     exportCmd->add_option("--scene", exportScene, "Scene name (assets/scenes) or scene file")
         ->type_name("NAME|FILE")
         ->capture_default_str();
-    exportCmd->add_option("--out", exportOut,
-                          "File to write (default: the assets' Folkvale/population.xml)")
+    exportCmd
+        ->add_option("--out", exportOut,
+                     "File to write (default: the assets' Folkvale/population.xml)")
         ->type_name("FILE");
 
     std::string validateFile;

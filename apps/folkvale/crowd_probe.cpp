@@ -30,27 +30,33 @@ bool alive(const GajoCitizen& c) { return c.iEstado == State::VIVO; }
 
 bool inLink(const GajoCitizen& c) {
     const crowd::InteractionHandler* h = c.behavior ? c.behavior->Interacao() : nullptr;
-    return h && (h->interactionState == Link::WANTS_TO_GET_LINK ||
-                 h->interactionState == Link::IN_LINK);
+    return h &&
+           (h->interactionState == Link::WANTS_TO_GET_LINK || h->interactionState == Link::IN_LINK);
 }
 
 Activity activityOf(const GajoCitizen& c) {
     if (c.iEstado == State::ZOMBIE) return Activity::Zombie;
     switch (c.whatAmIDoing) {
-        case Doing::MOVE: return Activity::Walking;
-        case Doing::WANDER: return Activity::Wandering;
+        case Doing::MOVE:
+            return Activity::Walking;
+        case Doing::WANDER:
+            return Activity::Wandering;
         case Doing::ATACA:
         case Doing::ATACA_COOPERA:
         case Doing::ATACA_COOPERA_WIN:
         case Doing::ATACA_COOPERA_LOSE:
-        case Doing::ATACA_NAOCOOPERA: return Activity::Trading;
+        case Doing::ATACA_NAOCOOPERA:
+            return Activity::Trading;
         case Doing::ATTEMPT_MATE:
         case Doing::ATTEMPT_MATE_COOPERA:
         case Doing::ATTEMPT_MATE_NAOCOOPERA:
-        case Doing::REPRODUZ: return Activity::Courting;
+        case Doing::REPRODUZ:
+            return Activity::Courting;
         case Doing::COME_GAJO:
-        case Doing::COME_PRODUTOR: return Activity::Eating;
-        case Doing::NEPIA: break;
+        case Doing::COME_PRODUTOR:
+            return Activity::Eating;
+        case Doing::NEPIA:
+            break;
     }
     return Activity::Resting;
 }
@@ -71,7 +77,8 @@ void CrowdProbe::observeFrame() {
         seen.state = now;
         // Every tick of a living citizen ends with its emotional update and its snapshot,
         // so the update count tells the ticks since the last frame.
-        if (const crowd::BehaviorAI* b = c ? c->behavior.get() : nullptr; b && b->time > seen.ticks) {
+        if (const crowd::BehaviorAI* b = c ? c->behavior.get() : nullptr;
+            b && b->time > seen.ticks) {
             const std::size_t label = actionLabelIndex(b->snapshot.action);
             if (label < actions_.size()) actions_[label] += b->time - seen.ticks;
             seen.ticks = b->time;

@@ -16,7 +16,7 @@ namespace folkvale {
 // the statistics log's indices (whose line it has written to the debug log at every
 // sample).
 class CrowdProbe : public PopulationProbe {
-public:
+  public:
     explicit CrowdProbe(platform::World& world);
 
     void observeFrame() override;
@@ -24,7 +24,7 @@ public:
     TownView view() const override;
     int citizensCreated() const override;
 
-private:
+  private:
     struct Seen {
         int state = 0;  // life state at the previous frame
         int ticks = 0;  // behaviour ticks counted so far

@@ -13,7 +13,7 @@ namespace folkvale {
 // them as a population file: by default where the crowd reads its population (the
 // assets' Folkvale/population.xml, what the export before a build does), or to --out.
 class PopulationExport {
-public:
+  public:
     enum class Status { Written, BadInput, Failed };
 
     PopulationExport(std::string scene, std::optional<std::string> out);
@@ -21,7 +21,7 @@ public:
     Status run(std::ostream& out, std::string& error);
     const crowd::populationDB& document() const { return document_; }
 
-private:
+  private:
     std::string scene_;
     std::optional<std::string> out_;
     crowd::populationDB document_;
