@@ -10,6 +10,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
 #include "platform/nav/navigation_types.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
@@ -33,6 +34,7 @@ void resetClassWideState() {
 void registerComponentTypes() {
     registerAnimationTypes();
     registerNavigationTypes();
+    registerPhysicsTypes();
     registerUiTypes();
     registerAudioTypes();
     registerRenderTypes();

@@ -29,14 +29,17 @@ void GameObject::setActive(bool active) {
     bool wasActive = activeInHierarchy();
     active_ = active;
     bool nowActive = activeInHierarchy();
-    if (wasActive != nowActive) propagateActivation(nowActive);
+    if (wasActive == nowActive) return;
+    // This object changes whatever its own flag now says; below it, propagateActivation
+    // skips the subtrees whose own flag keeps them inactive either way.
+    world_->activationChanged(*this, nowActive);
+    for (Transform* child : transform_.children()) child->gameObject().propagateActivation(nowActive);
 }
 
 void GameObject::propagateActivation(bool nowActive) {
+    if (!active_) return;  // this subtree's own flag keeps it inactive either way
     world_->activationChanged(*this, nowActive);
-    // A child whose own flag is off stays inactive either way.
-    for (Transform* child : transform_.children())
-        if (child->gameObject().active_) child->gameObject().propagateActivation(nowActive);
+    for (Transform* child : transform_.children()) child->gameObject().propagateActivation(nowActive);
 }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> c, unsigned hooks) {

@@ -185,8 +185,10 @@ bool World::deliverAnimatorMove(GameObject& object) {
 }
 
 void World::deliverTriggerEnter(GameObject& object, GameObject& other) {
+    // A handler may destroy either object at once: stop as soon as one is gone.
+    Ref<GameObject> objectRef(object);
     Ref<GameObject> otherRef(other);
-    for (std::size_t i = 0; i < object.components_.size() && otherRef; ++i) {
+    for (std::size_t i = 0; objectRef && otherRef && i < object.components_.size(); ++i) {
         try {
             object.components_[i]->onTriggerEnter(other);
         } catch (const std::exception& e) {
@@ -196,8 +198,10 @@ void World::deliverTriggerEnter(GameObject& object, GameObject& other) {
 }
 
 void World::deliverTriggerExit(GameObject& object, GameObject& other) {
+    // A handler may destroy either object at once: stop as soon as one is gone.
+    Ref<GameObject> objectRef(object);
     Ref<GameObject> otherRef(other);
-    for (std::size_t i = 0; i < object.components_.size() && otherRef; ++i) {
+    for (std::size_t i = 0; objectRef && otherRef && i < object.components_.size(); ++i) {
         try {
             object.components_[i]->onTriggerExit(other);
         } catch (const std::exception& e) {

@@ -1,0 +1,840 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/bullet_conversions.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/shape_raycast.hpp"
+
+namespace platform {
+
+namespace {
+
+// What a Bullet collision object stands for (its user index). Static colliders and triggers
+// point at their Collider, bodies at their Rigidbody; each compound child shape of a body
+// points at its Collider.
+enum ObjectKind : int { KindStatic = 1, KindTrigger = 2, KindKinematic = 3, KindDynamic = 4 };
+
+constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kMask = btBroadphaseProxy::AllFilter;
+constexpr float kProbeMinimumRadius = 1e-4f;
+// A part on a child object is re-placed in its body when it moves more than this.
+constexpr float kPartMoveTolerance = 1e-4f;
+constexpr float kPartTurnTolerance = 0.05f;  // degrees
+constexpr float kFriction = 0.6f;
+constexpr float kSleepingThreshold = 0.1f;
+
+Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+bool isBody(int kind) { return kind == KindKinematic || kind == KindDynamic; }
+
+Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    const int kind = object->getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger)
+        return static_cast<Collider*>(object->getUserPointer());
+    if (!isBody(kind) || !object->getCollisionShape()->isCompound()) return nullptr;
+    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+bool accepts(const Collider& collider, int layerMask, QueryTriggerInteraction triggers) {
+    if (collider.isTrigger() && triggers == QueryTriggerInteraction::Ignore) return false;
+    const int layer = collider.gameObject().layer();
+    return layer >= 0 && layer < Layers::Count &&
+           ((static_cast<unsigned>(layerMask) >> static_cast<unsigned>(layer)) & 1u) != 0;
+}
+
+// Whether any collider of a Bullet object may answer the query.
+bool anyAccepted(const btCollisionObject* object, int layerMask, QueryTriggerInteraction triggers) {
+    const int kind = object->getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger)
+        return accepts(*static_cast<const Collider*>(object->getUserPointer()), layerMask,
+                       triggers);
+    if (!isBody(kind) || !object->getCollisionShape()->isCompound()) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (accepts(*static_cast<const Collider*>(compound->getChildShape(i)->getUserPointer()),
+                    layerMask, triggers))
+            return true;
+    return false;
+}
+
+int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+// Simulation pairs: triggers are handled by the trigger pass, and two bodies that nothing
+// moves (static, kinematic) have nothing to resolve.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        const int kindA = objectA->getUserIndex();
+        const int kindB = objectB->getUserIndex();
+        if (kindA == KindTrigger || kindB == KindTrigger) return false;
+        if (kindA != KindDynamic && kindB != KindDynamic) return false;
+        return objectA->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE &&
+               objectB->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
+    }
+};
+
+// Objects whose bounds a ray crosses; their shapes are tested exactly afterwards.
+struct RayCandidates final : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to,
+                  std::vector<const btCollisionObject*>& out)
+        : found(out) {
+        found.clear();
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& found;
+};
+
+struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
+    struct Found {
+        Collider* collider;
+        float fraction;
+        btVector3 point;
+        btVector3 normal;
+    };
+
+    SweepQuery(int layerMask, QueryTriggerInteraction triggers)
+        : mask(layerMask), triggerUse(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return anyAccepted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                           triggerUse);
+    }
+    // Keeps every hit: the closest fraction stays at 1 so nothing is pruned.
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        Collider* c =
+            colliderOf(result.m_hitCollisionObject, childIndexOf(result.m_localShapeInfo));
+        if (!c || !accepts(*c, mask, triggerUse)) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? result.m_hitNormalLocal
+                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                      result.m_hitNormalLocal;
+        found.push_back({c, result.m_hitFraction, result.m_hitPointLocal, n});
+        return m_closestHitFraction;
+    }
+
+    int mask;
+    QueryTriggerInteraction triggerUse;
+    std::vector<Found> found;
+};
+
+// Colliders that really overlap a probe object (Bullet also reports near misses within its
+// margins: only penetrating contacts count).
+struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
+    OverlapQuery(const btCollisionObject* probeObject, int layerMask,
+                 QueryTriggerInteraction triggers)
+        : probe(probeObject), mask(layerMask), triggerUse(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return anyAccepted(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                           triggerUse);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() >= 0.0f) return 0.0f;
+        const btCollisionObjectWrapper* other = a->getCollisionObject() == probe ? b : a;
+        Collider* c = colliderOf(other->getCollisionObject(), other->m_index);
+        if (c && accepts(*c, mask, triggerUse) &&
+            std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0.0f;
+    }
+
+    const btCollisionObject* probe;
+    int mask;
+    QueryTriggerInteraction triggerUse;
+    std::vector<Collider*> found;
+};
+
+struct AabbCollector final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*> found;
+};
+
+btTransform bodyTransform(const Vector3& position, const Quaternion& rotation,
+                          const Vector3& centerOfMass) {
+    return toBullet(position + rotation * centerOfMass, rotation);
+}
+
+}  // namespace
+
+// --- set-up ------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : WorldService(world),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      pairFilter_(std::make_unique<PairFilter>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), configuration_.get())),
+      emptyShape_(std::make_unique<btEmptyShape>()),
+      probeShape_(std::make_unique<btSphereShape>(1.0f)),
+      probe_(std::make_unique<btCollisionObject>()) {
+    dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders get their bounds updated when they move, not every step.
+    dynamics_->setForceUpdateAllAabbs(false);
+    probe_->setCollisionShape(probeShape_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The World destroys every object before its services, so these lists are normally
+    // empty by now; whatever is left is taken out of Bullet before it goes.
+    for (Collider* c : colliders_) {
+        detach(*c);
+        c->registered_ = false;
+    }
+    for (Rigidbody* rb : bodies_) {
+        unbuild(*rb);
+        rb->registered_ = false;
+        rb->parts_.clear();
+    }
+}
+
+Vector3 PhysicsWorld::gravity() const { return fromBullet(dynamics_->getGravity()); }
+
+void PhysicsWorld::setGravity(const Vector3& gravity) {
+    if (!gravity.isFinite()) return;
+    dynamics_->setGravity(toBullet(gravity));
+    // Bullet passes the change only to awake bodies.
+    for (Rigidbody* rb : bodies_)
+        if (rb->body_ && !rb->isKinematic_ && rb->useGravity_) {
+            rb->body_->setGravity(toBullet(gravity));
+            rb->body_->activate(true);
+        }
+}
+
+// --- registration ------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.registered_) return;
+    collider.registered_ = true;
+    collider.order_ = nextOrder_++;
+    colliders_.push_back(&collider);
+    attach(collider);
+    buildDirtyBodies();
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    if (!collider.registered_) return;
+    detach(collider);
+    collider.registered_ = false;
+    std::erase(colliders_, &collider);
+    // Its overlaps end silently: nothing is told about an object that is going away.
+    std::erase_if(overlaps_, [&](const TriggerPair& p) {
+        return p.first == &collider || p.second == &collider;
+    });
+    buildDirtyBodies();
+}
+
+void PhysicsWorld::refreshCollider(Collider& collider) {
+    if (!collider.registered_) return;
+    detach(collider);
+    attach(collider);
+    buildDirtyBodies();
+}
+
+void PhysicsWorld::addBody(Rigidbody& body) {
+    if (body.registered_) return;
+    body.registered_ = true;
+    bodies_.push_back(&body);
+    markDirty(body);
+    // Colliders below it now move with it.
+    for (Collider* c : body.gameObject().getComponentsInChildren<Collider>(true))
+        if (c->registered_ && c->attached_ != &body && bodyFor(*c) == &body) {
+            detach(*c);
+            attach(*c);
+        }
+    buildDirtyBodies();
+}
+
+void PhysicsWorld::removeBody(Rigidbody& body) {
+    if (!body.registered_) return;
+    unbuild(body);
+    body.registered_ = false;
+    body.dirty_ = false;
+    std::erase(bodies_, &body);
+    std::erase(dirty_, &body);
+    // Its colliders fall back to the next body up, or become static.
+    auto parts = std::move(body.parts_);
+    body.parts_.clear();
+    for (Collider* c : parts) {
+        c->inCompound_ = false;
+        c->attached_ = nullptr;
+        c->shape_.reset();
+        attach(*c);
+    }
+    for (Collider* c : colliders_)
+        if (c->attached_ == &body) {
+            detach(*c);
+            attach(*c);
+        }
+    buildDirtyBodies();
+}
+
+void PhysicsWorld::refreshBody(Rigidbody& body) {
+    if (!body.registered_) return;
+    markDirty(body);
+    buildDirtyBodies();
+}
+
+// --- the Bullet side -----------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::bodyFor(const Collider& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent())
+        for (const auto& component : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->registered_)
+                return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::attach(Collider& collider) {
+    collider.scale_ = absolute(collider.transform().lossyScale());
+    collider.shape_ = collider.makeShape(collider.scale_);
+    collider.shape_->setUserPointer(&collider);
+    collider.attached_ = bodyFor(collider);
+    if (collider.attached_ && !collider.isTrigger_) {
+        collider.inCompound_ = true;
+        collider.attached_->parts_.push_back(&collider);
+        markDirty(*collider.attached_);
+        return;
+    }
+    collider.inCompound_ = false;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(collider.shape_.get());
+    object->setUserPointer(&collider);
+    object->setUserIndex(collider.isTrigger_ ? KindTrigger : KindStatic);
+    int flags = object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    // Bullet keeps static objects asleep; their bounds are updated as they move.
+    object->setActivationState(ISLAND_SLEEPING);
+    collider.object_ = std::move(object);
+    placeStandalone(collider);
+    dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
+}
+
+void PhysicsWorld::detach(Collider& collider) {
+    if (collider.inCompound_ && collider.attached_) {
+        std::erase(collider.attached_->parts_, &collider);
+        markDirty(*collider.attached_);  // drops the compound that points at the shape
+    }
+    if (collider.object_) {
+        dynamics_->removeCollisionObject(collider.object_.get());
+        collider.object_.reset();
+    }
+    collider.shape_.reset();
+    collider.attached_ = nullptr;
+    collider.inCompound_ = false;
+}
+
+void PhysicsWorld::placeStandalone(Collider& collider) {
+    collider.syncedPosition_ = collider.transform().transformPoint(collider.center_);
+    collider.syncedRotation_ = collider.transform().rotation();
+    collider.object_->setWorldTransform(
+        toBullet(collider.syncedPosition_, collider.syncedRotation_));
+}
+
+void PhysicsWorld::markDirty(Rigidbody& body) {
+    unbuild(body);
+    if (!body.dirty_) {
+        body.dirty_ = true;
+        dirty_.push_back(&body);
+    }
+}
+
+void PhysicsWorld::unbuild(Rigidbody& body) {
+    if (!body.body_) return;
+    if (body.body_->isKinematicObject()) {
+        // A body let go by its transform starts at rest.
+        body.velocity_ = Vector3::zero();
+        body.angularVelocity_ = Vector3::zero();
+    } else {
+        body.velocity_ = fromBullet(body.body_->getLinearVelocity());
+        body.angularVelocity_ = fromBullet(body.body_->getAngularVelocity());
+    }
+    dynamics_->removeRigidBody(body.body_.get());
+    body.body_.reset();
+    body.compound_.reset();
+}
+
+namespace {
+
+struct PartPose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// A collider's pose in its body's frame (the body object's position and rotation).
+PartPose partPose(const Rigidbody& body, const Collider& part, const Vector3& bodyPosition,
+                  const Quaternion& bodyRotation) {
+    if (&part.gameObject() == &body.gameObject())
+        return {Vector3::scale(part.transform().lossyScale(), part.center()),
+                Quaternion::identity()};
+    const Quaternion inverse = Quaternion::inverse(bodyRotation);
+    return {inverse * (part.transform().transformPoint(part.center()) - bodyPosition),
+            (inverse * part.transform().rotation()).normalized()};
+}
+
+btVector3 linearFactor(RigidbodyConstraints c) {
+    return {hasConstraints(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            hasConstraints(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            hasConstraints(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+btVector3 angularFactor(RigidbodyConstraints c) {
+    return {hasConstraints(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            hasConstraints(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            hasConstraints(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+}  // namespace
+
+void PhysicsWorld::build(Rigidbody& body) {
+    const Vector3 position = body.transform().position();
+    const Quaternion rotation = body.transform().rotation();
+
+    // The centre of mass is the volume-weighted centre of the parts.
+    Vector3 weighted;
+    float totalWeight = 0.0f;
+    for (Collider* part : body.parts_) {
+        const PartPose pose = partPose(body, *part, position, rotation);
+        part->partPosition_ = pose.position;
+        part->partRotation_ = pose.rotation;
+        btVector3 lo, hi;
+        part->shape_->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = hi - lo;
+        const float weight = std::max(extent.x() * extent.y() * extent.z(), 1e-9f);
+        weighted += pose.position * weight;
+        totalWeight += weight;
+    }
+    body.centerOfMass_ = totalWeight > 0.0f ? weighted / totalWeight : Vector3::zero();
+
+    btCollisionShape* shape = emptyShape_.get();
+    if (!body.parts_.empty()) {
+        const int count = static_cast<int>(body.parts_.size());
+        body.compound_ = std::make_unique<btCompoundShape>(count > 8, count);
+        for (Collider* part : body.parts_)
+            body.compound_->addChildShape(
+                toBullet(part->partPosition_ - body.centerOfMass_, part->partRotation_),
+                part->shape_.get());
+        shape = body.compound_.get();
+    }
+
+    const bool kinematic = body.isKinematic_;
+    const float mass = kinematic ? 0.0f : body.mass_;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (!kinematic) {
+        if (body.compound_)
+            body.compound_->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1.0f, 1.0f, 1.0f) * (0.4f * mass);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bodyTransform(position, rotation, body.centerOfMass_);
+    info.m_friction = kFriction;
+    info.m_restitution = 0.0f;
+    info.m_linearSleepingThreshold = kSleepingThreshold;
+    info.m_angularSleepingThreshold = kSleepingThreshold;
+    body.body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *body.body_;
+    rb.setUserPointer(&body);
+    rb.setUserIndex(kinematic ? KindKinematic : KindDynamic);
+    if (kinematic) {
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb.setLinearFactor(linearFactor(body.constraints_));
+        rb.setAngularFactor(angularFactor(body.constraints_));
+        if (body.detection_ != CollisionDetectionMode::Discrete && body.compound_) {
+            btVector3 lo, hi;
+            body.compound_->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 extent = hi - lo;
+            const float thinnest = std::min({extent.x(), extent.y(), extent.z()});
+            rb.setCcdMotionThreshold(0.5f * thinnest);
+            rb.setCcdSweptSphereRadius(0.4f * thinnest);
+        }
+    }
+    if (!body.useGravity_) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    dynamics_->addRigidBody(&rb, kGroup, kMask);
+    if (!body.useGravity_) rb.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    if (!kinematic) {
+        // Bullet would still move a body along a frozen axis by a velocity set on it.
+        body.velocity_ = body.withoutFrozenMoves(body.velocity_);
+        body.angularVelocity_ = body.withoutFrozenTurns(body.angularVelocity_);
+        rb.setLinearVelocity(toBullet(body.velocity_));
+        rb.setAngularVelocity(toBullet(body.angularVelocity_));
+    }
+    body.syncedPosition_ = position;
+    body.syncedRotation_ = rotation;
+}
+
+void PhysicsWorld::buildDirtyBodies() {
+    auto pending = std::move(dirty_);
+    dirty_.clear();
+    for (Rigidbody* rb : pending) {
+        rb->dirty_ = false;
+        if (rb->registered_) build(*rb);
+    }
+}
+
+// --- each step -----------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(float fixedDeltaTime) {
+    syncTransforms();
+    if (fixedDeltaTime > 0.0f) {
+        applyForcesAndDrag(fixedDeltaTime);
+        dynamics_->stepSimulation(fixedDeltaTime, 0);
+        writeBackDynamicBodies();
+    }
+    deliver(updateTriggerOverlaps());
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (Collider* c : colliders_)
+        if (c->object_) syncStandalone(*c);
+    for (Rigidbody* rb : bodies_) syncBody(*rb);
+    buildDirtyBodies();
+}
+
+void PhysicsWorld::syncStandalone(Collider& collider) {
+    if (absolute(collider.transform().lossyScale()) != collider.scale_) {
+        detach(collider);
+        attach(collider);
+        return;
+    }
+    const Vector3 position = collider.transform().transformPoint(collider.center_);
+    const Quaternion rotation = collider.transform().rotation();
+    if (position == collider.syncedPosition_ && rotation == collider.syncedRotation_) return;
+    collider.syncedPosition_ = position;
+    collider.syncedRotation_ = rotation;
+    collider.object_->setWorldTransform(toBullet(position, rotation));
+    dynamics_->updateSingleAabb(collider.object_.get());
+}
+
+void PhysicsWorld::syncBody(Rigidbody& body) {
+    if (!body.body_) return;  // rebuilt at its present pose anyway
+    const Vector3 position = body.transform().position();
+    const Quaternion rotation = body.transform().rotation();
+
+    for (std::size_t i = 0; i < body.parts_.size(); ++i) {
+        Collider& part = *body.parts_[i];
+        const Vector3 scale = absolute(part.transform().lossyScale());
+        if (scale != part.scale_) {
+            markDirty(body);  // first, so no compound points at the old shape
+            part.scale_ = scale;
+            part.shape_ = part.makeShape(scale);
+            part.shape_->setUserPointer(&part);
+            continue;
+        }
+        if (body.dirty_ || &part.gameObject() == &body.gameObject()) continue;
+        // A part on a child object (an animated limb) follows it inside the body.
+        const PartPose pose = partPose(body, part, position, rotation);
+        if (Vector3::approximately(pose.position, part.partPosition_, kPartMoveTolerance) &&
+            Quaternion::angle(pose.rotation, part.partRotation_) <= kPartTurnTolerance)
+            continue;
+        part.partPosition_ = pose.position;
+        part.partRotation_ = pose.rotation;
+        body.compound_->updateChildTransform(
+            static_cast<int>(i), toBullet(pose.position - body.centerOfMass_, pose.rotation));
+        dynamics_->updateSingleAabb(body.body_.get());
+    }
+    if (body.dirty_) return;
+
+    if (position == body.syncedPosition_ && rotation == body.syncedRotation_) return;
+    // A kinematic body follows its transform; a dynamic one moved by hand is teleported.
+    const btTransform t = bodyTransform(position, rotation, body.centerOfMass_);
+    body.body_->setWorldTransform(t);
+    if (!body.isKinematic_) {
+        body.body_->setInterpolationWorldTransform(t);
+        body.body_->activate(true);
+    }
+    dynamics_->updateSingleAabb(body.body_.get());
+    body.syncedPosition_ = position;
+    body.syncedRotation_ = rotation;
+}
+
+void PhysicsWorld::applyForcesAndDrag(float dt) {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->body_ || rb->isKinematic_) continue;
+        if (rb->pendingForce_ != Vector3::zero()) {
+            rb->body_->applyCentralForce(toBullet(rb->pendingForce_));
+            rb->body_->activate(true);
+            rb->pendingForce_ = Vector3::zero();
+        }
+        // Bullet damps by (1 - d)^dt; drag slows by 1 / (1 + drag * dt) per step.
+        const auto damping = [dt](float drag) {
+            return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+        };
+        rb->body_->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
+    }
+}
+
+void PhysicsWorld::writeBackDynamicBodies() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->body_ || rb->isKinematic_ || !rb->body_->isActive()) continue;
+        const btTransform& t = rb->body_->getWorldTransform();
+        const Quaternion rotation = fromBullet(t.getRotation());
+        Transform& transform = rb->transform();
+        transform.setPosition(fromBullet(t.getOrigin()) - rotation * rb->centerOfMass_);
+        transform.setRotation(rotation);
+        // Kept as read back, so the next step sees no change unless someone moves it.
+        rb->syncedPosition_ = transform.position();
+        rb->syncedRotation_ = transform.rotation();
+    }
+    // Triggers riding on dynamic bodies follow them now, before the trigger pass.
+    for (Collider* c : colliders_)
+        if (c->object_ && c->attached_ && !c->attached_->isKinematic_) syncStandalone(*c);
+}
+
+// --- triggers ------------------------------------------------------------------------
+
+bool PhysicsWorld::TriggerPair::operator<(const TriggerPair& other) const {
+    if (first->order_ != other.first->order_) return first->order_ < other.first->order_;
+    return second->order_ < other.second->order_;
+}
+
+bool PhysicsWorld::TriggerPair::operator==(const TriggerPair& other) const {
+    return first == other.first && second == other.second;
+}
+
+namespace {
+
+// The colliders of one Bullet object that really overlap a trigger.
+struct PairQuery final : btCollisionWorld::ContactResultCallback {
+    explicit PairQuery(const btCollisionObject* triggerObject) : trigger(triggerObject) {}
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() >= 0.0f) return 0.0f;
+        const btCollisionObjectWrapper* other = a->getCollisionObject() == trigger ? b : a;
+        Collider* c = colliderOf(other->getCollisionObject(), other->m_index);
+        if (c && std::find(touching.begin(), touching.end(), c) == touching.end())
+            touching.push_back(c);
+        return 0.0f;
+    }
+
+    const btCollisionObject* trigger;
+    std::vector<Collider*> touching;
+};
+
+}  // namespace
+
+void PhysicsWorld::overlapsOfTrigger(Collider& trigger, std::vector<TriggerPair>& out) const {
+    btCollisionObject* self = trigger.object_.get();
+    const btBroadphaseProxy* proxy = self->getBroadphaseHandle();
+    AabbCollector candidates;
+    broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+    for (btCollisionObject* object : candidates.found) {
+        if (object == self) continue;
+        const int kind = object->getUserIndex();
+        if (kind == KindStatic || kind == KindTrigger) {
+            const auto* other = static_cast<const Collider*>(object->getUserPointer());
+            if (kind == KindTrigger && other->order_ < trigger.order_)
+                continue;                                           // its own walk finds us
+            if (!trigger.attached_ && !other->attached_) continue;  // one of the two needs a body
+            if (trigger.attached_ && trigger.attached_ == other->attached_) continue;
+        } else if (isBody(kind)) {
+            const auto* rb = static_cast<const Rigidbody*>(object->getUserPointer());
+            if (rb == trigger.attached_ || !rb->compound_) continue;
+        } else {
+            continue;
+        }
+        PairQuery query(self);
+        dynamics_->contactPairTest(self, object, query);
+        for (Collider* other : query.touching)
+            out.push_back(trigger.order_ < other->order_ ? TriggerPair{&trigger, other, true}
+                                                         : TriggerPair{other, &trigger, false});
+    }
+}
+
+std::vector<PhysicsWorld::TriggerEvent> PhysicsWorld::updateTriggerOverlaps() {
+    std::vector<TriggerPair> current;
+    for (Collider* c : colliders_)
+        if (c->isTrigger_ && c->object_) overlapsOfTrigger(*c, current);
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end()), current.end());
+
+    std::vector<TriggerPair> ended;
+    std::vector<TriggerPair> started;
+    std::set_difference(overlaps_.begin(), overlaps_.end(), current.begin(), current.end(),
+                        std::back_inserter(ended));
+    std::set_difference(current.begin(), current.end(), overlaps_.begin(), overlaps_.end(),
+                        std::back_inserter(started));
+    overlaps_ = std::move(current);
+
+    std::vector<TriggerEvent> events;
+    events.reserve(ended.size() + started.size());
+    const auto event = [](const TriggerPair& p, bool enter) {
+        return p.triggerFirst ? TriggerEvent{p.first, p.second, enter}
+                              : TriggerEvent{p.second, p.first, enter};
+    };
+    for (const TriggerPair& p : ended) events.push_back(event(p, false));
+    for (const TriggerPair& p : started) events.push_back(event(p, true));
+    return events;
+}
+
+void PhysicsWorld::deliver(const std::vector<TriggerEvent>& events) {
+    // Handlers may destroy, hide or move anything: every call checks again what is alive.
+    const auto bodyObject = [](const Collider& c) -> GameObject* {
+        GameObject* o = c.attached_ ? &c.attached_->gameObject() : nullptr;
+        return o == &c.gameObject() ? nullptr : o;
+    };
+    for (const TriggerEvent& e : events) {
+        Collider* trigger = e.trigger.get();
+        Collider* other = e.other.get();
+        if (!trigger || !other) continue;
+        if (trigger->gameObject().destroyQueued() || other->gameObject().destroyQueued()) continue;
+        const Ref<GameObject> triggerObject(trigger->gameObject());
+        const Ref<GameObject> otherObject(other->gameObject());
+        // The trigger's side first, then the side that touched it; each side is the
+        // collider's object and, when it differs, the object of its body.
+        const Ref<GameObject> recipients[4][2] = {
+            {triggerObject, otherObject},
+            {bodyObject(*trigger), otherObject},
+            {otherObject, triggerObject},
+            {bodyObject(*other), triggerObject},
+        };
+        for (const auto& [who, told] : recipients) {
+            if (!who || !told || who->destroyQueued() || told->destroyQueued()) continue;
+            if (!who->activeInHierarchy()) continue;
+            if (e.enter)
+                world().deliverTriggerEnter(*who, *told);
+            else
+                world().deliverTriggerExit(*who, *told);
+        }
+    }
+}
+
+// --- queries -------------------------------------------------------------------------
+
+float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float padding) const {
+    if (!(maxDistance > 0.0f) || dynamics_->getNumCollisionObjects() == 0) return 0.0f;
+    // An endless query ends past the farthest collider, which keeps Bullet's hit fraction
+    // precise.
+    btVector3 lo, hi;
+    broadphase_->getBroadphaseAabb(lo, hi);
+    const Vector3 farthest{std::max(std::fabs(origin.x - lo.x()), std::fabs(origin.x - hi.x())),
+                           std::max(std::fabs(origin.y - lo.y()), std::fabs(origin.y - hi.y())),
+                           std::max(std::fabs(origin.z - lo.z()), std::fabs(origin.z - hi.z()))};
+    return std::min(maxDistance, farthest.magnitude() + 1.0f + padding);
+}
+
+bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) const {
+    if (!origin.isFinite() || !direction.isFinite()) return false;
+    const Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero()) return false;
+    const float length = queryLength(origin, maxDistance, 0.0f);
+    if (length <= 0.0f) return false;
+    const btVector3 from = toBullet(origin);
+    const btVector3 way = toBullet(dir);
+    RayCandidates candidates(from, from + way * length, rayCandidates_);
+    broadphase_->rayTest(from, from + way * length, candidates);
+
+    Collider* nearest = nullptr;
+    ShapeRayHit best;
+    best.distance = length;
+    const auto test = [&](Collider& c, const btTransform& pose) {
+        ShapeRayHit h;
+        if (!accepts(c, layerMask, triggers) ||
+            !raycastShape(*c.shape_, pose, from, way, best.distance, h))
+            return;
+        if (nearest && h.distance >= best.distance) return;
+        nearest = &c;
+        best = h;
+    };
+    for (const btCollisionObject* object : candidates.found) {
+        const int kind = object->getUserIndex();
+        if (kind == KindStatic || kind == KindTrigger) {
+            test(*static_cast<Collider*>(object->getUserPointer()), object->getWorldTransform());
+        } else if (isBody(kind) && object->getCollisionShape()->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                test(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()),
+                     object->getWorldTransform() * compound->getChildTransform(i));
+        }
+    }
+    if (!nearest) return false;
+    hit.distance = best.distance;
+    hit.point = origin + dir * best.distance;
+    hit.normal = fromBullet(best.normal);
+    hit.collider = nearest;
+    hit.rigidbody = nearest->attached_;
+    return true;
+}
+
+bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                            int layerMask, QueryTriggerInteraction triggers) const {
+    const Vector3 line = end - start;
+    const float length = line.magnitude();
+    if (!(length > 0.0f)) return false;
+    return raycast(start, line / length, hit, length, layerMask, triggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    int layerMask,
+                                                    QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
+        return hits;
+    if (dynamics_->getNumCollisionObjects() == 0) return hits;
+    const Vector3 dir = direction.normalized();
+    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
+    const btTransform start(btQuaternion::getIdentity(), toBullet(origin));
+    probe_->setWorldTransform(start);
+
+    OverlapQuery overlap(probe_.get(), layerMask, triggers);
+    dynamics_->contactTest(probe_.get(), overlap);
+    std::sort(overlap.found.begin(), overlap.found.end(),
+              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+    for (Collider* c : overlap.found) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
+
+    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
+    if (reach <= 0.0f) return hits;
+    SweepQuery sweep(layerMask, triggers);
+    dynamics_->convexSweepTest(
+        probeShape_.get(), start,
+        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
+    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.collider->order_ < b.collider->order_;
+    });
+    for (const auto& f : sweep.found) {
+        const auto seen = [&](const RaycastHit& h) { return h.collider.get() == f.collider; };
+        if (std::any_of(hits.begin(), hits.end(), seen)) continue;  // nearest hit already kept
+        hits.push_back({fromBullet(f.point), fromBullet(f.normal).normalized(), f.fraction * reach,
+                        f.collider, f.collider->attached_});
+    }
+    return hits;
+}
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/layers.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/vector3.hpp"
+#include "platform/core/world_service.hpp"
+#include "platform/physics/query_trigger_interaction.hpp"
+#include "platform/physics/raycast_hit.hpp"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btSphereShape;
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+
+// The scene's physics, on Bullet. Each physics step (after the components' fixedUpdate) it
+// moves static colliders and kinematic bodies to their transforms, advances the simulation,
+// writes dynamic bodies back to their transforms, and then tells both objects of every pair
+// that started or stopped overlapping a trigger (onTriggerEnter / onTriggerExit, each told the
+// other collider's object). A trigger pair counts only when one of the two has a Rigidbody.
+//
+// Queries see colliders where the last physics step (or syncTransforms) put them; a collider
+// added since is seen where it was added. They ignore triggers unless asked, and never report
+// a collider that contains the ray's origin.
+class PhysicsWorld : public WorldService {
+public:
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    Vector3 gravity() const;
+    void setGravity(const Vector3& gravity);
+
+    void physicsStep(float fixedDeltaTime) override;
+    // Moves every collider and kinematic body to its transform now.
+    void syncTransforms();
+
+    // The nearest collider on the layers of layerMask along the ray.
+    bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                 float maxDistance = Infinity, int layerMask = Layers::DefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+    // The nearest collider between two points.
+    bool linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                  int layerMask = Layers::DefaultRaycastLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+    // Every collider a sphere meets when swept from origin along direction, nearest first.
+    // Colliders the sphere already overlaps at origin come first, with distance 0, the
+    // sweep's origin as point and the normal facing back along the sweep. A zero direction
+    // reports only those.
+    std::vector<RaycastHit> sphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = Infinity,
+        int layerMask = Layers::DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct TriggerPair {
+        Collider* first;  // the one registered first
+        Collider* second;
+        bool triggerFirst;  // which one is the trigger told first (both may be triggers)
+        bool operator<(const TriggerPair& other) const;
+        bool operator==(const TriggerPair& other) const;
+    };
+    struct TriggerEvent {
+        Ref<Collider> trigger;  // told first
+        Ref<Collider> other;
+        bool enter;
+    };
+
+    // Called by the components.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void refreshCollider(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void refreshBody(Rigidbody& body);
+
+    // Building the Bullet side.
+    Rigidbody* bodyFor(const Collider& collider) const;
+    void attach(Collider& collider);
+    void detach(Collider& collider);
+    void markDirty(Rigidbody& body);
+    void unbuild(Rigidbody& body);
+    void build(Rigidbody& body);
+    void buildDirtyBodies();
+    void placeStandalone(Collider& collider);
+
+    // Each step.
+    void syncStandalone(Collider& collider);
+    void syncBody(Rigidbody& body);
+    void applyForcesAndDrag(float dt);
+    void writeBackDynamicBodies();
+    std::vector<TriggerEvent> updateTriggerOverlaps();
+    void overlapsOfTrigger(Collider& trigger, std::vector<TriggerPair>& out) const;
+    void deliver(const std::vector<TriggerEvent>& events);
+
+    // Queries.
+    // How far a query really has to go: maxDistance, or just past the farthest collider
+    // (plus padding) when that is nearer.
+    float queryLength(const Vector3& origin, float maxDistance, float padding) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btCollisionShape> emptyShape_;  // a body without colliders
+    std::unique_ptr<btSphereShape> probeShape_;     // the swept sphere of queries
+    std::unique_ptr<btCollisionObject> probe_;
+
+    // Registered components, in registration order. Entries never dangle: every collider
+    // and body leaves these lists in its onDisable, before it can be destroyed.
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> dirty_;
+    std::vector<TriggerPair> overlaps_;                            // sorted
+    mutable std::vector<const btCollisionObject*> rayCandidates_;  // reused by every ray
+    std::uint64_t nextOrder_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,458 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/class_wide.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/sphere_collider.hpp"
+
+namespace platform {
+namespace {
+
+constexpr float kTolerance = 1e-3f;
+
+void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = kTolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// What a person of the crowd carries: a kinematic body and a capsule 1.4 high, radius 0.2,
+// standing on its position.
+GameObject& person(World& world, const std::string& name, const Vector3& position) {
+    GameObject& o = world.createGameObject(name);
+    o.transform().setPosition(position);
+    Rigidbody& body = o.addComponent<Rigidbody>();
+    body.setIsKinematic(true);
+    body.setConstraints(RigidbodyConstraints::FreezeRotationY);
+    CapsuleCollider& capsule = o.addComponent<CapsuleCollider>();
+    capsule.setCenter({0.0f, 0.65f, 0.0f});
+    capsule.setRadius(0.2f);
+    capsule.setHeight(1.4f);
+    o.setLayer("Gajos");
+    return o;
+}
+
+GameObject& box(World& world, const std::string& name, const Vector3& position, const Vector3& size,
+                const std::string& layer = "Default") {
+    GameObject& o = world.createGameObject(name);
+    o.transform().setPosition(position);
+    o.addComponent<BoxCollider>().setSize(size);
+    o.setLayer(layer);
+    return o;
+}
+
+// Records the trigger calls an object receives, with the other object's tag.
+struct TriggerLog : Component {
+    struct Entry {
+        bool enter;
+        std::string otherName;
+        std::string otherTag;
+        float otherX;
+    };
+    void onTriggerEnter(GameObject& other) override { record(true, other); }
+    void onTriggerExit(GameObject& other) override { record(false, other); }
+    void record(bool enter, GameObject& other) {
+        entries.push_back({enter, other.name(), other.tag(), other.transform().position().x});
+    }
+    std::vector<Entry> entries;
+};
+
+// Counts trigger calls where the component cannot be read afterwards (it is destroyed).
+int triggerCount = 0;
+
+struct CountTriggers : Component {
+    void onTriggerEnter(GameObject&) override { ++triggerCount; }
+    void onTriggerExit(GameObject&) override { ++triggerCount; }
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetClassWideState();
+        world_ = std::make_unique<World>();
+        // One physics step a frame.
+        world_->setFrameStep(world_->time().fixedDeltaTime);
+    }
+    World& world() { return *world_; }
+    PhysicsWorld& physics() { return world_->service<PhysicsWorld>(); }
+
+    std::unique_ptr<World> world_;
+};
+
+// --- sweeps --------------------------------------------------------------------------
+
+TEST_F(PhysicsWorldTest, SphereSweepReportsTheCapsuleInItsWayWithItsObject) {
+    GameObject& ahead = person(world(), "Ahead", {0.0f, 0.0f, 3.0f});
+    person(world(), "Aside", {2.0f, 0.0f, 3.0f});
+    person(world(), "TooFar", {0.0f, 0.0f, 9.0f});
+
+    auto hits = physics().sphereCastAll({0.0f, 0.5f, 0.0f}, 0.25f, Vector3::forward(), 5.0f);
+
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject(), &ahead);
+    EXPECT_EQ(hits[0].transform(), &ahead.transform());
+    EXPECT_EQ(hits[0].rigidbody.get(), ahead.getComponent<Rigidbody>());
+    EXPECT_NEAR(hits[0].distance, 3.0f - 0.2f - 0.25f, 0.01f);
+    expectNear(hits[0].point, {0.0f, 0.5f, 2.8f}, 0.01f);
+    expectNear(hits[0].normal, Vector3::back(), 0.01f);
+}
+
+TEST_F(PhysicsWorldTest, SphereSweepListsOverlapsFirstThenHitsNearestFirst) {
+    GameObject& far = person(world(), "Far", {0.0f, 0.0f, 4.0f});
+    GameObject& near = person(world(), "Near", {0.0f, 0.0f, 2.0f});
+    GameObject& self = person(world(), "Self", {0.0f, 0.0f, 0.0f});
+
+    // The way the crowd sweeps: from a person's own position, which its capsule contains.
+    const Vector3 origin{0.0f, 0.0f, 0.0f};
+    auto hits = physics().sphereCastAll(origin, 0.1f, Vector3::forward(), 5.0f);
+
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject(), &self);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[0].point, origin);
+    EXPECT_EQ(hits[0].normal, Vector3::back());
+    EXPECT_EQ(hits[1].gameObject(), &near);
+    EXPECT_EQ(hits[2].gameObject(), &far);
+    EXPECT_LT(hits[1].distance, hits[2].distance);
+}
+
+TEST_F(PhysicsWorldTest, SphereSweepWithoutDirectionReportsOnlyOverlaps) {
+    GameObject& here = person(world(), "Here", {0.0f, 0.0f, 0.0f});
+    person(world(), "Ahead", {0.0f, 0.0f, 1.0f});
+
+    auto hits = physics().sphereCastAll({0.0f, 0.5f, 0.0f}, 0.1f, Vector3::zero(), 5.0f);
+
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject(), &here);
+}
+
+// --- rays ----------------------------------------------------------------------------
+
+TEST_F(PhysicsWorldTest, RayReportsHitPointNormalAndDistance) {
+    GameObject& cube = box(world(), "Cube", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    GameObject& man = person(world(), "Man", {10.0f, 0.0f, 0.0f});
+    GameObject& ball = world().createGameObject("Ball");
+    ball.transform().setPosition({-10.0f, 0.0f, 0.0f});
+    ball.addComponent<SphereCollider>().setRadius(1.5f);
+
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        GameObject* object;
+        Vector3 point, normal;
+        float distance;
+    };
+    const Case cases[] = {
+        {"box side",
+         {-5.0f, 0.5f, 0.0f},
+         Vector3::right(),
+         &cube,
+         {-1.0f, 0.5f, 0.0f},
+         Vector3::left(),
+         4.0f},
+        {"box top",
+         {0.3f, 10.0f, 0.2f},
+         Vector3::down(),
+         &cube,
+         {0.3f, 1.0f, 0.2f},
+         Vector3::up(),
+         9.0f},
+        // The capsule's height is the whole height: its top is 0.65 + 0.7 above its feet.
+        {"capsule top",
+         {10.0f, 10.0f, 0.0f},
+         Vector3::down(),
+         &man,
+         {10.0f, 1.35f, 0.0f},
+         Vector3::up(),
+         8.65f},
+        {"capsule side",
+         {10.0f, 0.65f, -5.0f},
+         Vector3::forward(),
+         &man,
+         {10.0f, 0.65f, -0.2f},
+         Vector3::back(),
+         4.8f},
+        {"sphere",
+         {-10.0f, 0.0f, 5.0f},
+         Vector3::back(),
+         &ball,
+         {-10.0f, 0.0f, 1.5f},
+         Vector3::forward(),
+         3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(physics().raycast(c.origin, c.direction, hit));
+        EXPECT_EQ(hit.gameObject(), c.object);
+        expectNear(hit.point, c.point);
+        expectNear(hit.normal, c.normal);
+        EXPECT_NEAR(hit.distance, c.distance, kTolerance);
+    }
+}
+
+TEST_F(PhysicsWorldTest, RayEndsAtItsMaximumDistanceAndLinecastAtItsEnd) {
+    box(world(), "Cube", {0.0f, 0.0f, 5.0f}, Vector3::one());
+    RaycastHit hit;
+    EXPECT_FALSE(physics().raycast(Vector3::zero(), Vector3::forward(), hit, 4.4f));
+    EXPECT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit, 4.6f));
+    EXPECT_FALSE(physics().linecast(Vector3::zero(), {0.0f, 0.0f, 4.4f}, hit));
+    ASSERT_TRUE(physics().linecast(Vector3::zero(), {0.0f, 0.0f, 4.6f}, hit));
+    expectNear(hit.point, {0.0f, 0.0f, 4.5f});
+    EXPECT_FALSE(physics().raycast(Vector3::zero(), Vector3::zero(), hit)) << "no direction";
+    EXPECT_FALSE(physics().linecast(Vector3::one(), Vector3::one(), hit)) << "no length";
+}
+
+TEST_F(PhysicsWorldTest, RayStartingInsideAColliderDoesNotReportIt) {
+    // The crowd's late-step rays start inside the person's own capsule.
+    person(world(), "Self", {0.0f, 0.0f, 0.0f});
+    GameObject& other = person(world(), "Other", {0.0f, 0.0f, 0.4f});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0.0f, 1.0f, 0.0f}, Vector3::forward(), hit, 0.25f));
+    EXPECT_EQ(hit.gameObject(), &other);
+    EXPECT_NEAR(hit.distance, 0.2f, kTolerance);
+}
+
+TEST_F(PhysicsWorldTest, LayerMaskExcludesOtherLayers) {
+    Layers::define("Walls");
+    Layers::define("Gajos");
+    GameObject& wall = box(world(), "Wall", {0.0f, 0.0f, 2.0f}, Vector3::one(), "Walls");
+    GameObject& man = person(world(), "Man", {0.0f, -1.0f, 4.0f});
+    GameObject& hidden =
+        box(world(), "Hidden", {0.0f, 0.0f, 6.0f}, Vector3::one(), "Ignore Raycast");
+
+    struct Case {
+        const char* what;
+        int mask;
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {"walls only", Layers::mask({"Walls"}), &wall},
+        {"people only", Layers::mask({"Gajos"}), &man},
+        {"both", Layers::mask({"Walls", "Gajos"}), &wall},
+        {"a mask may name Ignore Raycast", Layers::mask({"Ignore Raycast", "Default"}), &hidden},
+        {"nothing", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool found =
+            physics().raycast(Vector3::zero(), Vector3::forward(), hit, 10.0f, c.mask);
+        EXPECT_EQ(found, c.expected != nullptr);
+        EXPECT_EQ(hit.gameObject(), c.expected);
+        auto swept =
+            physics().sphereCastAll(Vector3::zero(), 0.1f, Vector3::forward(), 10.0f, c.mask);
+        EXPECT_EQ(swept.empty() ? nullptr : swept.front().gameObject(), c.expected);
+    }
+    // With the default mask the hidden box is never seen, even alone on the line.
+    RaycastHit hit;
+    EXPECT_FALSE(physics().raycast({0.0f, 0.0f, 5.0f}, Vector3::forward(), hit));
+    // The layer is read when the query runs: moving the wall to another layer takes effect.
+    wall.setLayer("Gajos");
+    EXPECT_FALSE(physics().raycast(Vector3::zero(), Vector3::forward(), hit, 10.0f,
+                                   Layers::mask({"Walls"})));
+}
+
+TEST_F(PhysicsWorldTest, QueriesIgnoreTriggersUnlessAsked) {
+    GameObject& zone = box(world(), "Zone", {0.0f, 0.0f, 2.0f}, Vector3::one());
+    zone.getComponent<BoxCollider>()->setIsTrigger(true);
+    GameObject& wall = box(world(), "Wall", {0.0f, 0.0f, 4.0f}, Vector3::one());
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
+    ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit, PhysicsWorld::Infinity,
+                                  Layers::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject(), &zone);
+    EXPECT_EQ(physics().sphereCastAll(Vector3::zero(), 0.2f, Vector3::forward()).size(), 1u);
+    EXPECT_EQ(physics()
+                  .sphereCastAll(Vector3::zero(), 0.2f, Vector3::forward(), PhysicsWorld::Infinity,
+                                 Layers::DefaultRaycastLayers, QueryTriggerInteraction::Collide)
+                  .size(),
+              2u);
+}
+
+TEST_F(PhysicsWorldTest, QueriesSeeMovedCollidersAfterThePhysicsStep) {
+    GameObject& wall = box(world(), "Wall", {0.0f, 0.0f, 3.0f}, Vector3::one());
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit));
+    wall.transform().setPosition({0.0f, 0.0f, 6.0f});
+    world().step();
+    ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 5.5f, kTolerance);
+    wall.transform().setPosition({0.0f, 0.0f, 8.0f});
+    physics().syncTransforms();
+    ASSERT_TRUE(physics().raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 7.5f, kTolerance);
+}
+
+TEST_F(PhysicsWorldTest, StaticFormsAskTheWorldsPhysics) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast(world(), Vector3::zero(), Vector3::forward(), hit))
+        << "no physics yet";
+    EXPECT_TRUE(Physics::sphereCastAll(world(), Vector3::zero(), 1.0f, Vector3::forward()).empty());
+    GameObject& wall = box(world(), "Wall", {0.0f, 0.0f, 3.0f}, Vector3::one());
+    EXPECT_TRUE(Physics::raycast(world(), Vector3::zero(), Vector3::forward(), 10.0f));
+    ASSERT_TRUE(Physics::linecast(world(), Vector3::zero(), {0.0f, 0.0f, 5.0f}, hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
+    ASSERT_EQ(Physics::sphereCastAll(world(), Vector3::zero(), 0.2f, Vector3::forward()).size(),
+              1u);
+}
+
+// --- triggers ------------------------------------------------------------------------
+
+class TriggerTest : public PhysicsWorldTest {
+protected:
+    void SetUp() override {
+        PhysicsWorldTest::SetUp();
+        triggerCount = 0;
+        GameObject& zone = box(world(), "Zone", {5.0f, 0.0f, 0.0f}, Vector3::one());
+        zone.setTag("Destination");
+        zone.getComponent<BoxCollider>()->setIsTrigger(true);
+        zoneLog_ = &zone.addComponent<TriggerLog>();
+        zone_ = &zone;
+        GameObject& walker = person(world(), "Walker", {3.0f, -0.5f, 0.0f});
+        walker.setTag("Player");
+        walkerLog_ = &walker.addComponent<TriggerLog>();
+        walker_ = &walker;
+    }
+    // Walks the person along x, a tenth of a metre a frame, while it lives.
+    void walkTo(float x) {
+        for (Ref<GameObject> walker(walker_);
+             walker && walker->transform().position().x < x - 1e-4f;) {
+            walker->transform().translate({0.1f, 0.0f, 0.0f});
+            world().step();
+        }
+    }
+
+    GameObject* zone_ = nullptr;
+    GameObject* walker_ = nullptr;
+    TriggerLog* zoneLog_ = nullptr;
+    TriggerLog* walkerLog_ = nullptr;
+};
+
+TEST_F(TriggerTest, KinematicCapsuleThroughATriggerBoxEntersOnceAndExitsOnce) {
+    walkTo(8.0f);
+
+    ASSERT_EQ(zoneLog_->entries.size(), 2u);
+    EXPECT_TRUE(zoneLog_->entries[0].enter);
+    EXPECT_FALSE(zoneLog_->entries[1].enter);
+    for (const auto& e : zoneLog_->entries) {
+        EXPECT_EQ(e.otherName, "Walker");
+        EXPECT_EQ(e.otherTag, "Player");
+    }
+    ASSERT_EQ(walkerLog_->entries.size(), 2u);
+    EXPECT_TRUE(walkerLog_->entries[0].enter);
+    EXPECT_FALSE(walkerLog_->entries[1].enter);
+    for (const auto& e : walkerLog_->entries) {
+        EXPECT_EQ(e.otherName, "Zone");
+        EXPECT_EQ(e.otherTag, "Destination");
+    }
+    // Enter on the first step the capsule (radius 0.2) reaches the box (x from 4.5 to 5.5),
+    // exit on the first step it is clear of it: not a radius early or late.
+    EXPECT_GT(zoneLog_->entries[0].otherX, 4.3f);
+    EXPECT_LE(zoneLog_->entries[0].otherX, 4.4f);
+    EXPECT_GT(zoneLog_->entries[1].otherX, 5.7f);
+    EXPECT_LE(zoneLog_->entries[1].otherX, 5.8f);
+}
+
+TEST_F(TriggerTest, StaticCollidersDoNotTriggerEachOther) {
+    GameObject& crate = box(world(), "Crate", {5.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    auto& crateLog = crate.addComponent<TriggerLog>();
+    world().runFrames(3);
+    EXPECT_TRUE(crateLog.entries.empty());
+    EXPECT_TRUE(zoneLog_->entries.empty());
+}
+
+TEST_F(TriggerTest, ColliderOnAChildAlsoTellsItsBodysObject) {
+    walker_->getComponent<CapsuleCollider>()->setEnabled(false);
+    GameObject& foot = world().createGameObject("Foot");
+    foot.setTag("Foot");
+    foot.transform().setParent(&walker_->transform(), false);
+    foot.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
+    foot.addComponent<SphereCollider>().setRadius(0.1f);
+    auto& footLog = foot.addComponent<TriggerLog>();
+
+    walkTo(5.0f);
+
+    ASSERT_EQ(footLog.entries.size(), 1u);
+    ASSERT_EQ(walkerLog_->entries.size(), 1u);
+    EXPECT_EQ(walkerLog_->entries[0].otherName, "Zone");
+    ASSERT_EQ(zoneLog_->entries.size(), 1u);
+    EXPECT_EQ(zoneLog_->entries[0].otherTag, "Foot");
+}
+
+// Destroys its own object when told of a trigger.
+struct DestroyOnTrigger : Component {
+    void onTriggerEnter(GameObject&) override { world().destroyImmediate(gameObject()); }
+};
+
+// Asks for its object's destruction in the physics step before the trigger pass.
+struct DestroyAt : Component {
+    float x = 0.0f;
+    void fixedUpdate() override {
+        if (transform().position().x >= x) world().destroy(gameObject());
+    }
+};
+
+TEST_F(TriggerTest, DestroyedColliderNoLongerHitsNorHearsFromTriggers) {
+    walker_->addComponent<DestroyAt>().x = 4.35f;
+    Ref<GameObject> walker(walker_);
+    walkTo(4.4f);
+    EXPECT_FALSE(walker);
+    EXPECT_TRUE(zoneLog_->entries.empty()) << "the zone was told of an object being destroyed";
+
+    RaycastHit hit;
+    EXPECT_FALSE(physics().raycast({4.4f, 0.65f, -5.0f}, Vector3::forward(), hit));
+    EXPECT_TRUE(physics().sphereCastAll({4.4f, 0.65f, -5.0f}, 0.1f, Vector3::forward()).empty());
+    world().runFrames(3);
+    EXPECT_TRUE(zoneLog_->entries.empty()) << "no exit for a destroyed object";
+}
+
+TEST_F(TriggerTest, HandlerDestroyingItsObjectAtOnceStopsEveryLaterCallToIt) {
+    // The mine's first component destroys the mine at once; its second component, and the
+    // walker after it, hear nothing more of it.
+    GameObject& mine = box(world(), "Mine", {4.6f, 0.0f, 0.0f}, Vector3::one());
+    mine.getComponent<BoxCollider>()->setIsTrigger(true);
+    mine.addComponent<DestroyOnTrigger>();
+    mine.addComponent<CountTriggers>();
+    Ref<GameObject> mineRef(mine);
+    const Vector3 ray{4.6f, 0.0f, -5.0f};
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(ray, Vector3::forward(), hit, 10.0f, Layers::AllLayers,
+                                  QueryTriggerInteraction::Collide));
+
+    walkTo(4.4f);
+
+    EXPECT_FALSE(mineRef);
+    EXPECT_EQ(triggerCount, 0);
+    for (const auto& e : walkerLog_->entries) EXPECT_NE(e.otherName, "Mine");
+    ASSERT_TRUE(physics().raycast(ray, Vector3::forward(), hit, 10.0f, Layers::AllLayers,
+                                  QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject(), zone_) << "the mine is gone; the zone behind it is hit";
+}
+
+TEST_F(TriggerTest, HiddenObjectLeavesSilentlyAndEntersAgainWhenShown) {
+    walkTo(5.0f);
+    ASSERT_EQ(zoneLog_->entries.size(), 1u);
+    walker_->setActive(false);
+    world().runFrames(2);
+    EXPECT_EQ(zoneLog_->entries.size(), 1u);
+    walker_->setActive(true);
+    world().step();
+    ASSERT_EQ(zoneLog_->entries.size(), 2u);
+    EXPECT_TRUE(zoneLog_->entries[1].enter);
+}
+
+}  // namespace
+}  // namespace platform
