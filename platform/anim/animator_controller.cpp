@@ -482,22 +482,8 @@ std::shared_ptr<AnimatorController> AnimatorController::read(const std::string& 
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::loadResource(const std::string& path) {
-    auto file = Resources::findFile(path, {".json"});
-    if (file.empty()) return nullptr;
-    auto text = Resources::readFile(file);
-    if (!text) {
-        Debug::logError(file.string() + ": cannot be read");
-        return nullptr;
-    }
-    json document;
-    try {
-        document = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        Debug::logError(file.string() + ":" + std::to_string(lineOfOffset(*text, e.byte)) +
-                        ": not valid JSON: " + e.what());
-        return nullptr;
-    }
-    return read(path, file.string(), document);
+    auto asset = loadJsonAsset(path);
+    return asset ? read(path, asset->file, asset->document) : nullptr;
 }
 
 int AnimatorController::clipIndex(std::string_view name) const {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/debug.hpp"
+#include "platform/core/resources.hpp"
+
 namespace platform {
 
 namespace {
@@ -62,6 +65,23 @@ void from_json(const nlohmann::json& j, Color& c) {
 int lineOfOffset(const std::string& text, std::size_t offset) {
     offset = std::min(offset, text.size());
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::optional<JsonAsset> loadJsonAsset(const std::string& path) {
+    auto file = Resources::findFile(path, {".json"});
+    if (file.empty()) return std::nullopt;
+    auto text = Resources::readFile(file);
+    if (!text) {
+        Debug::logError(file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    try {
+        return JsonAsset{file.string(), nlohmann::json::parse(*text)};
+    } catch (const nlohmann::json::parse_error& e) {
+        Debug::logError(file.string() + ":" + std::to_string(lineOfOffset(*text, e.byte)) +
+                        ": not valid JSON: " + e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace platform

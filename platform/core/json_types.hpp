@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/color.hpp"
@@ -21,5 +24,14 @@ void from_json(const nlohmann::json& j, Color& c);
 
 // Line number (1-based) of a byte offset in a text, for error messages.
 int lineOfOffset(const std::string& text, std::size_t offset);
+
+// A JSON file of the assets by resource path ("Folkvale/Animators/LocomotionController").
+// Nothing when there is no such file; an unreadable file or one that is not valid JSON is
+// logged (with the file and line) and gives nothing too.
+struct JsonAsset {
+    std::string file;
+    nlohmann::json document;
+};
+std::optional<JsonAsset> loadJsonAsset(const std::string& path);
 
 }  // namespace platform

@@ -76,20 +76,8 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::fromJson(const std::string& path
 }
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::loadResource(const std::string& path) {
-    auto file = Resources::findFile(path, {".json"});
-    if (file.empty()) return nullptr;
-    auto text = Resources::readFile(file);
-    if (!text) {
-        Debug::logError(file.string() + ": cannot be read");
-        return nullptr;
-    }
-    try {
-        return fromJson(path, nlohmann::json::parse(*text));
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::logError(file.string() + ":" + std::to_string(lineOfOffset(*text, e.byte)) +
-                        ": not valid JSON: " + e.what());
-        return nullptr;
-    }
+    auto asset = loadJsonAsset(path);
+    return asset ? fromJson(path, asset->document) : nullptr;
 }
 
 GameObject& World::instantiate(const ObjectTemplate& source, const Vector3& position,

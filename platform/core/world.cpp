@@ -184,30 +184,26 @@ bool World::deliverAnimatorMove(GameObject& object) {
     return handled;
 }
 
-void World::deliverTriggerEnter(GameObject& object, GameObject& other) {
+void World::deliverTrigger(GameObject& object, GameObject& other,
+                           void (Component::*hook)(GameObject&)) {
     // A handler may destroy either object at once: stop as soon as one is gone.
     Ref<GameObject> objectRef(object);
     Ref<GameObject> otherRef(other);
     for (std::size_t i = 0; objectRef && otherRef && i < object.components_.size(); ++i) {
         try {
-            object.components_[i]->onTriggerEnter(other);
+            (object.components_[i].get()->*hook)(other);
         } catch (const std::exception& e) {
             Debug::logException(e);
         }
     }
 }
 
+void World::deliverTriggerEnter(GameObject& object, GameObject& other) {
+    deliverTrigger(object, other, &Component::onTriggerEnter);
+}
+
 void World::deliverTriggerExit(GameObject& object, GameObject& other) {
-    // A handler may destroy either object at once: stop as soon as one is gone.
-    Ref<GameObject> objectRef(object);
-    Ref<GameObject> otherRef(other);
-    for (std::size_t i = 0; objectRef && otherRef && i < object.components_.size(); ++i) {
-        try {
-            object.components_[i]->onTriggerExit(other);
-        } catch (const std::exception& e) {
-            Debug::logException(e);
-        }
-    }
+    deliverTrigger(object, other, &Component::onTriggerExit);
 }
 
 void World::notifySceneLoaded() {

@@ -131,6 +131,7 @@ private:
     template <class Fn>
     void forEachComponent(unsigned hook, Fn&& fn);
     void callSafely(Component& c, void (Component::*hook)());
+    void deliverTrigger(GameObject& object, GameObject& other, void (Component::*hook)(GameObject&));
     void fixedSteps();
     void processDestroyQueue();
     void destroyNow(GameObject& root);

@@ -11,21 +11,10 @@
 namespace platform {
 
 std::shared_ptr<Material> Material::loadResource(const std::string& path) {
-    auto file = Resources::findFile(path, {".json"});
-    if (file.empty()) return nullptr;
-    auto text = Resources::readFile(file);
-    if (!text) {
-        Debug::logError(file.string() + ": cannot be read");
-        return nullptr;
-    }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::logError(file.string() + ":" + std::to_string(lineOfOffset(*text, e.byte)) +
-                        ": not valid JSON: " + e.what());
-        return nullptr;
-    }
+    auto asset = loadJsonAsset(path);
+    if (!asset) return nullptr;
+    const std::filesystem::path file = asset->file;
+    const nlohmann::json& j = asset->document;
     if (!j.is_object()) {
         Debug::logError(file.string() + ": a material must be a JSON object with a \"color\"");
         return nullptr;
