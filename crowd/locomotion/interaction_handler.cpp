@@ -6,6 +6,8 @@ namespace crowd {
 
 InteractionHandler::InteractionHandler(GajoCitizen& parent) : _parent(parent) {}
 
+InteractionHandler::~InteractionHandler() = default;
+
 void InteractionHandler::interactingPartner(GajoCitizen* partner) { _partner = partner; }
 
 }  // namespace crowd

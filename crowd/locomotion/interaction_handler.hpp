@@ -1,24 +1,67 @@
 #pragma once
 
+#include <cstdint>
+
 #include "crowd/population/memory_of_relationships.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/vector3.hpp"
 
 namespace crowd {
 
 class GajoCitizen;
+class GajoWorker;
 
-// A citizen's link with a partner, and the citizen's relationship memory, which it owns.
+// A citizen's link with a partner: the link state, the partner, the distances at which the
+// partner is too close or too far, and the citizen's relationship memory, which it owns.
 class InteractionHandler {
 public:
+    enum class InteractionState : std::int32_t {
+        NEPIA = 0,
+        WANTS_TO_GET_LINK = 1,
+        IN_LINK = 2,
+        WANTS_TO_BREAK_LINK = 3,
+        FINISHED = 4,
+    };
+
+    // Takes the distances from the owner's navigation radius, so the walker and its
+    // navigation must exist already.
     explicit InteractionHandler(GajoCitizen& parent);
+    InteractionHandler(const InteractionHandler&) = delete;
+    InteractionHandler& operator=(const InteractionHandler&) = delete;
+    ~InteractionHandler();
 
     GajoCitizen* interactingPartner() const { return _partner.get(); }
     void interactingPartner(GajoCitizen* partner);
 
+    // Links this citizen (the initiator) with another one for duracao seconds; both stop.
+    void start(GajoCitizen& outro, float duracao);
+    // Engages with a worker; the link state and the partner are left alone.
+    void start(GajoWorker& outro, float duracao);
+    // Backs off a step when standing closer than interactingDistance_min to the partner.
+    void stepAwayYourBreathIsTooStinky();
+    // Ends the link on both sides and walks on; harmless without a link.
+    void stop();
+    void breakIfFarAway();
+    void resetInteractionAnimationVariables();
+    float engageInDialog(GajoCitizen* interactionPartner) const;
+    static float psychologyAccessment(const platform::Vector3& mood1,
+                                      const platform::Vector3& mood2);
+    // Lets the dispatchers' class-wide stop request reach this handler's stop, and no more.
+    void subscribeToStopRequests();
+    void unsubscribeFromStopRequests();
+    void die();
+
+    InteractionState interactionState = InteractionState::NEPIA;
     platform::Ref<GajoCitizen> _parent;
     platform::Ref<GajoCitizen> _partner;
     bool isInteracting = false;
+    float interactingDistance_min = 0.0f;
+    float interactingDistance_max = 0.0f;
     MemoryOfRelationships Memoria;
+    int walkBackAnimation = 0;
+
+private:
+    int stopRequestToken = 0;  // 0 while not subscribed
 };
 
 }  // namespace crowd
