@@ -146,6 +146,9 @@ GajoFollower::Steering GajoFollower::steerChild(const Vector3& self, const Vecto
     const Vector3 side = k > 5.0f ? leader.right : -leader.right;
     out.agentDestination = L + 3.0f * leader.forward + side * 2.0f * leader.radius;
     out.moodArousal = 1.0f;
+    // A child never calls startWalking after set-up, so nothing else would lift such a stop
+    // and its running body would carry on alone, straight ahead.
+    out.resumeAgent = true;
 
     if ((L - T).magnitude() > (self - T).magnitude()) {
         // Ahead: wait, turning slowly toward the leader.
@@ -196,6 +199,7 @@ void GajoFollower::apply(const Steering& s, Navigation* leaderNavigation) {
     if (s.startWalking && nav) nav->startWalking();
     if (a && s.walk) a->setBool(V::walk, *s.walk);
     if (agent) {
+        if (s.resumeAgent) agent->setIsStopped(false);
         agent->setDestination(s.agentDestination);
         if (s.agentSpeed) agent->setSpeed(*s.agentSpeed);
         if (s.agentVelocity) agent->setVelocity(*s.agentVelocity);

@@ -35,6 +35,9 @@ class GajoFollower : public Gajo {
     struct Steering {
         platform::Vector3 agentDestination;
         bool startWalking = false;
+        // Lifts a stop the locomotion put on the agent when its way was blocked; the late
+        // step stops it again while the way stays blocked.
+        bool resumeAgent = false;
         std::optional<bool> walk;
         std::optional<bool> run;
         std::optional<platform::Vector3> agentVelocity;

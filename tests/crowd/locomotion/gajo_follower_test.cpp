@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "crowd/class_wide.hpp"
+#include "crowd/locomotion/navigation.hpp"
+#include "crowd/locomotion/walker_ai.hpp"
+#include "platform/core/debug.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh.hpp"
+#include "platform/nav/nav_mesh_agent.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
 
 using namespace platform;
 using crowd::GajoFollower;
@@ -143,6 +150,7 @@ TEST_F(FollowerSteeringTest, ChildScampersAheadOnTheDrawnSide) {
     GajoFollower::Steering s = follower.steerChild(self, {0, 0, 1}, leader, 5.0f);
     expectNear(s.agentDestination, {-1, 0, 3}, "k exactly 5: the left side");
     EXPECT_FLOAT_EQ(s.moodArousal, 1.0f);
+    EXPECT_TRUE(s.resumeAgent);
     s = follower.steerChild(self, {0, 0, 1}, leader, 5.01f);
     expectNear(s.agentDestination, {1, 0, 3}, "k above 5: the right side");
     s = follower.steerChild(self, {0, 0, 1}, leader, 0.0f);
@@ -192,4 +200,104 @@ TEST_F(FollowerSteeringTest, ChildAheadWaitsTurningSlowlyTowardItsLeader) {
     const GajoFollower::Steering t = follower.steerChild(self, almost, leader, 8.0f);
     expectNear(*t.lookAlong, (leader.position - self).normalized() * almost.magnitude(),
                "looks at the leader");
+}
+
+// --- in a scene ---------------------------------------------------------------------------------
+
+namespace {
+
+// A leader walking round a 16 m square on flat ground, with followers set up the way the
+// factory sets them up: one unit along x from the leader.
+class FollowerSceneTest : public ::testing::Test {
+  protected:
+    FollowerSceneTest() {
+        crowd::resetClassWideState();
+        GameObject& ground = world.createGameObject("Ground");
+        ground.transform().setPosition({0, -0.1f, 0});
+        ground.addComponent<NavMeshSource>().setSize({60, 0.2f, 60});
+        NavMesh::build(world);
+        GameObject& o = world.createGameObject("Leader");
+        o.transform().setPosition(corners[0]);
+        leader = &o.addComponent<crowd::Gajo>();
+        leader->initializeGajo();
+    }
+    ~FollowerSceneTest() override { crowd::resetClassWideState(); }
+
+    GajoFollower& addFollower(GajoFollower::WalkingMode mode, Vector3 offset = {1, 0, 0}) {
+        GameObject& o = world.createGameObject("Follower");
+        o.transform().setPosition(leader->transform().position() + offset);
+        GajoFollower& f = o.addComponent<GajoFollower>();
+        f.init(*leader, mode);
+        return f;
+    }
+
+    // The leader heads for the next corner once it is near the one it walks to.
+    void leadOn() {
+        const Vector3 here = leader->transform().position();
+        if (Vector3::distance(here, corners[corner]) < 1.5f || !started) {
+            if (started) corner = (corner + 1) % 4;
+            started = true;
+            leader->walker->target(corners[corner]);
+            leader->walker->Navigation()->startWalking();
+        }
+    }
+
+    World world;
+    crowd::Gajo* leader = nullptr;
+    const Vector3 corners[4] = {{-8, 0, -8}, {8, 0, -8}, {8, 0, 8}, {-8, 0, 8}};
+    int corner = 1;
+    bool started = false;
+};
+
+}  // namespace
+
+TEST_F(FollowerSceneTest, AdultAndChildStayNearTheirLeaderOverAMinute) {
+    // Both start where the factory puts a follower, on top of each other: the child's way is
+    // blocked at first and its agent stopped; it follows on once the way is clear.
+    GajoFollower& adult = addFollower(GajoFollower::WalkingMode::ADULT);
+    GajoFollower& child = addFollower(GajoFollower::WalkingMode::CHILD);
+    EXPECT_FLOAT_EQ(adult.runningDistance, 2.0f);
+    EXPECT_TRUE(adult.isReady && child.isReady);
+
+    Vector3 last = leader->transform().position();
+    float travelled = 0.0f;
+    float farthestAdult = 0.0f, farthestChild = 0.0f, sumAdult = 0.0f, sumChild = 0.0f;
+    int samples = 0;
+    for (double t = 0.0; t < 60.0; t += world.frameStep()) {
+        leadOn();
+        world.step();
+        const Vector3 here = leader->transform().position();
+        travelled += Vector3::distance(here, last);
+        last = here;
+        if (t < 3.0) continue;  // setting off
+        const float a = Vector3::distance(adult.transform().position(), here);
+        const float c = Vector3::distance(child.transform().position(), here);
+        farthestAdult = std::max(farthestAdult, a);
+        farthestChild = std::max(farthestChild, c);
+        sumAdult += a;
+        sumChild += c;
+        ++samples;
+    }
+    EXPECT_GT(travelled, 30.0f) << "the leader really walked";
+    EXPECT_LT(farthestAdult, 6.0f);
+    EXPECT_LT(farthestChild, 6.0f);
+    EXPECT_LT(sumAdult / samples, 3.5f);
+    EXPECT_LT(sumChild / samples, 3.5f);
+    EXPECT_FALSE(Debug::contains("Erro exception"));
+}
+
+TEST_F(FollowerSceneTest, ChildWhoseAgentWasStoppedFollowsOn) {
+    GajoFollower& child = addFollower(GajoFollower::WalkingMode::CHILD);
+    auto* agent = child.getComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent);
+    float farthest = 0.0f;
+    for (double t = 0.0; t < 30.0; t += world.frameStep()) {
+        if (world.time().frameCount % 120 == 0) agent->setIsStopped(true);  // blocked now and then
+        leadOn();
+        world.step();
+        if (t > 3.0)
+            farthest = std::max(farthest, Vector3::distance(child.transform().position(),
+                                                            leader->transform().position()));
+    }
+    EXPECT_LT(farthest, 6.0f);
 }

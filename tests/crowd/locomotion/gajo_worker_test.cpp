@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -328,4 +331,80 @@ TEST_F(WorkerTest, CustomerGoneBeforeTheEndOfServingIsSkipped) {
     world.runFor(1.2);
     EXPECT_FALSE(w._client);
     EXPECT_EQ(w.transform().position(), w.originalPosition);
+}
+
+// --- in a scene ---------------------------------------------------------------------------------
+
+namespace {
+
+// Flat walkable ground with a base at the origin and a delivery point 10 m along x; workers
+// are created and set up the way the factory does it.
+class WorkerSceneTest : public ::testing::Test {
+  protected:
+    WorkerSceneTest() {
+        crowd::resetClassWideState();
+        GameObject& ground = world.createGameObject("Ground");
+        ground.transform().setPosition({0, -0.1f, 0});
+        ground.addComponent<NavMeshSource>().setSize({60, 0.2f, 60});
+        NavMesh::build(world);
+        base.transform().setPosition({0, 0, 0});
+        delivery.transform().setPosition({10, 0, 0});
+    }
+    ~WorkerSceneTest() override { crowd::resetClassWideState(); }
+
+    GajoWorker& addWorker(Profession::ProfessionType type, const Vector3& at) {
+        GameObject& o = world.createGameObject("Worker");
+        o.transform().setPosition(at);
+        GajoWorker& w = o.addComponent<GajoWorker>();
+        w.type = type;
+        w.basePositionTr = &base;
+        w.freedomBasePosition = 2.0f;
+        w.animationProduction = makeClip("Kneading", 2.0f);
+        if (type == Profession::ProfessionType::Two_States) {
+            w.entregaPositionTr = &delivery;
+            w.animationTransaction = makeClip("Selling", 2.0f);
+            w.isWalkingAgent = true;
+        } else {
+            w.isWalkingAgent = false;
+        }
+        w.classe_animacao = 1;
+        w.init();
+        return w;
+    }
+
+    World world;
+    GameObject& base = world.createGameObject("Base");
+    GameObject& delivery = world.createGameObject("Delivery");
+};
+
+}  // namespace
+
+TEST_F(WorkerSceneTest, OneAndTwoStateWorkersRunSeveralCycles) {
+    GajoWorker& producer = addWorker(Profession::ProfessionType::One_State, {1, 0, 1});
+    GajoWorker& carrier = addWorker(Profession::ProfessionType::Two_States, {-1, 0, -1});
+    const Vector3 producerAt = producer.transform().position();
+
+    int productions = 0;
+    int transactions = 0;
+    Estado lastProducer = producer.state;
+    Estado lastCarrier = carrier.state;
+    float nearestToDelivery = 1e9f;
+    for (double t = 0.0; t < 110.0; t += world.frameStep()) {
+        world.step();
+        if (producer.state == Estado::PRODUCAO && lastProducer != Estado::PRODUCAO) ++productions;
+        if (carrier.state == Estado::TRANSACIONA && lastCarrier != Estado::TRANSACIONA) {
+            ++transactions;
+            nearestToDelivery = std::min(
+                nearestToDelivery,
+                Vector3::distance(carrier.transform().position(), delivery.transform().position()));
+        }
+        lastProducer = producer.state;
+        lastCarrier = carrier.state;
+    }
+    EXPECT_GE(productions, 18);
+    EXPECT_LT(Vector3::distance(producer.transform().position(), producerAt), 0.01f)
+        << "a one-state worker stays at its base";
+    EXPECT_GE(transactions, 3) << "produce, walk 10 m, transact, walk back, several times";
+    EXPECT_LT(nearestToDelivery, 3.0f);
+    EXPECT_FALSE(Debug::contains("Erro exception"));
 }
