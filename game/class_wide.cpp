@@ -1,11 +1,18 @@
 #include "game/class_wide.hpp"
 
+#include "game/game_core_types.hpp"
 #include "platform/class_wide.hpp"
 
 namespace game {
 
-void resetClassWideState() { platform::resetClassWideState(); }
+void resetClassWideState() {
+    platform::resetClassWideState();
+    resetGameCoreState();
+}
 
-void registerComponentTypes() { platform::registerComponentTypes(); }
+void registerComponentTypes() {
+    platform::registerComponentTypes();
+    registerGameCoreTypes();
+}
 
 }  // namespace game

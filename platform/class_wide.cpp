@@ -1,5 +1,6 @@
 #include "platform/class_wide.hpp"
 
+#include "platform/ads/ad_types.hpp"
 #include "platform/anim/animation_types.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_types.hpp"
@@ -39,6 +40,7 @@ void registerComponentTypes() {
     registerAudioTypes();
     registerRenderTypes();
     registerTerrainTypes();
+    ads::registerAdTypes();
 }
 
 }  // namespace platform

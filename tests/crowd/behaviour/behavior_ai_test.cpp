@@ -48,7 +48,8 @@ TEST_F(BehaviorAITest, OwnsAHandlerWithAFreshMemoryAndRewardsThatUseIt) {
     EXPECT_EQ(engine.Interacao()->Memoria.idInteractionPartner, -1);
     ASSERT_NE(engine.rewards, nullptr);
     EXPECT_EQ(engine.rewards->_interaction, engine.Interacao());
-    EXPECT_EQ(engine.actions, nullptr);
+    ASSERT_NE(engine.actions, nullptr);
+    EXPECT_EQ(engine.actions->owner(), &citizen);
 
     engine.setDistanciaObjectivo(12.5f);
     EXPECT_FLOAT_EQ(engine.getDistanciaObjectivo(), 12.5f);

@@ -17,7 +17,8 @@ public:
         bool forReal;
     };
 
-    explicit RecordingActions(MemoryOfRelationships& memory) : memory_(memory) {}
+    RecordingActions(GajoCitizen& owner, MemoryOfRelationships& memory)
+        : Actions(owner), memory_(memory) {}
 
     float negoceia(GajoCitizen* prey, bool isTradingForReal) override {
         trades.push_back({prey, isTradingForReal});

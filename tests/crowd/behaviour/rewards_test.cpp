@@ -27,7 +27,7 @@ protected:
         rewards = engine->rewards.get();
         handler = engine->Interacao();
         memory = &handler->Memoria;
-        auto recording = std::make_unique<test_support::RecordingActions>(*memory);
+        auto recording = std::make_unique<test_support::RecordingActions>(*owner, *memory);
         actions = recording.get();
         engine->actions = std::move(recording);
         setStores(50.0f, 50.0f, 30.0f, 30.0f);

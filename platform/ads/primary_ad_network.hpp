@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ads/simulated_ad_network.hpp"
+
+namespace platform::ads {
+
+// The primary advertising network (banners and full-screen interstitials), simulated. Its
+// banners and interstitials (PrimaryBannerView, PrimaryInterstitial) ask it for adverts;
+// whether a load fills is a setting.
+class PrimaryAdNetwork : public SimulatedAdNetwork {
+public:
+    // The network's published test unit ids: safe to use in development, never billed.
+    static constexpr std::string_view TestBannerUnitId = "ca-app-pub-3940256099942544/6300978111";
+    static constexpr std::string_view TestInterstitialUnitId =
+        "ca-app-pub-3940256099942544/1033173712";
+    static constexpr std::string_view TestRewardedUnitId = "ca-app-pub-3940256099942544/5224354917";
+    static constexpr std::string_view TestBannerUnitIdIOS =
+        "ca-app-pub-3940256099942544/2934735716";
+    static constexpr std::string_view TestInterstitialUnitIdIOS =
+        "ca-app-pub-3940256099942544/4411468910";
+    static constexpr std::string_view TestRewardedUnitIdIOS =
+        "ca-app-pub-3940256099942544/1712485313";
+
+    // Simulation settings.
+    bool fills = true;                       // loads succeed
+    std::string failureMessage = "No fill";  // the message of a load that does not
+    bool leavesApplication = false;          // a shown advert is tapped and leaves the app
+
+    void initialize(std::string_view applicationId);
+    bool isInitialized() const { return initialized_; }
+    const std::string& applicationId() const { return applicationId_; }
+
+    // The outcome of a load for that unit: empty when it fills, else the failure message.
+    std::string loadFailure(std::string_view unitId) const;
+
+    void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
+    std::string_view networkName() const override { return "PrimaryAdNetwork"; }
+
+private:
+    bool initialized_ = false;
+    std::string applicationId_;
+};
+
+}  // namespace platform::ads

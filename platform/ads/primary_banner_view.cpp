@@ -1,0 +1,75 @@
+#include "platform/ads/primary_banner_view.hpp"
+
+#include "platform/ads/primary_ad_network.hpp"
+#include "platform/core/debug.hpp"
+
+namespace platform::ads {
+
+std::shared_ptr<PrimaryBannerView> PrimaryBannerView::create(PrimaryAdNetwork& network,
+                                                             std::string unitId, AdSize size,
+                                                             AdPosition position) {
+    return std::shared_ptr<PrimaryBannerView>(
+        new PrimaryBannerView(network, std::move(unitId), size, position));
+}
+
+PrimaryBannerView::PrimaryBannerView(PrimaryAdNetwork& network, std::string unitId, AdSize size,
+                                     AdPosition position)
+    : network_(network), unitId_(std::move(unitId)), size_(size), position_(position) {}
+
+void PrimaryBannerView::loadAd(const PrimaryAdRequest& request) {
+    PrimaryAdNetwork* net = network_.get();
+    if (!net || destroyed_) {
+        Debug::logWarning("PrimaryBannerView: load of " + unitId_ +
+                          " ignored: the banner or its network is gone");
+        return;
+    }
+    net->say("load banner " + unitId_ + " " + std::to_string(size_.width) + "x" +
+             std::to_string(size_.height) + (position_ == AdPosition::Top ? " top" : " bottom") +
+             " with " + request.describe());
+    const int generation = ++generation_;
+    loaded_ = false;
+    std::string failure = net->loadFailure(unitId_);
+    net->answer([self = shared_from_this(), generation, failure] {
+        if (!self->current(generation)) return;
+        if (failure.empty()) {
+            self->loaded_ = true;
+            self->onAdLoaded.raise(*self);
+        } else {
+            self->onAdFailedToLoad.raise(*self, failure);
+        }
+    });
+}
+
+void PrimaryBannerView::show() {
+    if (auto* net = network_.get()) net->say("show banner " + unitId_);
+    hidden_ = false;
+}
+
+void PrimaryBannerView::hide() {
+    if (auto* net = network_.get()) net->say("hide banner " + unitId_);
+    hidden_ = true;
+}
+
+void PrimaryBannerView::destroy() {
+    if (auto* net = network_.get()) net->say("destroy banner " + unitId_);
+    destroyed_ = true;
+    loaded_ = false;
+}
+
+void PrimaryBannerView::click() {
+    PrimaryAdNetwork* net = network_.get();
+    if (!net || !isVisible()) return;
+    net->say("banner " + unitId_ + " tapped");
+    const int generation = generation_;
+    const bool leaves = net->leavesApplication;
+    net->answer([self = shared_from_this(), generation, leaves] {
+        if (!self->current(generation)) return;
+        self->onAdOpening.raise(*self);
+        if (leaves) self->onAdLeavingApplication.raise(*self);
+    });
+    net->post(net->closeDelay(), [self = shared_from_this(), generation] {
+        if (self->current(generation)) self->onAdClosed.raise(*self);
+    });
+}
+
+}  // namespace platform::ads

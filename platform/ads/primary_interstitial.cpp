@@ -1,0 +1,74 @@
+#include "platform/ads/primary_interstitial.hpp"
+
+#include "platform/ads/primary_ad_network.hpp"
+#include "platform/core/debug.hpp"
+
+namespace platform::ads {
+
+std::shared_ptr<PrimaryInterstitial> PrimaryInterstitial::create(PrimaryAdNetwork& network,
+                                                                 std::string unitId) {
+    return std::shared_ptr<PrimaryInterstitial>(
+        new PrimaryInterstitial(network, std::move(unitId)));
+}
+
+PrimaryInterstitial::PrimaryInterstitial(PrimaryAdNetwork& network, std::string unitId)
+    : network_(network), unitId_(std::move(unitId)) {}
+
+void PrimaryInterstitial::loadAd(const PrimaryAdRequest& request) {
+    PrimaryAdNetwork* net = network_.get();
+    if (!net || destroyed_) {
+        Debug::logWarning("PrimaryInterstitial: load of " + unitId_ +
+                          " ignored: the interstitial or its network is gone");
+        return;
+    }
+    if (showing_) {
+        net->say("load interstitial " + unitId_ + " ignored: it is on screen");
+        return;
+    }
+    net->say("load interstitial " + unitId_ + " with " + request.describe());
+    const int generation = ++generation_;
+    loaded_ = false;
+    std::string failure = net->loadFailure(unitId_);
+    net->answer([self = shared_from_this(), generation, failure] {
+        if (!self->current(generation)) return;
+        if (failure.empty()) {
+            self->loaded_ = true;
+            self->onAdLoaded.raise(*self);
+        } else {
+            self->onAdFailedToLoad.raise(*self, failure);
+        }
+    });
+}
+
+void PrimaryInterstitial::show() {
+    PrimaryAdNetwork* net = network_.get();
+    if (!net) return;
+    if (!isLoaded()) {
+        net->say("show interstitial " + unitId_ + ": not loaded");
+        return;
+    }
+    net->say("show interstitial " + unitId_);
+    loaded_ = false;
+    showing_ = true;
+    const int generation = generation_;
+    const bool leaves = net->leavesApplication;
+    net->answer([self = shared_from_this(), generation, leaves] {
+        if (!self->current(generation)) return;
+        self->onAdOpening.raise(*self);
+        if (leaves) self->onAdLeavingApplication.raise(*self);
+    });
+    net->post(net->closeDelay(), [self = shared_from_this(), generation] {
+        if (!self->current(generation)) return;
+        self->showing_ = false;
+        self->onAdClosed.raise(*self);
+    });
+}
+
+void PrimaryInterstitial::destroy() {
+    if (auto* net = network_.get()) net->say("destroy interstitial " + unitId_);
+    destroyed_ = true;
+    loaded_ = false;
+    showing_ = false;
+}
+
+}  // namespace platform::ads
