@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "crowd/locomotion/profession.hpp"
 #include "crowd/population/dna.hpp"
 #include "crowd/population/gajo.hpp"
+#include "crowd/population/profession.hpp"
 #include "platform/core/quaternion.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/routine.hpp"
