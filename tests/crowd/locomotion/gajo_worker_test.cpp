@@ -38,8 +38,8 @@ std::shared_ptr<const AnimationClip> makeClip(const char* name, float length) {
 }
 
 // A base at (10, 0, 0) and a delivery point at (30, 0, 0). Workers are set up the way the
-// factory sets them up; they do not walk here (there is no navigation mesh), so tests move
-// them by hand.
+// factory sets them up, on a bare figure; they do not walk here (there is no navigation
+// mesh), so tests move them by hand.
 class WorkerTest : public ::testing::Test {
   protected:
     WorkerTest() {
@@ -53,9 +53,7 @@ class WorkerTest : public ::testing::Test {
                            bool withDelivery = true) {
         GameObject& o = world.createGameObject("Worker");
         o.transform().setPosition(at);
-        Animator& a = o.addComponent<Animator>();
         GajoWorker& w = o.addComponent<GajoWorker>();
-        w.anim = &a;
         w.type = type;
         w.basePositionTr = &base;
         w.freedomBasePosition = 0.0f;
@@ -117,16 +115,15 @@ TEST_F(WorkerTest, SetUpGivesTheWorkersControllerWithItsOwnClips) {
 
 TEST_F(WorkerTest, AnimationClassPicksTheClipSlot) {
     GameObject& o = world.createGameObject("Worker");
-    Animator& a = o.addComponent<Animator>();
     GajoWorker& w = o.addComponent<GajoWorker>();
-    w.anim = &a;
     w.basePositionTr = &base;
     w.isWalkingAgent = false;
     w.animationProduction = production;
     w.classe_animacao = 3;
     w.init();
-    auto swapped =
-        std::dynamic_pointer_cast<const AnimatorOverrideController>(a.runtimeAnimatorController());
+    ASSERT_TRUE(w.animator);
+    auto swapped = std::dynamic_pointer_cast<const AnimatorOverrideController>(
+        w.animator->runtimeAnimatorController());
     ASSERT_TRUE(swapped);
     EXPECT_EQ(swapped->get("state3"), production);
     EXPECT_EQ(swapped->get("state1")->name, "state1");
