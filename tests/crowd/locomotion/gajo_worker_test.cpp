@@ -14,6 +14,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/anim/animator_override_controller.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
@@ -104,6 +105,8 @@ TEST_F(WorkerTest, SetUpGivesTheWorkersControllerWithItsOwnClips) {
             EXPECT_EQ(swapped->get("state9")->name, "state9") << "left as it was";
         EXPECT_EQ(animationState(w), 1);
         EXPECT_EQ(numMercadeiro(w), 1);
+        EXPECT_TRUE(w.walker) << "equipped as a walking person first";
+        EXPECT_EQ(w.gameObject().layer(), Layers::nameToLayer("Gajos"));
         EXPECT_EQ(w.state, Estado::BASE);
         EXPECT_TRUE(w.isReady);
         EXPECT_EQ(w.originalPosition, (Vector3{10, 0, 1}));
