@@ -17,6 +17,7 @@
 #include "platform/render/render_types.hpp"
 #include "platform/terrain/terrain_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "platform/vehicle/car_controller.hpp"
 
 namespace platform {
 
@@ -41,6 +42,7 @@ void registerComponentTypes() {
     registerRenderTypes();
     registerTerrainTypes();
     ads::registerAdTypes();
+    registerVehicleTypes();
 }
 
 }  // namespace platform
