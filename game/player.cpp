@@ -105,9 +105,10 @@ void Player::CarMode() {
     }
     if (auto* car = world().findObjectOfType<platform::CarController>()) car->showControls();
     if (auto* joystick = world().find("Joystick")) joystick->setActive(false);
+    // Found first: the tagged object may be this one, and hidden objects are not found.
+    platform::GameObject* tagged = world().findWithTag("Player");
     gameObject().setActive(false);
-    if (auto* tagged = world().findWithTag("Player");
-        tagged && tagged->transform().childCount() > 0)
+    if (tagged && tagged->transform().childCount() > 0)
         tagged->transform().children().front()->gameObject().setActive(false);
 }
 
