@@ -1,8 +1,13 @@
 #include "game/game_screen_types.hpp"
 
+#include "game/ads.hpp"
 #include "game/enemy_new_ai.hpp"
+#include "game/fight_rooster.hpp"
+#include "game/fight_rooster_input.hpp"
+#include "game/game_play_fighting.hpp"
 #include "game/main_script.hpp"
 #include "game/player_car.hpp"
+#include "game/player_rooster_selection.hpp"
 #include "game/power_up_rotation.hpp"
 #include "platform/core/component_registry.hpp"
 
@@ -10,7 +15,12 @@ namespace game {
 
 void registerGameScreenTypes() {
     using platform::ComponentRegistry;
+    ComponentRegistry::add<Ads>("Ads");
     ComponentRegistry::add<EnemyNewAI>("EnemyNewAI");
+    ComponentRegistry::add<FightRooster>("FightRooster");
+    ComponentRegistry::add<FightRoosterInput>("FightRoosterInput");
+    ComponentRegistry::add<GamePlayFighting>("GamePlayFighting");
+    ComponentRegistry::add<PlayerRoosterSelection>("PlayerRoosterSelection");
     ComponentRegistry::add<MainScript>("MainScript");
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
