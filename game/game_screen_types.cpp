@@ -1,6 +1,7 @@
 #include "game/game_screen_types.hpp"
 
 #include "game/ads.hpp"
+#include "game/daily_reward_claim.hpp"
 #include "game/enemy_new_ai.hpp"
 #include "game/fight_rooster.hpp"
 #include "game/fight_rooster_input.hpp"
@@ -20,6 +21,7 @@ namespace game {
 void registerGameScreenTypes() {
     using platform::ComponentRegistry;
     ComponentRegistry::add<Ads>("Ads");
+    ComponentRegistry::add<DailyRewardClaim>("DailyRewardClaim");
     ComponentRegistry::add<EnemyNewAI>("EnemyNewAI");
     ComponentRegistry::add<FightRooster>("FightRooster");
     ComponentRegistry::add<FightRoosterInput>("FightRoosterInput");
