@@ -24,7 +24,7 @@ using namespace platform;
 namespace {
 
 class PlaythroughTest : public game_test::GameTest {
-protected:
+  protected:
     std::string scene() { return world.sceneManager().activeScene().name; }
     GameObject& object(const std::string& name) {
         if (name.find('/') != std::string::npos)
@@ -52,6 +52,48 @@ protected:
     }
     int coins() const { return CoinBalance::read(); }
 
+    // Progress stored as after level 2, then from the menu's continue to the arena against
+    // the UAE rooster with an owned Pakistan rooster.
+    void toTheArena(int balance) {
+        Prefs::setInt(StoredKeys::UnlockedLevels, 3);
+        Prefs::setInt("Pakistan", 1);
+        CoinBalance::write(balance);
+        ASSERT_TRUE(world.sceneManager().loadScene("Splash"));
+        world.step();
+        waitFor("Main", 2.5);
+        EXPECT_EQ(StaticVariables::LevelCounter, 3);
+        press("ContinueButton");
+        waitFor("Loading", 1.0);
+        waitFor("LevelSelection", 2.0);
+        press("LevelButton3");
+        waitFor("Gameplay", 8.5);
+        press("ObjectiveOk");
+        touch("Player", "Opponents/UAERooster/Marker");
+        Random::script({1, 0, 0});  // 5 s, the sector of 100
+        press("SpinButton");
+        waitFor("PlayerSelection", 11.0);
+        press("FlagPakistan");
+        press("PlayButton");
+        waitFor("Gameplayfighting", 0.5);
+        EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Challenged);
+    }
+
+    // The enemy's foot reaches the player's rooster until its health is gone.
+    void beaten() {
+        for (int kick = 0; kick < 8; ++kick) touch("PlayerRooster", "EnemyFoot");
+        EXPECT_EQ(FightDamage::health(object("PlayerRooster")), 0.0f);
+    }
+
+    void noVideoReady() {
+        ASSERT_TRUE(AdManager::instance);
+        auto* video = AdManager::instance->videoNetwork();
+        auto* secondary = AdManager::instance->secondaryNetwork();
+        video->placements.clear();
+        video->setReady(AdManager::RewardedPlacement, false);
+        secondary->rewardedVideoFills = false;
+        secondary->setRewardedVideoReady(ads::SecondaryAdNetwork::DefaultLocation, false);
+    }
+
     // From the splash through a new game to the city at level 1.
     void newGame() {
         ASSERT_TRUE(world.sceneManager().loadScene("Splash"));
@@ -67,7 +109,6 @@ protected:
         waitFor("Gameplay", 8.5);
         EXPECT_EQ(coins(), 0);
     }
-
 };
 
 }  // namespace
@@ -147,4 +188,62 @@ TEST_F(PlaythroughTest, FromTheSplashToAFightWonByKicks) {
     waitFor("Gameplay", 0.5);
     EXPECT_FALSE(object("UAERooster").activeSelf());
     EXPECT_TRUE(object("PakRooster").activeSelf());
+}
+
+TEST_F(PlaythroughTest, AFightLostWithoutTheOfferWithdrawsTheChallenge) {
+    toTheArena(150);
+    noVideoReady();
+    beaten();
+    world.runFor(2.5);
+    EXPECT_EQ(scene(), "Gameplayfighting");
+    waitFor("GameOver", 1.0);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost);
+    EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Withdrawn);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::UnlockedLevels), 3);
+    EXPECT_EQ(coins(), 150);
+    press("RestartButton");
+    waitFor("Gameplay", 0.5);
+    EXPECT_TRUE(object("UAERooster").activeSelf());  // withdrawn: the figure is back
+    EXPECT_EQ(StaticVariables::LevelCounter, 3);
+}
+
+TEST_F(PlaythroughTest, RevivedForCoinsAndForAVideoTheFightIsWon) {
+    toTheArena(1200);
+    beaten();
+    world.runFor(3.1);
+    ASSERT_TRUE(object("SpecialOffer").activeSelf());
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    press("ReviveSpend");
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_FLOAT_EQ(FightDamage::health(object("PlayerRooster")), 0.5f);
+    EXPECT_EQ(object("PlayerRooster").tag(), "Player");
+
+    Timer::Totaltime = 0.0f;  // the cool-down is over
+    beaten();
+    world.runFor(3.1);
+    ASSERT_TRUE(object("SpecialOffer").activeSelf());
+    press("ReviveWatch");
+    EXPECT_EQ(coins(), 1500);  // the video's credit
+    EXPECT_EQ(Timer::Totaltime, 120.0f);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+
+    for (int kick = 0; kick < 10; ++kick) {
+        press("KickButton");
+        touch("EnemyRooster", "Foot");
+    }
+    waitFor("GameOver", 6.0);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), 0);
+    EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Defeated);
+    world.runFor(1.0);
+    EXPECT_EQ(coins(), 1500 + 100 + 500);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::UnlockedLevels), 4);
+}
+
+TEST_F(PlaythroughTest, LeavingTheArenaByHomeWithdrawsTheChallenge) {
+    toTheArena(800);
+    press("FightPauseButton");
+    press("FightHome");
+    waitFor("Main", 0.5);
+    EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Withdrawn);
+    EXPECT_EQ(coins(), 800);
 }
