@@ -84,6 +84,7 @@ class ArenaTest : public game_test::GameTest {
     Image& fill(const char* name) { return *object(name).getComponent<Image>(); }
     FightRooster& rooster() { return *world.findObjectOfType<FightRooster>(); }
     Ads& ads() { return *world.findObjectOfType<Ads>(); }
+    void loseWith(int coins);
     void beat() {
         fill("PFill").setFillAmount(0.0f);
         world.step();
@@ -132,23 +133,26 @@ TEST_F(ArenaTest, EnemyKicksFollowThePlayersTable) {
     }
 }
 
-TEST_F(ArenaTest, BeatenWithFewCoinsAndNoVideoTheFightIsLost) {
-    for (int coins : {150, 200}) {
-        CoinBalance::write(coins);
-        Prefs::setString("PakRooster", "PakRooster");
-        Prefs::setInt(StoredKeys::TimesUp, 0);
-        open();
-        beat();
-        EXPECT_TRUE(object("PlayerRooster").getComponent<Animator>()->getBool("Death"));
-        EXPECT_EQ(object("PlayerRooster").tag(), "Untagged");
-        world.runFor(2.9);
-        EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), 0);
-        world.runFor(0.2);
-        EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost) << coins;
-        EXPECT_EQ(OpponentKey::state("PakRooster"), OpponentState::Withdrawn);
-        EXPECT_FALSE(object("Offer").activeSelf());
-    }
+// Beaten with `coins` and no video ready (the arena has no advertising here).
+void ArenaTest::loseWith(int coins) {
+    CoinBalance::write(coins);
+    Prefs::setString("PakRooster", "PakRooster");
+    open();
+    beat();
+    EXPECT_TRUE(object("PlayerRooster").getComponent<Animator>()->getBool("Death"));
+    EXPECT_EQ(object("PlayerRooster").tag(), "Untagged");
+    world.runFor(2.9);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), 0);
+    EXPECT_FALSE(object("Offer").activeSelf());
+    world.runFor(0.2);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost) << coins;
+    EXPECT_EQ(OpponentKey::state("PakRooster"), OpponentState::Withdrawn);
+    EXPECT_EQ(world.sceneManager().activeScene().name, "GameOver");
 }
+
+TEST_F(ArenaTest, BeatenWithFewCoinsAndNoVideoTheFightIsLost) { loseWith(150); }
+
+TEST_F(ArenaTest, BeatenWithExactlyTheRevivePriceTheFightIsLost) { loseWith(200); }
 
 TEST_F(ArenaTest, WithCoinsTheOfferFreezesTheFightAndSpendingRevives) {
     CoinBalance::write(500);

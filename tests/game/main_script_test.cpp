@@ -175,8 +175,8 @@ TEST_F(MainScriptTest, ClockRunningOutLosesTheLevel) {
     MainScript::targetTime = 1.0f / 60.0f;
     world.step();
     EXPECT_EQ(MainScript::targetTime, 0.0f);
-    EXPECT_EQ(text("Clock"), "00:00");
     EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost);
+    EXPECT_EQ(world.sceneManager().activeScene().name, "GameOver");  // on the same frame
 }
 
 TEST_F(MainScriptTest, OpponentFiguresFollowTheirKeys) {

@@ -154,6 +154,6 @@ TEST_F(PlayerRoosterSelectionTest, TheGuideRunsFromFlagsToShopToPlay) {
     EXPECT_TRUE(animating("PlayButton"));
     EXPECT_FALSE(animating("ShopButton"));
     s.callByName("SelectPlayer");
-    EXPECT_TRUE(object("Loading").activeSelf());
+    EXPECT_EQ(world.sceneManager().activeScene().name, "Gameplayfighting");
     EXPECT_EQ(Prefs::getInt(StoredKeys::PlayerRooster), 7);  // the setting, not the country
 }
