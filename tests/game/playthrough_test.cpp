@@ -247,3 +247,30 @@ TEST_F(PlaythroughTest, LeavingTheArenaByHomeWithdrawsTheChallenge) {
     EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Withdrawn);
     EXPECT_EQ(coins(), 800);
 }
+
+TEST_F(PlaythroughTest, AChallengeLeftOpenIsWithdrawnWhenTheCityOpensAgain) {
+    Prefs::setInt(StoredKeys::UnlockedLevels, 3);
+    ASSERT_TRUE(world.sceneManager().loadScene("Main"));
+    world.step();
+    press("ContinueButton");
+    waitFor("Loading", 1.0);
+    waitFor("LevelSelection", 2.0);
+    press("LevelButton3");
+    waitFor("Gameplay", 8.5);
+    touch("Player", "Opponents/ChinaRooster/Marker");
+    EXPECT_EQ(OpponentKey::state("ChinaRooster"), OpponentState::Challenged);
+    Random::script({1, 5, 1});
+    press("SpinButton");
+    waitFor("PlayerSelection", 11.0);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::Bet), 1000);
+    press("SelectionHome");  // back to the menu without a fight
+    waitFor("Main", 1.0);
+    EXPECT_EQ(OpponentKey::state("ChinaRooster"), OpponentState::Challenged);
+    press("ContinueButton");
+    waitFor("Loading", 1.0);
+    waitFor("LevelSelection", 2.0);
+    press("LevelButton3");
+    waitFor("Gameplay", 8.5);
+    EXPECT_EQ(OpponentKey::state("ChinaRooster"), OpponentState::Withdrawn);
+    EXPECT_TRUE(object("ChinaRooster").activeSelf());
+}
