@@ -1,5 +1,8 @@
 #include "game/level_table.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 
 namespace {
@@ -19,110 +22,56 @@ constexpr std::string_view Level2Text =
     "Now you have the money buy a car and rooster from the dealer";
 constexpr std::string_view Level18Text = "Go to the red indicator and your farm is now developed";
 
-FarmItem A(std::int32_t i) { return {true, i}; }
-FarmItem P(std::int32_t i) { return {false, i}; }
-
-std::vector<FarmItem> pieces(std::int32_t from, std::int32_t to) {
+// Farm items written as in the level plan: "A3 P8 P0-2" is picture 3, piece 8 and pieces 0
+// to 2.
+std::vector<FarmItem> farm(std::string_view plan) {
     std::vector<FarmItem> out;
-    for (std::int32_t i = from; i <= to; ++i) out.push_back(P(i));
+    std::size_t at = 0;
+    while (at < plan.size()) {
+        const std::size_t end = std::min(plan.find(' ', at), plan.size());
+        const std::string_view item = plan.substr(at, end - at);
+        at = end + 1;
+        if (item.size() < 2) continue;
+        const bool picture = item[0] == 'A';
+        const std::size_t dash = item.find('-');
+        const int from = std::stoi(std::string(item.substr(1, dash - 1)));
+        const int to =
+            dash == std::string_view::npos ? from : std::stoi(std::string(item.substr(dash + 1)));
+        for (int i = from; i <= to; ++i) out.push_back({picture, i});
+    }
     return out;
 }
 
-std::vector<FarmItem> join(std::vector<FarmItem> a, const std::vector<FarmItem>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+constexpr BuildStep None{};
+constexpr BuildStep show(std::int32_t piece) { return {-1, piece}; }
+constexpr BuildStep swap(std::int32_t picture, std::int32_t piece) { return {picture, piece}; }
 
 std::vector<LevelSpec> build() {
     using S = SpawnKind;
-    const auto p9to11 = pieces(9, 11);
-    std::vector<LevelSpec> t;
-    t.push_back({1, false, S::Random, 0, Level1Objective, 70, Level1Help, {}, {}});
-    t.push_back({2, false, S::Random, 0, Level2Text, 120, Level2Text, {}, {}});
-    t.push_back({3, false, S::Random, 0, T1, 250, T2, {}, {}});
-    t.push_back({4, true, S::Fixed, 8, T1, 250, T2, {}, {-1, 8}});
-    t.push_back({5, true, S::Fixed, 0, T1, 250, T2, std::vector<FarmItem>({A(0), P(8)}), {0, 0}});
-    t.push_back(
-        {6, true, S::Fixed, 1, T1, 250, T2, std::vector<FarmItem>({A(1), P(8), P(0)}), {1, 1}});
-    t.push_back(
-        {7, true, S::Fixed, 7, T1, 250, T2, std::vector<FarmItem>({P(8), P(0), P(1)}), {-1, 9}});
-    t.push_back({8,
-                 true,
-                 S::Fixed,
-                 2,
-                 T1,
-                 250,
-                 T2,
-                 std::vector<FarmItem>({A(2), P(8), P(0), P(1), P(9)}),
-                 {2, 2}});
-    t.push_back({9,
-                 true,
-                 S::Fixed,
-                 7,
-                 T1,
-                 250,
-                 T2,
-                 std::vector<FarmItem>({P(8), P(0), P(1), P(2), P(9)}),
-                 {-1, 10}});
-    t.push_back({10,
-                 true,
-                 S::Fixed,
-                 3,
-                 T1,
-                 250,
-                 T2,
-                 join(join({A(3), P(8)}, pieces(0, 2)), {P(9), P(10)}),
-                 {3, 3}});
-    t.push_back({11,
-                 true,
-                 S::None,
-                 0,
-                 T1,
-                 250,
-                 T2,
-                 join(join({P(8)}, pieces(0, 3)), {P(9), P(10), P(11)}),
-                 {-1, 11}});
-    t.push_back({12,
-                 true,
-                 S::Fixed,
-                 4,
-                 T1,
-                 250,
-                 T2,
-                 join(join({A(4), P(8)}, pieces(0, 3)), p9to11),
-                 {4, 4}});
-    t.push_back({13, false, S::Random, 0, T1, 250, T2, join({P(8)}, pieces(0, 4)), {}});
-    t.push_back({14,
-                 true,
-                 S::Fixed,
-                 5,
-                 T1,
-                 250,
-                 T3,
-                 join(join({A(5), P(8)}, pieces(0, 4)), p9to11),
-                 {5, 5}});
-    t.push_back({15, false, S::Random, 0, T1, 250, T3, join({P(8)}, pieces(0, 5)), {}});
-    t.push_back({16,
-                 true,
-                 S::Random,
-                 0,
-                 T1,
-                 300,
-                 T3,
-                 join(join({A(6), P(8)}, pieces(0, 5)), p9to11),
-                 {6, 6}});
-    t.push_back({17,
-                 false,
-                 S::None,
-                 0,
-                 T1,
-                 300,
-                 T3,
-                 join(join({A(7), P(8)}, pieces(0, 6)), p9to11),
-                 {7, 7}});
-    t.push_back(
-        {18, true, S::Fixed, 7, Level18Text, 300, Level18Text, join({P(8)}, pieces(0, 7)), {}});
-    return t;
+    constexpr bool Farm = true;
+    constexpr bool Obj = false;
+    // clang-format off
+    return {
+        {1,  Obj,  S::Random, 0, Level1Objective, 70,  Level1Help,  {},                                None},
+        {2,  Obj,  S::Random, 0, Level2Text,      120, Level2Text,  {},                                None},
+        {3,  Obj,  S::Random, 0, T1,              250, T2,          {},                                None},
+        {4,  Farm, S::Fixed,  8, T1,              250, T2,          {},                                show(8)},
+        {5,  Farm, S::Fixed,  0, T1,              250, T2,          farm("A0 P8"),                     swap(0, 0)},
+        {6,  Farm, S::Fixed,  1, T1,              250, T2,          farm("A1 P8 P0"),                  swap(1, 1)},
+        {7,  Farm, S::Fixed,  7, T1,              250, T2,          farm("P8 P0 P1"),                  show(9)},
+        {8,  Farm, S::Fixed,  2, T1,              250, T2,          farm("A2 P8 P0 P1 P9"),            swap(2, 2)},
+        {9,  Farm, S::Fixed,  7, T1,              250, T2,          farm("P8 P0 P1 P2 P9"),            show(10)},
+        {10, Farm, S::Fixed,  3, T1,              250, T2,          farm("A3 P8 P0-2 P9 P10"),         swap(3, 3)},
+        {11, Farm, S::None,   0, T1,              250, T2,          farm("P8 P0-3 P9 P10 P11"),        show(11)},
+        {12, Farm, S::Fixed,  4, T1,              250, T2,          farm("A4 P8 P0-3 P9-11"),          swap(4, 4)},
+        {13, Obj,  S::Random, 0, T1,              250, T2,          farm("P8 P0-4"),                   None},
+        {14, Farm, S::Fixed,  5, T1,              250, T3,          farm("A5 P8 P0-4 P9-11"),          swap(5, 5)},
+        {15, Obj,  S::Random, 0, T1,              250, T3,          farm("P8 P0-5"),                   None},
+        {16, Farm, S::Random, 0, T1,              300, T3,          farm("A6 P8 P0-5 P9-11"),          swap(6, 6)},
+        {17, Obj,  S::None,   0, T1,              300, T3,          farm("A7 P8 P0-6 P9-11"),          swap(7, 7)},
+        {18, Farm, S::Fixed,  7, Level18Text,     300, Level18Text, farm("P8 P0-7"),                   None},
+    };
+    // clang-format on
 }
 
 }  // namespace

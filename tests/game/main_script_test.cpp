@@ -134,7 +134,17 @@ TEST_F(MainScriptTest, LevelTableHoldsEveryLevelAndPlaysLaterLevelsAsTheLast) {
     EXPECT_EQ(LevelTable::forLevel(17).spawn, SpawnKind::None);
     EXPECT_EQ(LevelTable::forLevel(18).build.piece, -1);
     EXPECT_EQ(LevelTable::forLevel(17).build.picture, 7);
-    EXPECT_EQ(LevelTable::forLevel(10).farmAtStart.size(), 7u);  // A3, P8, P0 to P2, P9, P10
+    auto plan = [](int level) {
+        std::string out;
+        for (const FarmItem& f : LevelTable::forLevel(level).farmAtStart)
+            out += (out.empty() ? "" : " ") + std::string(f.picture ? "A" : "P") +
+                   std::to_string(f.index);
+        return out;
+    };
+    EXPECT_EQ(plan(3), "");
+    EXPECT_EQ(plan(10), "A3 P8 P0 P1 P2 P9 P10");
+    EXPECT_EQ(plan(17), "A7 P8 P0 P1 P2 P3 P4 P5 P6 P9 P10 P11");
+    EXPECT_EQ(plan(18), "P8 P0 P1 P2 P3 P4 P5 P6 P7");
 }
 
 TEST_F(MainScriptTest, FirstFrameClearsResultsAndPreparesTheLevel) {
