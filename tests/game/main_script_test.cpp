@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ad_manager.hpp"
 #include "game/coin_balance.hpp"
 #include "game/level_table.hpp"
 #include "game/static_variables.hpp"
@@ -242,4 +243,14 @@ TEST_F(MainScriptTest, LevelTwoShowsTheDealer) {
     world.step();
     EXPECT_TRUE(active("Dealer"));
     EXPECT_TRUE(active("Icons"));
+}
+
+TEST_F(MainScriptTest, WatchingAVideoDoublesTheBalanceReadAtThePressAndAddsTheCredit) {
+    CoinBalance::write(300);
+    auto& m = open(3);
+    world.createGameObject("AdManager").addComponent<AdManager>().videoAdId = "1234567";
+    world.runFrames(3);
+    m.WatchAd();
+    world.runFor(1.0);
+    EXPECT_EQ(CoinBalance::read(), 1100);
 }
