@@ -18,8 +18,8 @@ namespace platform {
 
 FrontEnd::FrontEnd(World& world, FrontEndOptions options)
     : world_(world), options_(std::move(options)) {
-    window_ = std::make_unique<Window>(options_.title, options_.width, options_.height,
-                                       options_.visible);
+    window_ =
+        std::make_unique<Window>(options_.title, options_.width, options_.height, options_.visible);
     if (!window_->isOpen()) return;
     // Pace live runs to the display; fixed-length runs go as fast as they draw.
     window_->setVSync(options_.frames <= 0);

@@ -23,7 +23,7 @@ class World;
 // and interface. The world keeps its fixed frame step, so a run is the same with or without
 // the window.
 class FrontEnd {
-public:
+  public:
     FrontEnd(World& world, FrontEndOptions options);
     ~FrontEnd();
     FrontEnd(const FrontEnd&) = delete;
@@ -42,7 +42,7 @@ public:
     // screenshot could not be written.
     static int run(World& world, const FrontEndOptions& options);
 
-private:
+  private:
     void handleEvents();
     void handleEvent(const SDL_Event& event);
     void handleMouseButton(const SDL_Event& event, bool down);

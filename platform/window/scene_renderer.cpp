@@ -97,8 +97,7 @@ glm::mat4 modelMatrix(const Vector3& position, const Quaternion& rotation, const
 
 // The engine looks along +z with y up; OpenGL's eye looks along -z, so the view flips z.
 glm::mat4 viewMatrix(const Vector3& position, const Quaternion& rotation) {
-    const glm::mat4 toCamera =
-        glm::inverse(modelMatrix(position, rotation, Vector3::one()));
+    const glm::mat4 toCamera = glm::inverse(modelMatrix(position, rotation, Vector3::one()));
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * toCamera;
 }
 
@@ -174,8 +173,8 @@ void SceneRenderer::collect(const World& world) {
         const Vector3 scale = Vector3::scale(stretch(mesh.size, Mesh::of(type).size),
                                              object.transform().lossyScale());
         const auto material = renderer.sharedMaterial();
-        draws_.push_back({type, object.transform().position(), object.transform().rotation(),
-                          scale, material ? material->color() : Color::white()});
+        draws_.push_back({type, object.transform().position(), object.transform().rotation(), scale,
+                          material ? material->color() : Color::white()});
     };
     for (const MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
@@ -202,9 +201,8 @@ void SceneRenderer::collect(const World& world) {
 void SceneRenderer::drawAll(const Camera& camera, int width, int height) {
     const Transform& eye = camera.transform();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 projection =
-        glm::perspective(camera.fieldOfView() * Mathf::Deg2Rad, aspect,
-                         camera.nearClipPlane(), camera.farClipPlane());
+    const glm::mat4 projection = glm::perspective(camera.fieldOfView() * Mathf::Deg2Rad, aspect,
+                                                  camera.nearClipPlane(), camera.farClipPlane());
     const glm::mat4 viewProjection = projection * viewMatrix(eye.position(), eye.rotation());
 
     glEnable(GL_DEPTH_TEST);

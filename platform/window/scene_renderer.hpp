@@ -18,7 +18,7 @@ class World;
 // ground and obstacle boxes of the navigation sources that have no renderer of their own.
 // Needs the window's OpenGL context to be current while it lives.
 class SceneRenderer {
-public:
+  public:
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     static constexpr Color kGroundColor{0.42f, 0.55f, 0.33f, 1.0f};
     static constexpr Color kObstacleColor{0.52f, 0.44f, 0.36f, 1.0f};
 
-private:
+  private:
     struct Shape {
         unsigned vertexArray = 0;
         unsigned buffer = 0;

@@ -23,9 +23,7 @@ namespace {
 // The face of a button without an image of its own.
 constexpr Color kButtonFace{0.92f, 0.92f, 0.92f, 1.0f};
 
-ImU32 toImGui(const Color& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
+ImU32 toImGui(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 Color tinted(Color color, const GameObject& object) {
     const Button* button = object.getComponent<Button>();

@@ -18,7 +18,7 @@ class World;
 // interactable; hidden panels are inactive objects and not drawn), then the overlay texts,
 // and finds the button a press reaches. Screen units are pixels, origin bottom-left, y up.
 class UiRenderer {
-public:
+  public:
     // An element in drawing order: later ones are on top.
     struct Element {
         GameObject* object;
@@ -38,7 +38,7 @@ public:
     static constexpr float kDisabledShade = 0.78f;
     static constexpr float kDisabledAlpha = 0.5f;
 
-private:
+  private:
     void drawElement(ImDrawList& list, const Element& element, float screenHeight);
     void drawOverlay(ImDrawList& list, const World& world);
 };

@@ -12,7 +12,7 @@ namespace platform {
 // picture of the window's size and then shown, so the last frame can still be read back
 // after it was shown (screenshots).
 class Window {
-public:
+  public:
     // A window that could not be made (no display, no OpenGL 3.3) is logged; isOpen() is
     // then false.
     Window(const std::string& title, int width, int height, bool visible);
@@ -39,7 +39,7 @@ public:
 
     void setVSync(bool on);
 
-private:
+  private:
     void resizeTarget();
     void releaseTarget();
 

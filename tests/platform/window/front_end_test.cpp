@@ -38,12 +38,14 @@ constexpr int kPanelHeight = 120;
 const Color kPanelColor{0.1f, 0.2f, 0.9f, 1.0f};
 
 class Counter : public Component {
-public:
+  public:
     int presses = 0;
     float horizontal = 0.0f;
     bool jump = false;
     bool control = false;
-    Counter() { registerOperation("Pressed", [this] { ++presses; }); }
+    Counter() {
+        registerOperation("Pressed", [this] { ++presses; });
+    }
     void update() override {
         horizontal = Input::getAxis("Horizontal");
         jump = Input::getButton("Jump");
@@ -53,7 +55,8 @@ public:
 
 bool reddish(const Color& c) { return c.r > 0.3f && c.r > 2.0f * c.g && c.r > 2.0f * c.b; }
 bool near(const Color& a, const Color& b) {
-    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
+           std::abs(a.b - b.b) < 0.02f;
 }
 
 RectTransform& layout(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 position,
@@ -70,7 +73,7 @@ RectTransform& layout(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2
 // Ground, a red cube straight ahead of "Main Camera", and a hidden panel in the top-left
 // corner with a title and a button.
 class FrontEndTest : public testing_support::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
@@ -187,7 +190,8 @@ TEST_F(FrontEndTest, TheSceneIsDrawnFromTheMainCamera) {
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(ground.g, ground.b);
     const Color sky = shot.pixel(kWidth / 2, 2);
-    EXPECT_TRUE(near(sky, Color{0.19f, 0.30f, 0.47f, 1.0f})) << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_TRUE(near(sky, Color{0.19f, 0.30f, 0.47f, 1.0f}))
+        << sky.r << " " << sky.g << " " << sky.b;
 }
 
 TEST_F(FrontEndTest, ThePanelsRegionChangesWhenItIsShown) {
@@ -237,7 +241,8 @@ TEST_F(FrontEndTest, AClickOnTheButtonRunsItsBoundOperation) {
     click(kPlayX, kPlayY);
     const Screenshot dimmed = shoot();
     EXPECT_EQ(counter->presses, 1);
-    EXPECT_LT(dimmed.pixel(kPlayX, kPlayY).r, enabledFace.r) << "a button that cannot be pressed is dimmed";
+    EXPECT_LT(dimmed.pixel(kPlayX, kPlayY).r, enabledFace.r)
+        << "a button that cannot be pressed is dimmed";
 }
 
 TEST_F(FrontEndTest, TheKeyboardFeedsTheEnginesInput) {
@@ -285,5 +290,6 @@ TEST_F(FrontEndTest, ARunOfSomeFramesSavesTheLastAsPng) {
 
     options.screenshot = (dir.path() / "missing" / "shot.png").string();
     EXPECT_EQ(FrontEnd::run(world, options), 1);
-    EXPECT_TRUE(Debug::contains("Screenshot " + options.screenshot + ": the file could not be written"));
+    EXPECT_TRUE(
+        Debug::contains("Screenshot " + options.screenshot + ": the file could not be written"));
 }

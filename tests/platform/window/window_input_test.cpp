@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 class WindowInputTest : public ::testing::Test {
-protected:
+  protected:
     WindowInputTest() { resetClassWideState(); }
     ~WindowInputTest() override { resetClassWideState(); }
 
@@ -79,11 +79,11 @@ TEST_F(WindowInputTest, LosingTheKeyboardReleasesEverything) {
 
 TEST_F(WindowInputTest, SdlKeysMapToTheEngineKeys) {
     const std::vector<std::pair<int, KeyCode>> cases{
-        {SDLK_a, KeyCode::A},          {SDLK_z, KeyCode::Z},
-        {SDLK_0, KeyCode::Alpha0},     {SDLK_9, KeyCode::Alpha9},
-        {SDLK_F1, KeyCode::F1},        {SDLK_F12, KeyCode::F12},
-        {SDLK_SPACE, KeyCode::Space},  {SDLK_LCTRL, KeyCode::LeftControl},
-        {SDLK_UP, KeyCode::UpArrow},   {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},
+        {SDLK_0, KeyCode::Alpha0},      {SDLK_9, KeyCode::Alpha9},
+        {SDLK_F1, KeyCode::F1},         {SDLK_F12, KeyCode::F12},
+        {SDLK_SPACE, KeyCode::Space},   {SDLK_LCTRL, KeyCode::LeftControl},
+        {SDLK_UP, KeyCode::UpArrow},    {SDLK_LEFT, KeyCode::LeftArrow},
         {SDLK_RALT, KeyCode::RightAlt}, {SDLK_ESCAPE, KeyCode::Escape},
     };
     for (const auto& [sdl, key] : cases) EXPECT_EQ(WindowInput::keyFromSdl(sdl), key) << sdl;
