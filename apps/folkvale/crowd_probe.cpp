@@ -8,6 +8,8 @@
 #include "crowd/behaviour/actions.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/behaviour/markov_gajo.hpp"
+#include "crowd/locomotion/gajo_follower.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
@@ -138,6 +140,9 @@ PopulationSample CrowdProbe::sample(double gameTime) {
     }
     s.shannon = indices.shannon;
     s.evenness = indices.evenness;
+    for (const auto& slot : crowd::CitizenFactory::listaProdutores)
+        if (const crowd::GajoWorker* w = slot.get())
+            for (float stock : w->chemicals()) s.workerStock += std::max(stock, 0.0f);
     return s;
 }
 
@@ -146,9 +151,14 @@ TownView CrowdProbe::view() const {
     for (const auto& anchor : crowd::CitizenFactory::anchors_Production)
         if (const platform::GameObject* o = anchor.get())
             v.anchors.push_back({o->name(), o->transform().position()});
+    for (const auto& slot : crowd::CitizenFactory::listaProdutores)
+        if (const crowd::GajoWorker* w = slot.get())
+            v.workers.push_back({w->gameObject().name(), w->transform().position()});
     for (const auto& slot : crowd::CitizenFactory::listaGajos)
         if (const GajoCitizen* c = slot.get())
             v.people.push_back({c->transform().position(), activityOf(*c)});
+    for (const crowd::GajoFollower* f : world_.findObjectsOfType<crowd::GajoFollower>())
+        v.people.push_back({f->transform().position(), Activity::Following});
     return v;
 }
 

@@ -12,9 +12,9 @@ class World;
 namespace folkvale {
 
 // The population probe of the real crowd: reads the factory's registries and anchors, the
-// citizens' life states, metabolisms, decision engines, chains and memory snapshots, and
-// the statistics log's indices (whose line it has written to the debug log at every
-// sample).
+// citizens' life states, metabolisms, decision engines, chains and memory snapshots, the
+// workers' stock, the followers, and the statistics log's indices (whose line it has
+// written to the debug log at every sample).
 class CrowdProbe : public PopulationProbe {
   public:
     explicit CrowdProbe(platform::World& world);

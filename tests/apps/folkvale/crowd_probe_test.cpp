@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crowd/class_wide.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/metabolism.hpp"
@@ -61,6 +62,23 @@ TEST_F(CrowdProbeTest, CountsTheLivingAndTheirMetabolismAndSkipsEmptySlots) {
     ASSERT_EQ(view.anchors.size(), 1u);  // an empty anchor slot is left off the map
     EXPECT_EQ(view.anchors[0].name, "AnchorWell");
     EXPECT_FLOAT_EQ(view.anchors[0].position.z, 3.0f);
+}
+
+TEST_F(CrowdProbeTest, WorkersShowTheirStockAndTheirPlaces) {
+    for (float x : {3.0f, 9.0f}) {
+        auto& o = world.createGameObject("Baker");
+        o.transform().setPosition({x, 0, -2});
+        auto& w = o.addComponent<crowd::GajoWorker>();
+        w.chemicals({100.0f, 40.0f, x});
+        crowd::CitizenFactory::listaProdutores.emplace_back(w);
+    }
+    crowd::CitizenFactory::listaProdutores.emplace_back(nullptr);
+    folkvale::CrowdProbe probe(world);
+    EXPECT_DOUBLE_EQ(probe.sample(0.0).workerStock, 140.0 + 3.0 + 140.0 + 9.0);
+    const auto view = probe.view();
+    ASSERT_EQ(view.workers.size(), 2u);
+    EXPECT_EQ(view.workers[0].name, "Baker");
+    EXPECT_FLOAT_EQ(view.workers[1].position.x, 9.0f);
 }
 
 TEST_F(CrowdProbeTest, NoLivingCitizenGivesZeroMeans) {
