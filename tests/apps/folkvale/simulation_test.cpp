@@ -95,6 +95,8 @@ TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
     for (auto* files : {&first, &second}) {
         auto summary = nlohmann::json::parse((*files)["summary.json"]);
         ASSERT_TRUE(summary.contains("measured"));
+        // The yard's crowd really ran: its citizens were made and sampled.
+        EXPECT_EQ(summary["totals"]["citizens_created"].get<int>(), 6);
         EXPECT_GE(summary["measured"]["peak_memory_bytes"].get<std::int64_t>(), 1);
         summary.erase("measured");
         summary["options"].erase("report");
