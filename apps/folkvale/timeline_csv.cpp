@@ -18,6 +18,11 @@ std::string joined(const std::vector<std::string>& cells) {
     return out;
 }
 
+// Fixed decimals; a negative zero (the Shannon index of an empty town is -0) reads as 0.
+std::string fixed(double value, int decimals) {
+    return fmt::format("{:.{}f}", value + 0.0, decimals);
+}
+
 }  // namespace
 
 std::vector<std::string> TimelineCsv::columns() {
@@ -33,21 +38,17 @@ std::vector<std::string> TimelineCsv::columns() {
 std::string TimelineCsv::header() { return joined(columns()); }
 
 std::string TimelineCsv::row(const PopulationSample& s) {
-    std::vector<std::string> cells = {fmt::format("{:.3f}", s.gameTime),
-                                      std::to_string(s.citizensAlive),
-                                      std::to_string(s.zombies),
-                                      std::to_string(s.rebirths),
-                                      fmt::format("{:.4f}", s.energyMean),
-                                      fmt::format("{:.4f}", s.energyMin),
-                                      fmt::format("{:.4f}", s.connectednessMean),
-                                      std::to_string(s.hungry),
-                                      std::to_string(s.inHeat),
-                                      std::to_string(s.linksInProgress)};
+    std::vector<std::string> cells = {
+        fixed(s.gameTime, 3),          std::to_string(s.citizensAlive),
+        std::to_string(s.zombies),     std::to_string(s.rebirths),
+        fixed(s.energyMean, 4),        fixed(s.energyMin, 4),
+        fixed(s.connectednessMean, 4), std::to_string(s.hungry),
+        std::to_string(s.inHeat),      std::to_string(s.linksInProgress)};
     for (int n : s.chainStates) cells.push_back(std::to_string(n));
     for (int n : s.actions) cells.push_back(std::to_string(n));
-    cells.push_back(fmt::format("{:.6f}", s.shannon));
-    cells.push_back(fmt::format("{:.6f}", s.evenness));
-    cells.push_back(fmt::format("{:.3f}", s.workerStock));
+    cells.push_back(fixed(s.shannon, 6));
+    cells.push_back(fixed(s.evenness, 6));
+    cells.push_back(fixed(s.workerStock, 3));
     return joined(cells);
 }
 

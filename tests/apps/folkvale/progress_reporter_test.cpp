@@ -26,6 +26,9 @@ TEST(ProgressReporterTest, OneLineShowsTimeDoneAndTotalPeopleLinksDiversityAndSp
         "[ 40%] game 240/600 s | citizens 58 | zombies 1 | links 3 | H 1.921 | 35.2 sim s/wall s");
     EXPECT_EQ(ProgressReporter::formatLine(at(0.0)).substr(0, 7), "[  0%] ");
     EXPECT_EQ(ProgressReporter::formatLine(at(600.0)).substr(0, 7), "[100%] ");
+    auto empty = at(0.0);
+    empty.shannon = -0.0;
+    EXPECT_NE(ProgressReporter::formatLine(empty).find("| H 0.000 |"), std::string::npos);
     // A float clock a hair short of a tenth still shows that tenth's percentage.
     EXPECT_EQ(ProgressReporter::formatLine(at(59.99999999)).substr(0, 7), "[ 10%] ");
 }

@@ -53,6 +53,12 @@ TEST(TimelineCsvTest, ARowHasOneCellPerColumnWithFixedDecimals) {
     EXPECT_EQ(TimelineCsv::text({s, s}), TimelineCsv::header() + "\n" + row + "\n" + row + "\n");
 }
 
+TEST(TimelineCsvTest, AnEmptyTownsNegativeZeroIndexReadsAsZero) {
+    PopulationSample s;
+    s.shannon = -0.0;
+    EXPECT_TRUE(TimelineCsv::row(s).ends_with(",0.000000,0.000000,0.000")) << TimelineCsv::row(s);
+}
+
 TEST(TimelineCsvTest, ActionLabelsAreFoundByName) {
     EXPECT_EQ(folkvale::actionLabelIndex("Still"), 0u);
     EXPECT_EQ(folkvale::actionLabelIndex("Trade_Coop_Lose"), 14u);
