@@ -28,7 +28,7 @@ std::string ProgressReporter::formatLine(const Figures& f) {
         "[{:3d}%] game {:.0f}/{:.0f} s | citizens {} | zombies {} | links {} | "
         "H {:.3f} | {:.1f} sim s/wall s",
         percent, f.gameTime, f.totalGameTime, f.citizensAlive, f.zombies, f.linksInProgress,
-        f.shannon, f.simSecondsPerWallSecond);
+        f.shannon + 0.0, f.simSecondsPerWallSecond);  // + 0.0: never "-0.000"
 }
 
 void ProgressReporter::update(const Figures& f) {
