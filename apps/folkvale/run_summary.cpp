@@ -62,8 +62,8 @@ nlohmann::json RunSummary::toJson() const {
          extreme(
              samples, [](auto& s) { return s.linksInProgress; }, true)},
         {"actions", actions},
-        {"shannon_at_end", last.shannon},
-        {"evenness_at_end", last.evenness},
+        {"shannon_at_end", last.shannon + 0.0},
+        {"evenness_at_end", last.evenness + 0.0},
         {"worker_stock_at_end", last.workerStock}};
     return json{{"program", std::string("folkvale ") + FOLKVALE_VERSION},
                 {"options", opts},
@@ -97,8 +97,8 @@ std::string RunSummary::table() const {
                        last.rebirths);
     out += fmt::format("  {:<22}energy {:.2f} (lowest {:.2f}), connectedness {:.2f}\n",
                        "means at the end", last.energyMean, last.energyMin, last.connectednessMean);
-    out += fmt::format("  {:<22}H {:.3f}, evenness {:.3f}\n", "diversity at the end", last.shannon,
-                       last.evenness);
+    out += fmt::format("  {:<22}H {:.3f}, evenness {:.3f}\n", "diversity at the end",
+                       last.shannon + 0.0, last.evenness + 0.0);
     out += fmt::format("  {:<22}{:.1f}\n", "worker stock left", last.workerStock);
     const auto totals = actionTotals(samples);
     std::string actions;
