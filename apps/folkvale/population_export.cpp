@@ -44,7 +44,10 @@ PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& e
         return Status::BadInput;
     }
 
+    // A fresh crowd, on the assets the command was started with.
+    const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
     crowd::resetClassWideState();
+    platform::Resources::setAssetsRoot(assetsInUse);
     crowd::registerComponentTypes();
     platform::World world;
     // Loading is enough: the manager copies its settings when it is created. No frame runs,
@@ -53,7 +56,7 @@ PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& e
 
     // The saver writes below the data folder (the assets folder); for --out it gets a
     // folder of its own for the call, and the file is moved to where it was asked for.
-    const fs::path assets = platform::Resources::assetsRoot();
+    const fs::path assets = assetsInUse;
     fs::path scratch;
     if (out_) {
         scratch = fs::temp_directory_path() / ("folkvale-export-" + std::to_string(::getpid()));

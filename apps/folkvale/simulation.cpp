@@ -111,7 +111,10 @@ bool Simulation::prepare(std::string& error) {
 }
 
 bool Simulation::run(std::string& error) {
+    // A fresh crowd, on the assets the command was started with.
+    const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
     crowd::resetClassWideState();
+    platform::Resources::setAssetsRoot(assetsInUse);
     crowd::registerComponentTypes();
     platform::Random::initState(options_.seed);
     platform::Debug::setCaptureLimit(kCaptureLines);

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
 #include "folkvale_test_support.hpp"
@@ -38,6 +39,23 @@ TEST_F(PopulationExportTest, ExportingTheTownGivesItsPopulationFileByteForByte) 
     EXPECT_EQ(*back, exporter.document());
     EXPECT_EQ(back->toXml(), *written);
     EXPECT_NE(out.str().find("60 citizens, 5 anchors, 3 worker definitions"), std::string::npos);
+}
+
+TEST_F(PopulationExportTest, WithoutOutItRefreshesThePopulationTheCrowdReads) {
+    // A copy of the assets whose population file is stale.
+    folkvale::AssetsOverlay overlay;
+    std::string error;
+    ASSERT_TRUE(overlay.create(platform::Resources::assetsRoot(), "<populationDB/>", error))
+        << error;
+    PopulationExport exporter("Town", std::nullopt);
+    std::ostringstream out;
+    ASSERT_EQ(exporter.run(out, error), PopulationExport::Status::Written) << error;
+    const auto resource = platform::Resources::load<platform::TextAsset>("Folkvale/population");
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->text, exporter.document().toXml());
+    EXPECT_NE(out.str().find((overlay.root() / "Folkvale" / "population.xml").string()),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(PopulationExportTest, TheManagersSettingsBecomeOneEntry) {
