@@ -10,7 +10,7 @@ namespace crowd {
 
 namespace {
 
-WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->getComponent<WalkerAI>() : nullptr; }
+WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->walker.get() : nullptr; }
 
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace {
 
 using V = AnimatorVocabulary;
 
-WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->getComponent<WalkerAI>() : nullptr; }
+WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->walker.get() : nullptr; }
 
 // The partner while the citizen is engaged in a link with one, else null.
 GajoCitizen* engagedPartner(const GajoCitizen* g) {

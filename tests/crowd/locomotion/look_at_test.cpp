@@ -15,12 +15,14 @@ using platform::Vector3;
 class LookAtTest : public link_test::LinkScene {
   protected:
     // A citizen at the origin facing +z (yaw 0) and a partner placed and turned as asked,
-    // engaged with each other; the first frame has run.
+    // without heartbeats; after the first frame they are engaged with each other.
     void pair(const Vector3& partnerAt, float partnerYaw, float ownYaw = 0.0f) {
         a = &addCitizen("A", {0, 0, 0}, ownYaw);
         b = &addCitizen("B", partnerAt, partnerYaw);
-        engage(*a, *b);
+        quiet(*a);
+        quiet(*b);
         world.step();
+        engage(*a, *b);
     }
 
     GajoCitizen* a = nullptr;
@@ -30,7 +32,7 @@ class LookAtTest : public link_test::LinkScene {
 TEST_F(LookAtTest, FirstFrameHoldsOnlyTheHeightAndFindsCitizenAndController) {
     GajoCitizen& g = addCitizen("A", {0, 0, 0});
     auto* body = g.getComponent<platform::Rigidbody>();
-    body->setConstraints(platform::RigidbodyConstraints::FreezeRotationY);
+    ASSERT_EQ(body->constraints(), platform::RigidbodyConstraints::FreezeRotationY);
     world.step();
     EXPECT_EQ(body->constraints(), platform::RigidbodyConstraints::FreezePositionY);
     EXPECT_EQ(facing(g).gajo.get(), &g);
@@ -170,26 +172,31 @@ TEST_F(LookAtTest, SnapDoesNothingBeforeFaceToFaceOrWithThePartnerStraightAbove)
     EXPECT_EQ(look.targetDir, Vector3::zero());
 }
 
-TEST_F(LookAtTest, WhileTurningInALinkTheBodyTakesTheRootMotion) {
-    pair({0, 0, -2}, 0.0f);  // partner behind: turns at speed 2.5
-    const float before = yaw(*a);
-    // The citizen's upkeep calls the facing step every frame.
-    for (int i = 0; i < 30; ++i) {
-        facing(*a).rotateBodyToPartner();
-        world.step();
-    }
-    EXPECT_GT(std::abs(yaw(*a) - before), 20.0f) << "the turning steps turned the body";
+TEST_F(LookAtTest, WhileTurningInALinkTheBodyTakesTheRootMotionUntilFaceToFace) {
+    pair({0, 0, -1.2f}, 0.0f);  // partner behind, within the break-off distance
+    // The citizens' upkeep runs the facing step every frame.
+    world.runFrames(6);
+    EXPECT_TRUE(facing(*a).isRotating);
+    EXPECT_GT(std::abs(yaw(*a)), 10.0f) << "the turning steps turned the body";
+
+    world.runFor(1.5);
+    EXPECT_TRUE(controller(*a).getBool("frente_a_frente"));
+    EXPECT_FALSE(facing(*a).isRotating);
+    EXPECT_NEAR(std::abs(yaw(*a)), 180.0f, 0.5f) << "snapped to look at the partner";
     EXPECT_NEAR(a->transform().position().y, 0.0f, 0.05f);
+    EXPECT_TRUE(handler(*a).isInteracting) << "still linked";
 }
 
 TEST_F(LookAtTest, NotTurningOrNotInALinkTheBodyIgnoresTheRootMotion) {
-    pair({0, 0, -2}, 0.0f);
+    pair({0, 0, 1.2f}, 180.0f);  // face to face: no more turning
+    world.step();
+    ASSERT_TRUE(controller(*a).getBool("frente_a_frente"));
     controller(*a).setTrigger("step_right");
-    facing(*a).isRotating = false;
     world.runFrames(30);
     EXPECT_NEAR(yaw(*a), 0.0f, 1e-3f);
 
     handler(*a).isInteracting = false;
+    handler(*a).interactingPartner(nullptr);
     controller(*a).setTrigger("step_right");
     facing(*a).isRotating = true;
     world.runFrames(30);
