@@ -4,6 +4,7 @@
 #include "crowd/behaviour/template_markov_professions.hpp"
 #include "crowd/locomotion/interaction_module.hpp"
 #include "crowd/locomotion/locomotion_module.hpp"
+#include "crowd/locomotion/workers_module.hpp"
 #include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
 
@@ -22,6 +23,7 @@ void registerComponentTypes() {
     registerPopulationTypes();
     registerLocomotionTypes();
     registerInteractionTypes();
+    registerWorkerTypes();
 }
 
 }  // namespace crowd
