@@ -6,6 +6,7 @@
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/gajo_citizen.hpp"
@@ -105,6 +106,16 @@ void InteractionHandler::start(GajoCitizen& outro, float duracao) {
             nav->locomotionMode = crowd::Navigation::LocomotionMode::MODE_STOPPED;
         }
     }
+}
+
+void InteractionHandler::start(GajoWorker& outro, float duracao) {
+    GajoCitizen* self = _parent.get();
+    if (!self) return;
+    setBoolIfAny(controllerOf(self), V::interact, true);
+    if (crowd::Navigation* nav = navigationOf(self)) nav->stopMoving();
+    isInteracting = true;
+    if (self->behavior) self->behavior->dispatcherSpeed = duracao;
+    outro.startInteraction(*self);
 }
 
 void InteractionHandler::stepAwayYourBreathIsTooStinky() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "crowd/behaviour/psychology.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/population/global.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
@@ -108,6 +109,29 @@ TEST_F(InteractionHandlerTest, StartSetsIntervalsOfAtLeastTwoSecondsAndThePartne
         EXPECT_EQ(b->behavior->myMarkov->currentState, c.partnerState);
         handler(*a).stop();
     }
+}
+
+TEST_F(InteractionHandlerTest, StartWithAWorkerEngagesTheCitizenAndLeavesTheLinkAlone) {
+    pair();
+    auto& base = world.createGameObject("Base");
+    base.transform().setPosition({3, 0, 0});
+    auto& figure = world.createGameObject("Worker");
+    figure.transform().setPosition({1, 0, 0});
+    GajoWorker& worker = figure.addComponent<GajoWorker>();
+    worker.basePositionTr = &base;
+    worker.isWalkingAgent = false;
+    worker.init();
+    navigationOf(*a).startWalking();
+
+    a->startInteraction(worker, 0.05f);
+
+    EXPECT_TRUE(handler(*a).isInteracting);
+    EXPECT_FLOAT_EQ(a->behavior->dispatcherSpeed, 0.05f);
+    EXPECT_TRUE(controller(*a).getBool("interact"));
+    EXPECT_EQ(navigationOf(*a).locomotionMode, Mode::MODE_STOPPED);
+    EXPECT_EQ(handler(*a).interactionState, Link::NEPIA);
+    EXPECT_EQ(handler(*a).interactingPartner(), nullptr);
+    EXPECT_EQ(worker._client.get(), a) << "the worker serves the citizen";
 }
 
 TEST_F(InteractionHandlerTest, StepsAwayOnlyWhenCloserThanTheTooCloseDistance) {
