@@ -193,10 +193,9 @@ void InteractionHandler::breakIfFarAway() {
 void InteractionHandler::resetInteractionAnimationVariables() {
     platform::Animator* anim = controllerOf(_parent.get());
     if (!anim) return;
-    static constexpr std::string_view flags[] = {V::interact,        V::ataca,
-                                                 V::mate,            V::noInitiativeWin,
-                                                 V::noInitiativeLose, V::initiativeWin,
-                                                 V::initiativeLose};
+    static constexpr std::string_view flags[] = {
+        V::interact,         V::ataca,         V::mate,          V::noInitiativeWin,
+        V::noInitiativeLose, V::initiativeWin, V::initiativeLose};
     // Writes only when something is set, so an idle citizen's controller is left alone.
     const bool anySet = std::any_of(std::begin(flags), std::end(flags),
                                     [anim](std::string_view f) { return anim->getBool(f); });

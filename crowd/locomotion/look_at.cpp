@@ -68,8 +68,8 @@ void LookAt::determinesOrientation() {
     dotOrientacoes = d;
     float measure = d;
     // Facing a partner that turns away: stepping both forward takes them apart.
-    if (d < -0.1f &&
-        platform::Vector3::distance(p + f * 0.01f, q + g * 0.01f) > platform::Vector3::distance(p, q)) {
+    if (d < -0.1f && platform::Vector3::distance(p + f * 0.01f, q + g * 0.01f) >
+                         platform::Vector3::distance(p, q)) {
         dotOrientacoes = 999.0f;
         measure = 999.0f;
     }

@@ -236,11 +236,11 @@ TEST_F(DispatcherTest, GaitOverlayTable) {
         float relaxation;
     };
     const Case cases[] = {
-        {{0.5f, 0.4f, 0.3f}, 0.4f, kUnset},    {{-0.5f, -0.4f, -0.3f}, -0.4f, kUnset},
-        {{0.0f, 0.0f, 0.0f}, 0.0f, kUnset},    {{0.5f, -0.4f, 0.3f}, kUnset, -0.4f},
-        {{0.5f, 0.0f, 0.3f}, kUnset, 0.0f},    {{-0.5f, 0.4f, -0.3f}, kUnset, 0.4f},
-        {{0.0f, 0.4f, 0.0f}, kUnset, 0.4f},    {{0.5f, 0.4f, -0.3f}, kUnset, kUnset},
-        {{-0.5f, 0.4f, 0.3f}, kUnset, kUnset}, {{0.5f, -0.4f, -0.3f}, kUnset, kUnset},
+        {{0.5f, 0.4f, 0.3f}, 0.4f, kUnset},     {{-0.5f, -0.4f, -0.3f}, -0.4f, kUnset},
+        {{0.0f, 0.0f, 0.0f}, 0.0f, kUnset},     {{0.5f, -0.4f, 0.3f}, kUnset, -0.4f},
+        {{0.5f, 0.0f, 0.3f}, kUnset, 0.0f},     {{-0.5f, 0.4f, -0.3f}, kUnset, 0.4f},
+        {{0.0f, 0.4f, 0.0f}, kUnset, 0.4f},     {{0.5f, 0.4f, -0.3f}, kUnset, kUnset},
+        {{-0.5f, 0.4f, 0.3f}, kUnset, kUnset},  {{0.5f, -0.4f, -0.3f}, kUnset, kUnset},
         {{-0.5f, -0.4f, 0.3f}, kUnset, kUnset},
     };
     GajoCitizen& a = addCitizen("A", {0, 0, 0});
@@ -260,7 +260,7 @@ TEST_F(DispatcherTest, NeighbourCountSkipsItselfAndEmptySlots) {
     GajoCitizen& a = addCitizen("A", {0, 0, 0});
     for (float z : {2.0f, 3.5f, 5.0f, 6.0f}) quiet(addCitizen("N", {0, 0, z}));
     quiet(a);
-    CitizenFactory::listaGajos.emplace_back();   // an empty slot
+    CitizenFactory::listaGajos.emplace_back();    // an empty slot
     CitizenFactory::listaGajos.emplace_back(&a);  // and its own id again
     a.bNumNeighbours = 77;
     platform::Debug::clearCapture();

@@ -12,8 +12,8 @@ namespace {
 
 using State = InteractionAnimations::MyState;
 
-constexpr const char* kFlags[] = {"ataca",           "mate",          "noInitiativeWin",
-                                  "noInitiativeLose", "initiativeWin", "initiativeLose"};
+constexpr const char* kFlags[] = {
+    "ataca", "mate", "noInitiativeWin", "noInitiativeLose", "initiativeWin", "initiativeLose"};
 
 struct Row {
     State state;
@@ -54,8 +54,8 @@ TEST_F(InteractionAnimationsTest, EachStateWritesItsRowOfTheTable) {
         selector.interactionState = row.state;
         selector.anima();
         for (const char* flag : kFlags) {
-            const bool wanted = std::find(row.setTrue.begin(), row.setTrue.end(), flag) !=
-                                row.setTrue.end();
+            const bool wanted =
+                std::find(row.setTrue.begin(), row.setTrue.end(), flag) != row.setTrue.end();
             EXPECT_EQ(a.getBool(flag), wanted) << flag;
         }
         EXPECT_EQ(a.getInteger("action"), row.action);
@@ -76,7 +76,8 @@ TEST_F(InteractionAnimationsTest, LosingCourtshipsClearInitiativeLoseAndTheOther
         EXPECT_TRUE(a.getBool("noInitiativeLose"));
     }
     for (const Row& row : kRows) {
-        if (row.state == State::MATE_NOinitiative_LOSE || row.state == State::MATE_YESinitiative_LOSE)
+        if (row.state == State::MATE_NOinitiative_LOSE ||
+            row.state == State::MATE_YESinitiative_LOSE)
             continue;
         for (const char* flag : kFlags) a.setBool(flag, true);
         selector.interactionState = row.state;

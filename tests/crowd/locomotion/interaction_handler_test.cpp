@@ -20,9 +20,9 @@ using Link = InteractionHandler::InteractionState;
 using Mode = Navigation::LocomotionMode;
 using Type = MemoryOfRelationships::TypeRelationship;
 
-constexpr const char* kSeven[] = {"interact",         "ataca",         "mate",
-                                  "noInitiativeWin",  "noInitiativeLose", "initiativeWin",
-                                  "initiativeLose"};
+constexpr const char* kSeven[] = {
+    "interact",         "ataca",         "mate",          "noInitiativeWin",
+    "noInitiativeLose", "initiativeWin", "initiativeLose"};
 
 class InteractionHandlerTest : public link_test::LinkScene {
   protected:
@@ -97,7 +97,7 @@ TEST_F(InteractionHandlerTest, StartSetsIntervalsOfAtLeastTwoSecondsAndThePartne
         int initiatorState;
         int partnerState;
     };
-    const Case cases[] = {{1.5f, 2.0f, 11, 10}, {0.0f, 2.0f, 7, 6},  {-3.0f, 2.0f, 5, 4},
+    const Case cases[] = {{1.5f, 2.0f, 11, 10}, {0.0f, 2.0f, 7, 6},   {-3.0f, 2.0f, 5, 4},
                           {2.0f, 2.0f, 6, 5},   {2.5f, 2.5f, 11, 10}, {8.75f, 8.75f, 7, 6}};
     pair();
     for (const Case& c : cases) {

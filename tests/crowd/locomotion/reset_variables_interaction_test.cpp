@@ -15,12 +15,12 @@
 namespace crowd {
 namespace {
 
-constexpr const char* kCleared[] = {"ataca",         "mate",           "interact",
-                                    "noInitiativeWin", "noInitiativeLose", "initiativeWin",
-                                    "initiativeLose"};
+constexpr const char* kCleared[] = {
+    "ataca",         "mate",          "interact", "noInitiativeWin", "noInitiativeLose",
+    "initiativeWin", "initiativeLose"};
 
 class ResetVariablesInteractionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetClassWideState();
         registerComponentTypes();
@@ -28,9 +28,8 @@ protected:
 
     platform::Animator& person() {
         platform::Animator& a = world.createGameObject("Person").addComponent<platform::Animator>();
-        a.setRuntimeAnimatorController(
-            platform::Resources::load<platform::AnimatorController>(
-                "Folkvale/Animators/LocomotionController"));
+        a.setRuntimeAnimatorController(platform::Resources::load<platform::AnimatorController>(
+            "Folkvale/Animators/LocomotionController"));
         return a;
     }
 
