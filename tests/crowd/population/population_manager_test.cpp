@@ -9,7 +9,9 @@
 #include "crowd/population/factory_world.hpp"
 #include "crowd/population/global.hpp"
 #include "crowd/population/population_test_support.hpp"
+#include "support/world_test.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
@@ -30,6 +32,10 @@ constexpr const char* kNoNavmesh =
 
 class PopulationManagerTest : public test_support::CrowdTest {
 protected:
+    // An assets folder of its own without a population file, so the manager's settings stand.
+    PopulationManagerTest() { platform::Resources::setAssetsRoot(assets.path()); }
+    testing_support::TempDir assets;
+
     platform::GameObject& marker(const std::string& name, const Vector3& at) {
         auto& o = platform::createPrimitive(world, platform::PrimitiveType::Cylinder);
         o.setName(name);
