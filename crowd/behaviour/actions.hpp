@@ -78,6 +78,10 @@ private:
     float comeProdutor(GajoWorker& produtor);
     // Records what the owner does, also class-wide when it is the tracked citizen.
     void track(TypeOfActionBeingPerformed what);
+
+    // While wander moves toward its preferred position, a zero target does not hand over to
+    // wandering again.
+    bool insideWander_ = false;
 };
 
 }  // namespace crowd
