@@ -2,6 +2,7 @@
 
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
+#include "crowd/locomotion/locomotion_module.hpp"
 #include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
 
@@ -17,6 +18,7 @@ void resetClassWideState() {
 void registerComponentTypes() {
     platform::registerComponentTypes();
     registerPopulationTypes();
+    registerLocomotionTypes();
 }
 
 }  // namespace crowd

@@ -9,7 +9,8 @@ namespace crowd {
 // "Folkvale/Animators/Mercadeiro" for workers); every controller asset must offer them.
 struct AnimatorVocabulary {
     // Controller assets, by resource path.
-    static constexpr std::string_view locomotionController = "Folkvale/Animators/LocomotionController";
+    static constexpr std::string_view locomotionController =
+        "Folkvale/Animators/LocomotionController";
     static constexpr std::string_view mercadeiroController = "Folkvale/Animators/Mercadeiro";
 
     // People: walking.

@@ -10,7 +10,7 @@ class WalkerAI;
 // Receives the citizen's exuberance and relaxation from the behaviour tick; the walk does
 // not depend on them.
 class Gait : public platform::Component {
-public:
+  public:
     WalkerAI* parent() const { return _parent.get(); }
     void parent(WalkerAI* value);
 

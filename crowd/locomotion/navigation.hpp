@@ -7,6 +7,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
+#include "platform/nav/nav_mesh_hit.hpp"
 
 namespace platform {
 class Animator;
@@ -22,7 +23,7 @@ class WalkerAI;
 // the two together, keeps the body on the mesh, steps aside from other people and turns
 // the body with short step animations.
 class Navigation : public platform::Component {
-public:
+  public:
     enum class LocomotionMode : std::int32_t {
         MODE_WALKING = 0,
         MODE_RUNNING = 1,
@@ -64,6 +65,7 @@ public:
     platform::Ref<platform::NavMeshAgent> _agent;
     platform::Vector2 smoothDeltaPosition;
     platform::Vector2 velocity;
+    platform::NavMeshHit hitNav;
     int restartAnimation = 0;
     int layerIndex = 0;
     float RAIO = 0.0f;
@@ -76,6 +78,15 @@ public:
     float radius = 0.0f;
     bool podeAndar = false;
     bool inNavMesh = false;
+
+  private:
+    platform::Animator* animator() const;
+    bool moving() const;
+    void turningStep(std::string_view state, std::string_view trigger);
+    void restartCitizen();
+    void avoidWhatIsAhead(platform::NavMeshAgent& ag, platform::Animator& an);
+    bool blocked(const platform::Vector3& origin, const platform::Vector3& direction,
+                 float reach) const;
 };
 
 }  // namespace crowd

@@ -8,6 +8,7 @@
 
 namespace platform {
 class Animator;
+class NavMeshAgent;
 }  // namespace platform
 
 namespace crowd {
@@ -20,7 +21,7 @@ class Navigation;
 // its animation controller and, for citizens, the tour of goal points, the goal point it
 // heads for and its cemetery point.
 class WalkerAI : public platform::Component {
-public:
+  public:
     WalkerAI();
 
     void myawake();
@@ -50,6 +51,10 @@ public:
     platform::Vector3 preferedPosition;
     std::vector<platform::Vector3> goalPoints;
     int currentGoalPoint = 0;
+
+  private:
+    // The person's navigation agent: the one its navigation holds, else the object's own.
+    platform::NavMeshAgent* agent() const;
 };
 
 }  // namespace crowd

@@ -4,6 +4,9 @@
 
 namespace crowd {
 
-void CitizenFactory::resetClassWide() { listaGajos.clear(); }
+void CitizenFactory::resetClassWide() {
+    listaGajos.clear();
+    anchors_Production.clear();
+}
 
 }  // namespace crowd

@@ -1,8 +1,9 @@
+#include "crowd/locomotion/timer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "crowd/locomotion/timer.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -13,7 +14,7 @@ namespace {
 struct Owner : Component {};
 
 class TimerTest : public testing_support::WorldTest {
-protected:
+  protected:
     TimerTest() { world.setFrameStep(0.1f); }
     Owner& owner = world.createGameObject("owner").addComponent<Owner>();
     std::vector<double> calls;
