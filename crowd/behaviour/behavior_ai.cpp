@@ -93,7 +93,7 @@ BehaviorAI::BehaviorAI(GajoCitizen& owner) : _owner(owner) {
     rewards = std::make_unique<Rewards>(*this);
     Dispatcher& attached = owner.gameObject().addComponent<Dispatcher>();
     dispatcher = attached;
-    attached.setOwner(&owner);
+    attached._owner = owner;
     owner.iEstado = State::VIVO;
     owner.gameObject().setActive(true);
     startDispatchLoop();
@@ -107,11 +107,17 @@ void BehaviorAI::Interacao(std::unique_ptr<InteractionHandler> value) {
     _interacaoHandler = std::move(value);
 }
 
+// The engine's heartbeat: one tick every dispatcherSpeed seconds.
+platform::Routine BehaviorAI::dispatchLoop() {
+    for (;;) {
+        co_await platform::WaitForSeconds{dispatcherSpeed};
+        processBehavior();
+    }
+}
+
 void BehaviorAI::startDispatchLoop() {
     // On the citizen's own component, so that stopping the citizen's routines stops it.
-    GajoCitizen* o = owner();
-    Dispatcher* d = dispatcher.get();
-    if (o && d) dispatcherRoutine = o->startRoutine(d->init());
+    if (GajoCitizen* o = owner()) dispatcherRoutine = o->startRoutine(dispatchLoop());
 }
 
 void BehaviorAI::stopDispatchLoop() {
@@ -609,7 +615,7 @@ void BehaviorAI::die() {
     if (rewards) rewards->die();
     rewards.reset();
     if (Dispatcher* d = dispatcher.get()) {
-        d->setOwner(nullptr);
+        d->_owner.reset();
         d->isDispatcherActive = false;
     }
     dispatcher.reset();

@@ -1,12 +1,233 @@
 #include "crowd/population/citizen_factory.hpp"
 
+#include <string>
+
+#include "crowd/behaviour/markov_template.hpp"
+#include "crowd/population/gajo.hpp"
 #include "crowd/population/gajo_citizen.hpp"
+#include "crowd/population/global.hpp"
+#include "platform/core/debug.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh.hpp"
 
 namespace crowd {
 
+using platform::Debug;
+using platform::Vector3;
+
+namespace {
+
+constexpr float kCreationInterval = 0.05f;
+constexpr float kMinimumRange = 5.0f;
+constexpr int kSpotAttempts = 250;
+constexpr float kMeshSearchDistance = 50.0f;
+constexpr float kCrowdingDistance = 2.0f;
+constexpr int kMaxPersonsNearSpot = 2;
+constexpr float kDescendantRange = 30.0f;
+constexpr float kAdultFollowerChance = 97.5f;  // a draw in [0, 100] above this
+
+// The anchor and template a new citizen is made from, with a clear error when the
+// population lacks them; nothing is created then.
+bool canCreateCitizens(const char* who) {
+    if (CitizenFactory::listaTemplates_Adults_Production.empty()) {
+        Debug::logError(
+            std::string(who) +
+            ": there is no citizen template in the population, so no citizen is created");
+        return false;
+    }
+    if (CitizenFactory::anchors_Production.empty()) {
+        Debug::logError(std::string(who) +
+                        ": there is no anchor in the population, so no citizen is created");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CitizenFactory::awake() {
+    // The factory's own "start" operation, apart from its first-frame step.
+    registerOperation("start", [this] { begin(); });
+}
+
+void CitizenFactory::start() {
+    MarkovTemplate markovTemplate;
+    markovTemplate.init();
+}
+
+void CitizenFactory::begin() {
+    startRoutine(GenerateAdultPopulation());
+    GenerateWorkingPopulation();
+}
+
+platform::Routine CitizenFactory::GenerateAdultPopulation() {
+    // The quantity is read afresh each time: the population manager may change it meanwhile.
+    for (i = 0; i < quantity_Production; ++i) {
+        co_await platform::WaitForSeconds{kCreationInterval};
+        criaGajo_Producao(world(), i, anchorRadius_Production);
+        Global::gameState = Global::GameStateType::GAME_READY_HAS_AT_LEAST_ONE_CHARACTER;
+    }
+}
+
+void CitizenFactory::criaGajo_Producao(platform::World& world, int i, float radius) {
+    if (anchors_Production.empty()) {
+        Debug::logError(
+            "Please add at least one anchor to the scene, to define where characters should "
+            "appear");
+        return;
+    }
+    if (!canCreateCitizens("criaGajo_Producao")) return;
+
+    const int anchorIndex = platform::Random::range(0, static_cast<int>(anchors_Production.size()));
+    platform::GameObject* anchor = anchors_Production[static_cast<std::size_t>(anchorIndex)].get();
+    if (!anchor) {
+        Debug::logError("criaGajo_Producao: anchor " + std::to_string(anchorIndex) +
+                        " of the population is empty, so no citizen is created");
+        return;
+    }
+    const Vector3 position = v3GetValidCoordinate(world, anchor->transform().position(), radius);
+
+    const int templateIndex =
+        platform::Random::range(0, static_cast<int>(listaTemplates_Adults_Production.size()));
+    const auto& figure = listaTemplates_Adults_Production[static_cast<std::size_t>(templateIndex)];
+    if (!figure) {
+        Debug::logError("criaGajo_Producao: citizen template " + std::to_string(templateIndex) +
+                        " of the population is empty, so no citizen is created");
+        return;
+    }
+    platform::GameObject& copy =
+        world.instantiate(*figure, position, platform::Quaternion::identity());
+    copy.setName(copy.name() + std::to_string(i));
+
+    GajoCitizen& citizen = copy.addComponent<GajoCitizen>();
+    const int number = qtGajosSinceBeginning++;
+    citizen.init(number, nullptr);
+    listaGajos.emplace_back(&citizen);
+
+    criaFollower();
+}
+
+void CitizenFactory::criaFollower() {
+    // Followers are not made in this build; their draws are, so that a seeded run draws the
+    // same sequence as a population that has them.
+    const float u = platform::Random::range(0.0f, 100.0f);
+    if (u > kAdultFollowerChance) {
+        const int k =
+            platform::Random::range(0, static_cast<int>(listaTemplates_Adults_Production.size()));
+        if (!listaTemplates_Adults_Production[static_cast<std::size_t>(k)])
+            Debug::logError("Follower:Citizen template is null!");
+        return;
+    }
+    if (listaTemplates_Children_Production.empty()) return;
+    const int k =
+        platform::Random::range(0, static_cast<int>(listaTemplates_Children_Production.size()));
+    if (!listaTemplates_Children_Production[static_cast<std::size_t>(k)]) {
+        Debug::logError("Children template is null!");
+        return;
+    }
+    platform::Random::range(0.0f, 100.0f);
+}
+
+GajoCitizen* CitizenFactory::createGajo(platform::World& world, Genome dna) {
+    if (!canCreateCitizens("createGajo")) return nullptr;
+    const int templateIndex =
+        platform::Random::range(0, static_cast<int>(listaTemplates_Adults_Production.size()));
+    const int anchorIndex = platform::Random::range(0, static_cast<int>(anchors_Production.size()));
+    const auto& figure = listaTemplates_Adults_Production[static_cast<std::size_t>(templateIndex)];
+    platform::GameObject* anchor = anchors_Production[static_cast<std::size_t>(anchorIndex)].get();
+    if (!figure || !anchor) {
+        Debug::logError("createGajo: the drawn " +
+                        std::string(!figure ? "citizen template " : "anchor ") +
+                        std::to_string(!figure ? templateIndex : anchorIndex) +
+                        " of the population is empty, so no descendant is created");
+        return nullptr;
+    }
+    const Vector3 position =
+        v3GetValidCoordinate(world, anchor->transform().position(), kDescendantRange);
+    platform::GameObject& copy =
+        world.instantiate(*figure, position, platform::Quaternion::identity());
+    copy.setName(copy.name() + std::to_string(static_cast<int>(listaGajos.size()) - 1));
+
+    GajoCitizen& citizen = copy.addComponent<GajoCitizen>();
+    const int number = qtGajosSinceBeginning++;
+    citizen.init(number, std::move(dna));
+    listaGajos.emplace_back(&citizen);
+    return &citizen;
+}
+
+Vector3 CitizenFactory::v3GetValidCoordinate(platform::World& world, const Vector3& pos,
+                                             float range) {
+    const float r = range > kMinimumRange ? range : kMinimumRange;
+    const platform::NavMesh& mesh = world.service<platform::NavMesh>();
+    // Every simulated person: citizens, workers, merchants and followers alike.
+    std::vector<Vector3> persons;
+    for (const Gajo* person : world.findObjectsOfType<Gajo>())
+        persons.push_back(person->transform().position());
+    for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
+        const Vector3 candidate = pos + platform::Random::insideUnitSphere() * r;
+        platform::NavMeshHit hit;
+        if (!mesh.samplePosition(candidate, kMeshSearchDistance, platform::NavMesh::AllAreas, hit))
+            continue;
+        int near = 0;
+        for (const Vector3& at : persons) {
+            if (Vector3::distance(at, hit.position) < kCrowdingDistance) {
+                ++near;
+                Debug::drawLine(hit.position, at, platform::Color::red());
+            }
+        }
+        if (near < kMaxPersonsNearSpot) return hit.position;
+    }
+    return pos;
+}
+
+void CitizenFactory::GenerateWorkingPopulation() {
+    // Workers themselves are not made in this build; their definitions are checked as the
+    // making would check them.
+    for (const ClassWorkerProducao& d : listaDefinicaoWorkers) {
+        if (!d.boneco) {
+            Debug::logError(
+                "Please add a character to the list of workers!! Alternatively, please delete the "
+                "empty entry.");
+            continue;
+        }
+        for (int k = 0; k < d.count; ++k) {
+            if (!d.posicaoInicial) {
+                Debug::logError("Please add a base object to the worker definition!");
+                continue;
+            }
+            if (d.tipo == Profession::ProfessionType::Two_States && !d.posicaoDelivery)
+                Debug::logError(
+                    "There is no Delivery Object defined in a two state indivivual - Worker "
+                    "section");
+        }
+    }
+}
+
+int CitizenFactory::getIndexGajo(const GajoCitizen& g1) const { return getIndexGajo(g1.getId()); }
+
+int CitizenFactory::getIndexGajo(int index) {
+    for (std::size_t k = 0; k < listaGajos.size(); ++k)
+        if (const GajoCitizen* g = listaGajos[k].get(); g && g->getId() == index)
+            return static_cast<int>(k);
+    return -1;
+}
+
 void CitizenFactory::resetClassWide() {
+    Singleton<CitizenFactory>::resetClassWide();
     listaGajos.clear();
+    listaProdutores.clear();
+    qtGajosSinceBeginning = 0;
+    qtGajosBeginingPopulation = 0;
+    quantity_Production = 0;
+    anchorRadius_Production = 0.0f;
+    anchorHeight_Production = 0.0f;
     anchors_Production.clear();
+    keys_Production.clear();
+    listaTemplates_Adults_Production.clear();
+    listaTemplates_Children_Production.clear();
+    listaDefinicaoWorkers.clear();
+    i = 0;
 }
 
 }  // namespace crowd

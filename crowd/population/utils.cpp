@@ -1,7 +1,10 @@
 #include "crowd/population/utils.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace crowd {
 
@@ -31,6 +34,48 @@ std::string Utils::replaceChar(std::string_view str, int id, std::string_view ch
     out += str.substr(static_cast<std::size_t>(id) + 1);
     return out;
 }
+
+namespace {
+
+std::string generalForm(double value, int digits) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0) return "0";
+    // d.ddd...e±x, rounded to the wanted digits, then laid out like the "G" form.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
+    std::string text(buf);
+    const std::size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string mantissa = text.substr(0, e);
+    const bool negative = mantissa[0] == '-';
+    if (negative) mantissa.erase(0, 1);
+    std::string significant;
+    for (char c : mantissa)
+        if (c != '.') significant += c;
+    while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= digits) {
+        out += significant.substr(0, 1);
+        if (significant.size() > 1) out += "." + significant.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out + exp;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    if (significant.size() <= whole)
+        return out + significant + std::string(whole - significant.size(), '0');
+    return out + significant.substr(0, whole) + "." + significant.substr(whole);
+}
+
+}  // namespace
+
+std::string Utils::toText(float value) { return generalForm(static_cast<double>(value), 7); }
+
+std::string Utils::toText(double value) { return generalForm(value, 15); }
 
 bool Utils::arrayCompare(const std::vector<int>& a, const std::vector<int>& b) { return a == b; }
 

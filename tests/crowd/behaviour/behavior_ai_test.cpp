@@ -55,5 +55,84 @@ TEST_F(BehaviorAITest, OwnsAHandlerWithAFreshMemoryAndRewardsThatUseIt) {
     EXPECT_FLOAT_EQ(engine.getDistanciaObjectivo(), 12.5f);
 }
 
+TEST_F(BehaviorAITest, ConstructionBringsTheOwnerToLifeAndStartsItsHeartbeatOnTheOwner) {
+    GajoCitizen& citizen = test_support::makeCitizen(world, 2);
+    citizen.iEstado = GajoCitizen::GajoState::INITIALIZE;
+    citizen.gameObject().setActive(false);
+    citizen.behavior = std::make_unique<BehaviorAI>(citizen);
+    const BehaviorAI& engine = *citizen.behavior;
+    EXPECT_EQ(citizen.iEstado, GajoCitizen::GajoState::VIVO);
+    EXPECT_TRUE(citizen.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(engine.dispatcherSpeed, 0.09f);
+    EXPECT_EQ(engine.lastActionPerformed, 255);
+    EXPECT_EQ(engine.actionPerformed, -1);
+    EXPECT_EQ(engine.previousPartnerID, -1);
+    EXPECT_FLOAT_EQ(engine.distanceToClosestMate, 999999.0f);
+    ASSERT_NE(engine.myMarkov, nullptr);
+    EXPECT_EQ(engine.myMarkov->parent, &engine);
+    EXPECT_TRUE(engine.dispatcherRoutine.running());
+}
+
+TEST_F(BehaviorAITest, EachTickRunsTheMetabolicStepOnlyWhileTheOwnerIsAlive) {
+    world.setFrameStep(0.01f);
+    GajoCitizen& citizen = test_support::makeCitizen(world, 0);
+    citizen.metabolism->energy = 1000.0f;
+    citizen.metabolism->digestionTime = 50.0f;
+    citizen.behavior = std::make_unique<BehaviorAI>(citizen);
+    world.runFor(0.275);  // 0.09, 0.18, 0.27
+    EXPECT_FLOAT_EQ(citizen.metabolism->digestionTime, 47.0f);
+
+    citizen.iEstado = GajoCitizen::GajoState::ZOMBIE;
+    world.runFor(0.27);
+    EXPECT_FLOAT_EQ(citizen.metabolism->digestionTime, 47.0f);
+
+    // A restart forgets the partners and runs one heartbeat, not two.
+    citizen.iEstado = GajoCitizen::GajoState::VIVO;
+    citizen.behavior->Interacao()->Memoria.listOfInteractionPartners.emplace_back();
+    citizen.behavior->restart();
+    EXPECT_TRUE(citizen.behavior->Interacao()->Memoria.listOfInteractionPartners.empty());
+    world.runFor(0.275);
+    EXPECT_FLOAT_EQ(citizen.metabolism->digestionTime, 44.0f);
+
+    citizen.stopAllRoutines();
+    EXPECT_FALSE(citizen.behavior->dispatcherRoutine.running());
+}
+
+TEST_F(BehaviorAITest, CleanMemoriaRecordsAZombieSnapshotAndDieDropsEverything) {
+    GajoCitizen& citizen = test_support::makeCitizen(world, 1);
+    citizen.transform().setPosition({1, 2, 3});
+    (*citizen.blueprint->dna)[40] = 1;  // energy tolerance 1
+    citizen.metabolism->energy = -2.0f;
+    citizen.metabolism->chemicals = {4.0f, -1.0f, 9.0f};
+    citizen.behavior = std::make_unique<BehaviorAI>(citizen);
+    BehaviorAI& engine = *citizen.behavior;
+    engine.Interacao()->Memoria.numeroInteracoes = 5;
+    engine.Interacao()->Memoria.duracaoMediaInteracoes = 2.5f;
+    citizen.iEstado = GajoCitizen::GajoState::ZOMBIE;
+    engine.cleanMemoria();
+
+    const BehaviorAI::Snapshot& s = engine.snapshot;
+    EXPECT_EQ(s.position, platform::Vector3(1, 2, 3));
+    EXPECT_EQ(s.iEstado, GajoCitizen::GajoState::ZOMBIE);
+    EXPECT_EQ(s.action, "Move");
+    EXPECT_EQ(s.mood, engine.psy->mood);
+    EXPECT_EQ(s.personality, engine.psy->personality);
+    EXPECT_FLOAT_EQ(s.duracaoMediaInteracoes, 2.5f);
+    EXPECT_FLOAT_EQ(s.energy, -2.0f);
+    EXPECT_EQ(s.chemicals, platform::Vector3(4, -1, 9));
+    EXPECT_EQ(s.blueprint.get(), citizen.blueprint->dna.get());
+    EXPECT_EQ(s.numeroInteracoes, 0);
+    EXPECT_EQ(s.typeOfInteraction, MemoryOfRelationships::TypeRelationship::VOID);
+    EXPECT_FLOAT_EQ(s.energyTolerance, 1.0f);
+    EXPECT_EQ(s.actionPerformed, 1);
+
+    engine.die();
+    EXPECT_EQ(engine.Interacao(), nullptr);
+    EXPECT_EQ(engine.psy, nullptr);
+    EXPECT_EQ(engine.myMarkov, nullptr);
+    EXPECT_EQ(engine.rewards, nullptr);
+    EXPECT_FALSE(engine.closestMate);
+}
+
 }  // namespace
 }  // namespace crowd

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,34 @@ TEST_F(UtilsTest, ArrayCompareNeedsSameLengthAndEntries) {
     EXPECT_FALSE(Utils::arrayCompare(zeros, oneBit));
     EXPECT_FALSE(Utils::arrayCompare(zeros, std::vector<int>(41, 0)));
     EXPECT_TRUE(Utils::arrayCompare({}, {}));
+}
+
+TEST_F(UtilsTest, NumbersInLogLinesTakeTheirDefaultTextForm) {
+    struct FloatCase {
+        float value;
+        const char* expected;
+    };
+    const FloatCase floats[] = {
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {1.0f, "1"},
+        {0.125f, "0.125"},
+        {2.0794415f, "2.079442"},
+        {-0.25993019f, "-0.2599302"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"},
+        {0.016666668f, "0.01666667"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<float>::infinity(), "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (const FloatCase& c : floats) EXPECT_EQ(Utils::toText(c.value), c.expected) << c.expected;
+    EXPECT_EQ(Utils::toText(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(Utils::toText(-0.0), "0");
+    EXPECT_EQ(Utils::toText(2.0794415416798357), "2.07944154167984");
+    EXPECT_EQ(Utils::toText(1e20), "1E+20");
 }
 
 }  // namespace
