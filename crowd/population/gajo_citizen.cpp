@@ -124,6 +124,10 @@ void GajoCitizen::startInteraction(GajoCitizen& g, float duracao) {
     if (behavior && behavior->Interacao()) behavior->Interacao()->start(g, duracao);
 }
 
+void GajoCitizen::startInteraction(GajoWorker& m, float duracao) {
+    if (behavior && behavior->Interacao()) behavior->Interacao()->start(m, duracao);
+}
+
 void GajoCitizen::stopInteraction() {
     if (iEstado != GajoState::VIVO) return;
     if (behavior && behavior->Interacao()) behavior->Interacao()->stop();

@@ -13,6 +13,7 @@
 namespace crowd {
 
 class BehaviorAI;
+class GajoWorker;
 class LookAt;
 
 // A simulated adult: its registration number, life state, genome, metabolism and the
@@ -41,6 +42,7 @@ public:
     void update() override;
 
     void startInteraction(GajoCitizen& g, float duracao);
+    void startInteraction(GajoWorker& m, float duracao);
     void stopInteraction();
     void turnToZombie();
     void die_e_renasce();

@@ -6,6 +6,7 @@
 
 #include "behaviour_scene.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/population/global.hpp"
 
 namespace crowd {
