@@ -28,7 +28,9 @@ constexpr float kNotCarried = -1.0f;
 // The worker keeps this much of each store it is eaten from.
 constexpr float kProducerReserve = 10.0f;
 
-bool alive(const GajoCitizen* g) { return g != nullptr && g->iEstado == GajoCitizen::GajoState::VIVO; }
+bool alive(const GajoCitizen* g) {
+    return g != nullptr && g->iEstado == GajoCitizen::GajoState::VIVO;
+}
 
 InteractionHandler* handlerOf(const GajoCitizen& g) {
     return g.behavior ? g.behavior->Interacao() : nullptr;
@@ -127,8 +129,8 @@ float Actions::makeMovement(const Vector3& posicaoObjecto) {
     setWalkerTarget(*self, posicaoObjecto);
     charge(*self, self->priceMovement);
     if (Navigation* navigation = navigationOf(*self)) {
-        const Vector3 mood = self->behavior && self->behavior->psy ? self->behavior->psy->mood
-                                                                    : Vector3::zero();
+        const Vector3 mood =
+            self->behavior && self->behavior->psy ? self->behavior->psy->mood : Vector3::zero();
         if (mood.x < -0.5f && mood.y > 0.5f && mood.z < -0.5f)
             navigation->startRunning();
         else
@@ -299,9 +301,9 @@ float Actions::attemptMate(GajoCitizen* closestMate, bool isSocializingForReal) 
         GajoCitizen& mate = *closestMate;
         mate.whatAmIDoing = What::ATTEMPT_MATE;
         const Metabolism* mateMetabolism = mate.metabolism.get();
-        const bool accepted =
-            mateMetabolism != nullptr &&
-            mateMetabolism->connectedness < 2.0f * mateMetabolism->connectednessLevelForSuccessThreshold;
+        const bool accepted = mateMetabolism != nullptr &&
+                              mateMetabolism->connectedness <
+                                  2.0f * mateMetabolism->connectednessLevelForSuccessThreshold;
         if (accepted) {
             setAnimation(*self, AnimState::MATE_YESinitiative_WIN);
             if (controllerOf(mate)) setAnimation(mate, AnimState::MATE_NOinitiative_WIN);

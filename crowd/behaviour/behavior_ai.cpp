@@ -44,11 +44,16 @@ bool alive(const GajoCitizen* g) { return g != nullptr && g->iEstado == State::V
 
 std::string_view stateName(State s) {
     switch (s) {
-        case State::INITIALIZE: return "INITIALIZE";
-        case State::VIVO: return "VIVO";
-        case State::MORTO: return "MORTO";
-        case State::DECOMPOS: return "DECOMPOS";
-        case State::ZOMBIE: return "ZOMBIE";
+        case State::INITIALIZE:
+            return "INITIALIZE";
+        case State::VIVO:
+            return "VIVO";
+        case State::MORTO:
+            return "MORTO";
+        case State::DECOMPOS:
+            return "DECOMPOS";
+        case State::ZOMBIE:
+            return "ZOMBIE";
     }
     return "";
 }
@@ -121,7 +126,8 @@ void BehaviorAI::startDispatchLoop() {
 }
 
 void BehaviorAI::stopDispatchLoop() {
-    if (GajoCitizen* o = owner(); o && dispatcherRoutine.running()) o->stopRoutine(dispatcherRoutine);
+    if (GajoCitizen* o = owner(); o && dispatcherRoutine.running())
+        o->stopRoutine(dispatcherRoutine);
     dispatcherRoutine = {};
 }
 
@@ -200,7 +206,8 @@ void BehaviorAI::scanNeighbourhood() {
         GajoCitizen* other = entry.get();
         if (!other || other->id == o->id || !alive(other)) continue;
         const float d = Vector3::distance(here, positionOf(*other));
-        const InteractionHandler* handler = other->behavior ? other->behavior->Interacao() : nullptr;
+        const InteractionHandler* handler =
+            other->behavior ? other->behavior->Interacao() : nullptr;
         const bool free = handler == nullptr || !handler->isInteracting;
         const Genome theirs = other->blueprint ? other->blueprint->dna : Genome{};
         if (d < distanceToClosestPrey && free && isPrey(own, theirs)) {
@@ -231,8 +238,7 @@ void BehaviorAI::scanNeighbourhood() {
         if (person->gameObject().layer() != gajosLayer) continue;
         const Vector3 at = positionOf(*person);
         auto* citizen = dynamic_cast<GajoCitizen*>(person);
-        const Genome theirs =
-            citizen && citizen->blueprint ? citizen->blueprint->dna : Genome{};
+        const Genome theirs = citizen && citizen->blueprint ? citizen->blueprint->dna : Genome{};
         if (mate) {
             if (Vector3::distance(at, positionOf(*mate)) < crowdRadius)
                 ++mateCrowd;
@@ -339,9 +345,12 @@ void BehaviorAI::performAction(std::int32_t s) {
         play();
     };
     const auto logError = [o](std::string_view text, std::string_view after = {}) {
-        Debug::logError(std::string(text) + std::string(stateName(o->iEstado)) + std::string(after));
+        Debug::logError(std::string(text) + std::string(stateName(o->iEstado)) +
+                        std::string(after));
     };
-    const auto recordNoPartner = [&memory]() { memory.setInteractionPartner(-1, -1.0f, Type::VOID); };
+    const auto recordNoPartner = [&memory]() {
+        memory.setInteractionPartner(-1, -1.0f, Type::VOID);
+    };
     const auto recordPartner = [&memory, this](const GajoCitizen& partner, Type type) {
         memory.setInteractionPartner(partner.id, valueRet, type);
     };
@@ -395,7 +404,8 @@ void BehaviorAI::performAction(std::int32_t s) {
             if (mate)
                 actions->move(mate);
             else
-                logError("Move MATE mas sem closestMate ", "please increase the size of the population?");
+                logError("Move MATE mas sem closestMate ",
+                         "please increase the size of the population?");
             recordNoPartner();
             distanciaObjectivo = distanceToClosestMate;
             handler.isInteracting = false;
@@ -453,7 +463,8 @@ void BehaviorAI::performAction(std::int32_t s) {
                 distanciaObjectivo = 0.0f;
                 handler.isInteracting = true;
             } else {
-                logError(s == 5 ? "CONHECIDO mas sem closestMate " : "DESCONHECIDO mas sem closestMate ");
+                logError(s == 5 ? "CONHECIDO mas sem closestMate "
+                                : "DESCONHECIDO mas sem closestMate ");
                 seEstaEmInteracaoFinalizaPoruqeEstaLonge();
             }
             break;
@@ -533,24 +544,34 @@ const char* actionLabel(std::int32_t action, const MemoryOfRelationships& memory
     const bool cooperative = memory.isCooperativeInteractionC;
     const bool won = memory.ganhoTradingOrSocializing > 1.0f;
     switch (action) {
-        case 0: return "Still";
+        case 0:
+            return "Still";
         case 1:
         case 2:
-        case 12: return "Move";
-        case 3: return "Wander";
-        case 4: return "Attempt_Social_Start";
-        case 5: return "Attempt_Social_Conhecido";
-        case 6: return "Attempt_Social_Desconhecido";
+        case 12:
+            return "Move";
+        case 3:
+            return "Wander";
+        case 4:
+            return "Attempt_Social_Start";
+        case 5:
+            return "Attempt_Social_Conhecido";
+        case 6:
+            return "Attempt_Social_Desconhecido";
         case 7:
             if (!cooperative) return "Attempt_Social_NCoop";
             return won ? "Attempt_Social_Coop_Win" : "Attempt_Social_Coop_Lose";
-        case 8: return "Trade_Begin";
-        case 9: return "Trade_Conhecido";
-        case 10: return "Trade_Desconhecido";
+        case 8:
+            return "Trade_Begin";
+        case 9:
+            return "Trade_Conhecido";
+        case 10:
+            return "Trade_Desconhecido";
         case 11:
             if (!cooperative) return "Trade_NCoop";
             return won ? "Trade_Coop_Win" : "Trade_Coop_Lose";
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 

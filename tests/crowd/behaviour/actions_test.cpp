@@ -19,7 +19,7 @@ using State = GajoCitizen::GajoState;
 using Link = InteractionHandler::InteractionState;
 
 class ActionsTest : public test_support::BehaviourScene {
-protected:
+  protected:
     void SetUp() override {
         owner = &citizen({0, 0, 0});
         other = &citizen({1.5f, 0, 0});
@@ -248,7 +248,8 @@ TEST_F(ActionsTest, MovingWalksToTheTargetAndTracksTheTrackedCitizenOnly) {
     EXPECT_FLOAT_EQ(act->move(Vector3{5, 0, 5}), 0.0f);
     EXPECT_LT(Vector3::distance(owner->walker->target(), {5, 0, 5}), 0.3f);
     EXPECT_FLOAT_EQ(owner->metabolism->energy, energy - owner->priceMovement);
-    EXPECT_EQ(owner->walker->Navigation()->locomotionMode, Navigation::LocomotionMode::MODE_WALKING);
+    EXPECT_EQ(owner->walker->Navigation()->locomotionMode,
+              Navigation::LocomotionMode::MODE_WALKING);
     EXPECT_FLOAT_EQ(engine(*owner).dispatcherSpeed, 1.0f);
     EXPECT_EQ(owner->whatAmIDoing, What::MOVE);
     EXPECT_EQ(Global::whatAmIDoing, What::NEPIA);

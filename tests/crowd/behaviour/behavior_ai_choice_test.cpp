@@ -19,7 +19,7 @@ using What = Actions::TypeOfActionBeingPerformed;
 using State = GajoCitizen::GajoState;
 
 class BehaviorAIChoiceTest : public test_support::BehaviourScene {
-protected:
+  protected:
     // Owner at the origin wanting resources 0 and 1 (genes 13, 14); a prey at 1 that carries
     // resource 0 and is no mate; a mate at 2 that is no prey. Both partners are near.
     void SetUp() override {
@@ -167,7 +167,7 @@ TEST_F(BehaviorAIChoiceTest, CourtshipStatesCourtTheMateByTrialAndRecordIt) {
         e->performAction(k.state);
         EXPECT_EQ(handler(*owner).interactingPartner(), mate);
         EXPECT_EQ(mate->whatAmIDoing, What::ATTEMPT_MATE_COOPERA);  // the trial courtship
-        EXPECT_FLOAT_EQ(owner->metabolism->energy, energy);        // no mating
+        EXPECT_FLOAT_EQ(owner->metabolism->energy, energy);         // no mating
         EXPECT_EQ(memory(*owner).totalInteractionsN, before + 1);
         EXPECT_EQ(memory(*owner).idInteractionPartner, mate->id);
         EXPECT_EQ(memory(*owner).typeOfInteraction, Type::SOCIAL);
@@ -188,7 +188,7 @@ TEST_F(BehaviorAIChoiceTest, MateRecordsThePartnerThenMatesForReal) {
     EXPECT_FLOAT_EQ(e->distanciaObjectivo, 0.0f);
     EXPECT_TRUE(handler(*owner).isInteracting);
     EXPECT_EQ(memory(*owner).idInteractionPartner, mate->id);
-    EXPECT_TRUE(memory(*owner).isCooperativeInteractionC);  // set by the courtship after
+    EXPECT_TRUE(memory(*owner).isCooperativeInteractionC);      // set by the courtship after
     EXPECT_FLOAT_EQ(owner->metabolism->energy, energy - 5.0f);  // reproduction
     EXPECT_EQ(owner->whatAmIDoing, What::ATTEMPT_MATE_COOPERA);
 }
@@ -514,12 +514,15 @@ TEST_F(BehaviorAIChoiceTest, DebugText) {
 
     const std::string expected =
         "\nTime Step 0\n"
-        "Personality: 0.5 0.25 1\n-PERSONALITY" + std::string(54, '-') +
+        "Personality: 0.5 0.25 1\n-PERSONALITY" +
+        std::string(54, '-') +
         "\nMood: 0.1 0.2 0.3\n"
         "Emotion: 0.775 0 1\n"
-        "\n-HISTORICAL" + std::string(57, '-') + "\n" +
+        "\n-HISTORICAL" +
+        std::string(57, '-') + "\n" +
         "Interactions w/:(3,2,1) (8,1,0) "
-        "\n\n-LAST" + std::string(66, '-') + "\n" +
+        "\n\n-LAST" +
+        std::string(66, '-') + "\n" +
         "Last action Performed: 7\n"
         "RTot: 1.5\nMot: 0.25\nUrg: 0.125\nDom: 0\n"
         "sucessoAccaoAnterior: 0.75"

@@ -16,7 +16,7 @@ using platform::Vector3;
 using State = GajoCitizen::GajoState;
 
 class BehaviorAITickTest : public test_support::BehaviourScene {
-protected:
+  protected:
     // A chain of four states in which state 0 leads only to state 3, unconditionally, with
     // a small weight; nothing else leads into 3.
     static void wanderingChain(BehaviorAI& e) {
@@ -276,7 +276,7 @@ TEST_F(BehaviorAITickTest, TheClosestProducerPassesTheProducerGeneTest) {
 // Agent radius 0.5: the crowd circle has a radius of 2.5 around the chosen partner. The
 // owner's mate sits at 10 with `near` persons of the people's layer around it.
 class CrowdedMateTest : public BehaviorAITickTest {
-protected:
+  protected:
     void build(int near, bool offLayerToo, bool compatibleOutside, float ownerAt = 0.0f) {
         owner = &citizen({ownerAt, 0, 0}, {0, 0, 0, 0, 0, 0});
         mate = &citizen({10, 0, 0}, {1, 1, 1, 0, 0, 0});  // mate, not prey
@@ -345,8 +345,10 @@ TEST_F(BehaviorAITickTest, HungerAndHeatCompareTheStoresWithTheirThresholds) {
         bool fome;
         bool heat;
     };
-    const Case cases[] = {{29.0f, 31.0f, true, false}, {30.0f, 30.0f, false, false},
-                          {31.0f, 29.9f, false, true}, {-1.0f, 0.0f, true, true}};
+    const Case cases[] = {{29.0f, 31.0f, true, false},
+                          {30.0f, 30.0f, false, false},
+                          {31.0f, 29.9f, false, true},
+                          {-1.0f, 0.0f, true, true}};
     GajoCitizen& c = citizen({0, 0, 0});
     BehaviorAI& e = engine(c);
     for (const Case& k : cases) {

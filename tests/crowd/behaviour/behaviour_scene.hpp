@@ -22,7 +22,7 @@ namespace crowd::test_support {
 // A small town with a few citizens placed by hand. Nothing steps the frame loop unless a
 // test does, so no tick runs but the ones a test calls.
 class BehaviourScene : public TownTest {
-protected:
+  protected:
     BehaviourScene() { platform::Random::initState(11); }
 
     // A living citizen at `at` with genes 10 to 15 as given (the rest as drawn), plenty of
@@ -51,7 +51,8 @@ protected:
         object.transform().setPosition(at);
         auto& w = object.addComponent<GajoWorker>();
         w._dna = &object.addComponent<DNA>();
-        for (std::size_t i = 0; i < genes10to12.size(); ++i) (*w._dna->dna)[10 + i] = genes10to12[i];
+        for (std::size_t i = 0; i < genes10to12.size(); ++i)
+            (*w._dna->dna)[10 + i] = genes10to12[i];
         w.chemicals(stores);
         CitizenFactory::listaProdutores.emplace_back(&w);
         return w;
@@ -68,7 +69,9 @@ protected:
 
     static BehaviorAI& engine(GajoCitizen& c) { return *c.behavior; }
     static InteractionHandler& handler(GajoCitizen& c) { return *c.behavior->Interacao(); }
-    static MemoryOfRelationships& memory(GajoCitizen& c) { return c.behavior->Interacao()->Memoria; }
+    static MemoryOfRelationships& memory(GajoCitizen& c) {
+        return c.behavior->Interacao()->Memoria;
+    }
     static InteractionAnimations& animations(GajoCitizen& c) {
         return *c.behavior->actions->myanimations;
     }
@@ -88,7 +91,7 @@ protected:
         return platform::Debug::capturedTexts(platform::LogLevel::Error);
     }
 
-private:
+  private:
     int workers_ = 0;
     int persons_ = 0;
 };
