@@ -3,6 +3,7 @@
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
 #include "crowd/locomotion/locomotion_module.hpp"
+#include "crowd/locomotion/workers_module.hpp"
 #include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
 
@@ -19,6 +20,7 @@ void registerComponentTypes() {
     platform::registerComponentTypes();
     registerPopulationTypes();
     registerLocomotionTypes();
+    registerWorkerTypes();
 }
 
 }  // namespace crowd

@@ -21,7 +21,7 @@ namespace game {
 // becomes `instance` and survives scene changes; a later one removes its own object. The
 // networks are components of the manager's object (attached when the scene has none there).
 class AdManager : public platform::Component {
-public:
+  public:
     static constexpr std::int32_t RewardedVideoCredit = 500;
     static constexpr std::string_view RewardedPlacement = "rewardedVideo";
 
@@ -93,7 +93,7 @@ public:
 
     static void resetClassWide() { instance.reset(); }
 
-private:
+  private:
     template <class Network>
     Network& networkOnOwnObject();
     bool isInstance() const { return instance.get() == this; }

@@ -17,7 +17,7 @@ namespace game {
 // Music and sound effects of a scene, kept on its "Main Camera" object: one sound source per
 // clip, made at creation.
 class AudioScript : public platform::Component {
-public:
+  public:
     static constexpr std::int32_t PlayMusic = -1;
     static constexpr std::int32_t StopMusic = -2;
 

@@ -1,6 +1,7 @@
 #include "game/class_wide.hpp"
 
 #include "game/game_core_types.hpp"
+#include "game/game_screen_types.hpp"
 #include "platform/class_wide.hpp"
 
 namespace game {
@@ -8,11 +9,13 @@ namespace game {
 void resetClassWideState() {
     platform::resetClassWideState();
     resetGameCoreState();
+    resetGameScreenState();
 }
 
 void registerComponentTypes() {
     platform::registerComponentTypes();
     registerGameCoreTypes();
+    registerGameScreenTypes();
 }
 
 }  // namespace game

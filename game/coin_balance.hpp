@@ -9,7 +9,7 @@ namespace game {
 // through credit, which adds to the value stored at that moment, so changes made by different
 // screens and network callbacks combine instead of overwriting each other.
 class CoinBalance {
-public:
+  public:
     static std::int32_t read();
     static void write(std::int32_t balance);
     // Adds amount (negative for a debit) to the stored balance; the sum stops at the limits

@@ -20,7 +20,7 @@ namespace game {
 // rewarded-video credit, a revive charge) all stay. A count cut short, because its counter
 // goes away with its scene or is switched off, is added at once.
 class Counter : public platform::Component {
-public:
+  public:
     float duration = 0.5f;
     platform::Ref<platform::Text> score;
     platform::Ref<platform::AudioSource> _audioSource;
@@ -46,7 +46,7 @@ public:
 
     static void resetClassWide();
 
-private:
+  private:
     struct RunningCount {
         std::uint64_t id;
         std::int64_t amount;

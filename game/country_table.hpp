@@ -13,7 +13,7 @@ namespace game {
 // opponent keys. India and Russia are irregular on purpose: India owns under "India" but is
 // painted "Indian", and both opponent keys hold a space.
 class CountryTable {
-public:
+  public:
     static constexpr std::size_t Count = 15;
 
     // In table order (by code, 1 to 15).

@@ -11,7 +11,7 @@ namespace game {
 
 // An overlay text that fades out over the first 2.5 s of the run and is then removed.
 class FadingMessage : public platform::Component {
-public:
+  public:
     static constexpr float DURATION = 2.5f;
 
     platform::Ref<platform::Text> text;  // the overlay text, taken at creation

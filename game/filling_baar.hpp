@@ -17,7 +17,7 @@ namespace game {
 // The loading bar of a loading screen: loads the next scene in the background with its
 // activation held, shows the progress, and lets the scene in once the load is ready.
 class FillingBaar : public platform::Component {
-public:
+  public:
     static constexpr float StartDelay = 0.1f;
     static constexpr float ReadyProgress = 0.9f;  // what a held load reports once loaded
 
@@ -31,7 +31,7 @@ public:
     // The scene loaded from a loading screen at that build index; empty for none.
     static std::string_view nextSceneFor(int buildIndex);
 
-private:
+  private:
     platform::Routine beginLoading();
 };
 

@@ -24,7 +24,7 @@ class Counter;
 // pays the reward, advances the level and opens the success or failure panel; afterwards it
 // keeps the balance and the watch-video button up to date and waits for a button.
 class GameOverScript : public platform::Component {
-public:
+  public:
     static constexpr std::int32_t LastLevel = 18;
     static constexpr std::int32_t StoryReward = 1000;  // levels 1 and 2
     static constexpr std::int32_t BetBonus = 500;      // added to the bet from level 3 on
@@ -71,7 +71,7 @@ public:
     // Coins paid for winning level L with the given bet.
     static std::int64_t rewardFor(std::int32_t level, std::int32_t bet);
 
-private:
+  private:
     void levelWon();
     void levelLost();
     void grow(platform::GameObject& panel);

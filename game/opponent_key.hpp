@@ -15,7 +15,7 @@ enum class OpponentState {
 // country table. The store's type rule keeps the states apart: a key rewritten as integer 1
 // no longer reads as its own name, and a text never reads as 1.
 class OpponentKey {
-public:
+  public:
     static constexpr std::string_view WithdrawnText = "null";
 
     // Any stored value that is none of the four states reads as Open.

@@ -11,7 +11,7 @@ namespace game {
 // above, is pulled in front of whatever blocks the view, and moves to the near or far bound
 // of its distance with the player's forward and backward input.
 class RealCamera : public platform::Component {
-public:
+  public:
     float DistanceAway = 1.5f;
     float minDistance = 1.0f;
     float maxDistance = 2.0f;

@@ -9,7 +9,7 @@ namespace game {
 // When a watch-video button may be pressed: the cool-down is over and a rewarded video is
 // ready on the video-ad network or on the secondary network.
 class RewardedVideoGate {
-public:
+  public:
     static bool open(const platform::World& world);
     static bool rewardedVideoReady(const platform::World& world);
 };

@@ -7,7 +7,7 @@ namespace game {
 
 // A decoration that turns about the vertical axis at 100 degrees a second.
 class Rotate : public platform::Component {
-public:
+  public:
     static constexpr float DegreesPerSecond = 100.0f;
 
     platform::Vector3 angle;  // Euler angles

@@ -9,7 +9,7 @@ namespace game {
 // The car-follow camera: stays `distance` behind the car and `height` above it, turning and
 // rising after it with damping.
 class SmoothFollowCS : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> target;
     float distance = 10.0f;
     float height = 5.0f;

@@ -23,7 +23,7 @@ class Player;
 // sector's absolute angle along one of its easing curves, stores the sector's prize as the
 // "Bet" of the coming fight, announces the opponent and opens rooster selection.
 class Spin : public platform::Component {
-public:
+  public:
     static constexpr float SecondsPerTurn = 5.0f;
 
     std::vector<std::int32_t> prize;                // amount of each sector, in sector order
@@ -58,7 +58,7 @@ public:
     static float anglePerItemFor(std::size_t prizeCount);
     static float endAngle(std::int32_t turns, std::int32_t sector, float anglePerItem);
 
-private:
+  private:
     float angle_ = 0.0f;
 };
 

@@ -7,7 +7,7 @@ namespace game {
 // The game's one in-memory record, alive for the whole run and untouched by scene changes;
 // scenes hand the level, the chosen rooster and a few flags to each other through it.
 class StaticVariables {
-public:
+  public:
     static inline std::int32_t LevelCounter = 1;     // level being played, 1 to 18
     static inline std::int32_t selectedRooster = 0;  // country code of the player's rooster
     static inline std::int32_t soldierscount = 0;    // rooster-selection guide: 0, 1 or 2

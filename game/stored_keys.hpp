@@ -10,7 +10,7 @@ namespace game {
 // are the stored ones and must never change ("ToatlEarning" included), or saved games lose
 // their values. Ownership and opponent keys are in the country table.
 class StoredKeys {
-public:
+  public:
     static constexpr std::string_view UnlockedLevels = "UnlockedLevels";
     static constexpr std::string_view ToatlEarning = "ToatlEarning";  // the coin balance
     static constexpr std::string_view LevelSuccess = "LevelSuccess";

@@ -14,7 +14,7 @@ namespace game {
 // The rewarded-video cool-down shared by every watch-video button: restarted by each
 // rewarded-video request and counted down, every frame, by each Timer in the scene.
 class Timer : public platform::Component {
-public:
+  public:
     static constexpr float CoolDown = 120.0f;
     static inline float Totaltime = CoolDown;
 

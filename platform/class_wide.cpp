@@ -15,8 +15,10 @@
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
+#include "platform/rewards/daily_reward.hpp"
 #include "platform/terrain/terrain_types.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "platform/vehicle/car_controller.hpp"
 
 namespace platform {
 
@@ -30,6 +32,7 @@ void resetClassWideState() {
     Input::resetClassWide();
     AudioListener::resetClassWide();
     QualitySettings::resetClassWide();
+    DailyReward::resetClassWide();
 }
 
 void registerComponentTypes() {
@@ -41,6 +44,8 @@ void registerComponentTypes() {
     registerRenderTypes();
     registerTerrainTypes();
     ads::registerAdTypes();
+    registerVehicleTypes();
+    registerRewardTypes();
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "crowd/behaviour/markov_template.hpp"
+#include "crowd/locomotion/gajo_follower.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/population/gajo.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/global.hpp"
@@ -26,6 +28,17 @@ constexpr float kCrowdingDistance = 2.0f;
 constexpr int kMaxPersonsNearSpot = 2;
 constexpr float kDescendantRange = 30.0f;
 constexpr float kAdultFollowerChance = 97.5f;  // a draw in [0, 100] above this
+constexpr float kChildFollowerChance = 95.0f;
+constexpr float kWorkerRange = 5.0f;
+
+// A follower made from a template, one unit along the world's x axis from its leader's spot.
+void makeFollower(platform::World& world, const platform::ObjectTemplate& figure,
+                  const Vector3& leaderSpot, GajoCitizen& leader, GajoFollower::WalkingMode mode) {
+    platform::GameObject& copy =
+        world.instantiate(figure, leaderSpot + Vector3::right(), platform::Quaternion::identity());
+    copy.addComponent<GajoFollower>().init(leader, mode);
+    copy.setActive(true);
+}
 
 // The anchor and template a new citizen is made from, with a clear error when the
 // population lacks them; nothing is created then.
@@ -105,28 +118,33 @@ void CitizenFactory::criaGajo_Producao(platform::World& world, int i, float radi
     citizen.init(number, nullptr);
     listaGajos.emplace_back(&citizen);
 
-    criaFollower();
+    criaFollower(world, citizen, position);
 }
 
-void CitizenFactory::criaFollower() {
-    // Followers are not made in this build; their draws are, so that a seeded run draws the
-    // same sequence as a population that has them.
+void CitizenFactory::criaFollower(platform::World& world, GajoCitizen& leader,
+                                  const Vector3& leaderSpot) {
     const float u = platform::Random::range(0.0f, 100.0f);
     if (u > kAdultFollowerChance) {
         const int k =
             platform::Random::range(0, static_cast<int>(listaTemplates_Adults_Production.size()));
-        if (!listaTemplates_Adults_Production[static_cast<std::size_t>(k)])
+        const auto& figure = listaTemplates_Adults_Production[static_cast<std::size_t>(k)];
+        if (!figure) {
             Debug::logError("Follower:Citizen template is null!");
+            return;
+        }
+        makeFollower(world, *figure, leaderSpot, leader, GajoFollower::WalkingMode::ADULT);
         return;
     }
     if (listaTemplates_Children_Production.empty()) return;
     const int k =
         platform::Random::range(0, static_cast<int>(listaTemplates_Children_Production.size()));
-    if (!listaTemplates_Children_Production[static_cast<std::size_t>(k)]) {
+    const auto& figure = listaTemplates_Children_Production[static_cast<std::size_t>(k)];
+    if (!figure) {
         Debug::logError("Children template is null!");
         return;
     }
-    platform::Random::range(0.0f, 100.0f);
+    if (platform::Random::range(0.0f, 100.0f) > kChildFollowerChance)
+        makeFollower(world, *figure, leaderSpot, leader, GajoFollower::WalkingMode::CHILD);
 }
 
 GajoCitizen* CitizenFactory::createGajo(platform::World& world, Genome dna) {
@@ -182,8 +200,6 @@ Vector3 CitizenFactory::v3GetValidCoordinate(platform::World& world, const Vecto
 }
 
 void CitizenFactory::GenerateWorkingPopulation() {
-    // Workers themselves are not made in this build; their definitions are checked as the
-    // making would check them.
     for (const ClassWorkerProducao& d : listaDefinicaoWorkers) {
         if (!d.boneco) {
             Debug::logError(
@@ -196,12 +212,34 @@ void CitizenFactory::GenerateWorkingPopulation() {
                 Debug::logError("Please add a base object to the worker definition!");
                 continue;
             }
-            if (d.tipo == Profession::ProfessionType::Two_States && !d.posicaoDelivery)
-                Debug::logError(
-                    "There is no Delivery Object defined in a two state indivivual - Worker "
-                    "section");
+            makeWorker(d);
         }
     }
+}
+
+void CitizenFactory::makeWorker(const ClassWorkerProducao& d) {
+    const Vector3 position =
+        v3GetValidCoordinate(world(), d.posicaoInicial->transform().position(), kWorkerRange);
+    platform::GameObject& copy =
+        world().instantiate(*d.boneco, position, platform::Quaternion::identity());
+    GajoWorker& worker = copy.addComponent<GajoWorker>();
+    listaProdutores.emplace_back(&worker);
+    worker.type = d.tipo;
+    worker.basePositionTr = d.posicaoInicial;
+    worker.freedomBasePosition = d.raioAtracao;
+    if (d.animacaoInicial) worker.animationProduction = d.animacaoInicial;
+    if (d.tipo != Profession::ProfessionType::Two_States) {
+        worker.isWalkingAgent = false;
+    } else if (d.posicaoDelivery) {
+        worker.entregaPositionTr = d.posicaoDelivery;
+        worker.animationTransaction = d.animacao2;
+        worker.isWalkingAgent = true;
+    } else {
+        Debug::logError(
+            "There is no Delivery Object defined in a two state indivivual - Worker section");
+    }
+    worker.classe_animacao = 1;
+    worker.init();
 }
 
 int CitizenFactory::getIndexGajo(const GajoCitizen& g1) const { return getIndexGajo(g1.getId()); }

@@ -61,12 +61,15 @@ public:
     void begin();
     platform::Routine GenerateAdultPopulation();
     void GenerateWorkingPopulation();
+    // One worker of a definition that has its template and base, registered as a producer.
+    void makeWorker(const ClassWorkerProducao& d);
 
     // One citizen of the starting population near a random anchor, maybe with a follower.
     static void criaGajo_Producao(platform::World& world, int i, float radius);
     // The draw for a follower of a new citizen of the starting population: an adult with
     // probability 2.5 %, otherwise a child with probability 5 % when there are child templates.
-    static void criaFollower();
+    static void criaFollower(platform::World& world, GajoCitizen& leader,
+                             const platform::Vector3& leaderSpot);
     // A descendant carrying (and mutating) the given genome array; none when the
     // population has no template or anchor to make it from.
     static GajoCitizen* createGajo(platform::World& world, Genome dna);

@@ -34,7 +34,7 @@ long indexOf(const std::string& text) {
 }
 
 class AdManagerTest : public game_test::GameTest {
-protected:
+  protected:
     // A manager made from code, with the networks it finds on its object.
     AdManager& makeManager() {
         auto& o = world.createGameObject("AdManager");

@@ -15,7 +15,7 @@ using namespace platform;
 namespace {
 
 class AudioScriptTest : public game_test::GameTest {
-protected:
+  protected:
     AudioScriptTest() {
         auto& camera = world.createGameObject("Main Camera");
         audio = &addConfigured<AudioScript>(camera, [](AudioScript& a) {

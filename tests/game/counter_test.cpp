@@ -21,7 +21,7 @@ namespace {
 // What the city level does with the balance on its first frame: reads it and writes the
 // same value back.
 class BalanceWriteBack : public Component {
-public:
+  public:
     void start() override {
         holdingreward = CoinBalance::read();
         CoinBalance::write(holdingreward);
@@ -30,7 +30,7 @@ public:
 };
 
 class CounterTest : public game_test::GameTest {
-protected:
+  protected:
     CounterTest() {
         CoinBalance::write(1000);
         auto& o = world.createGameObject("EarningText");

@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 class FadingMessageTest : public game_test::GameTest {
-protected:
+  protected:
     GameObject& makeMessage() {
         auto& o = world.createGameObject("Message");
         auto& text = o.addComponent<Text>();

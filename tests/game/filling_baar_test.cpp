@@ -14,7 +14,7 @@ const char* LoadingScreen = R"({"objects": [{"name": "Bar", "components": [
     {"type": "Image", "fillAmount": 0}, {"type": "FillingBaar", "LoadingBar": "Bar"}]}]})";
 
 class FillingBaarTest : public game_test::GameTest {
-protected:
+  protected:
     FillingBaarTest() {
         useScenes({{"Loader0", LoadingScreen},
                    {"Loader1", LoadingScreen},

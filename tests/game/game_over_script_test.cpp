@@ -55,7 +55,7 @@ const char* GameOverScene = R"({"objects": [
 ]})";
 
 class GameOverScriptTest : public game_test::GameTest {
-protected:
+  protected:
     GameOverScriptTest() {
         useScenes({{"Main", R"({"objects": [{"name": "Menu"}]})"},
                    {"GameOver", GameOverScene},

@@ -17,7 +17,7 @@ using namespace platform;
 namespace {
 
 class RealCameraTest : public game_test::GameTest {
-protected:
+  protected:
     RealCameraTest() {
         world.service<InputSystem>().setProvider(input);
         player.transform().setPosition({3, 0, 4});

@@ -36,7 +36,7 @@ const char* CityScene = R"({"objects": [
 ]})";
 
 class SpinTest : public game_test::GameTest {
-protected:
+  protected:
     SpinTest() {
         useScenes({{"Gameplay", CityScene},
                    {"PlayerSelection", R"({"objects": [{"name": "Selection"}]})"}});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "crowd/locomotion/gajo_follower.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
+
 #include "crowd/behaviour/estado.hpp"
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/population/gajo.hpp"
@@ -178,19 +181,18 @@ TEST_F(CitizenFactoryTest, FollowersAreDrawnTwoAndAHalfPercentAdultsOtherwiseFiv
         std::vector<double> draws;
         std::size_t drawsMade;
         const char* error;
+        int adults;  // followers made, by walking mode
+        int children;
     } cases[] = {
-        {"adult drawn, its slot empty",
-         true,
-         1,
-         {97.6, 1},
-         2,
-         "Follower:Citizen template is null!"},
-        {"adult drawn, no child after it", false, 1, {99.0, 0}, 2, nullptr},
-        {"no adult and no child templates: no child draws", false, -1, {97.5}, 1, nullptr},
-        {"child slot empty", false, 0, {10.0, 0}, 2, "Children template is null!"},
-        {"child template present: one more draw", false, 1, {10.0, 0, 96.0}, 3, nullptr},
+        {"adult drawn, its slot empty", true, 1, {97.6, 1}, 2, "Follower:Citizen template is null!", 0, 0},
+        {"adult drawn, no child after it", false, 1, {99.0, 0}, 2, nullptr, 1, 0},
+        {"exactly 97.5 is no adult; no child templates: no child draws", false, -1, {97.5}, 1, nullptr, 0, 0},
+        {"child slot empty", false, 0, {10.0, 0}, 2, "Children template is null!", 0, 0},
+        {"child template present, draw above 95", false, 1, {10.0, 0, 96.0}, 3, nullptr, 0, 1},
+        {"child template present, draw of exactly 95", false, 1, {10.0, 0, 95.0}, 3, nullptr, 0, 0},
     };
     auto child = platform::Resources::load<platform::ObjectTemplate>("templates/Child");
+    GajoCitizen& leader = spawn({0, 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Debug::clearCapture();
@@ -201,13 +203,23 @@ TEST_F(CitizenFactoryTest, FollowersAreDrawnTwoAndAHalfPercentAdultsOtherwiseFiv
             CitizenFactory::listaTemplates_Children_Production = {c.childSlots ? child : nullptr};
         Random::clearScript();
         for (double d : c.draws) Random::scriptAppend(d);
-        const auto before = Random::drawCount();
-        CitizenFactory::criaFollower();
-        EXPECT_EQ(Random::drawCount() - before, c.drawsMade);
+        std::size_t before = world.findObjectsOfType<GajoFollower>().size();
+        const auto drawsBefore = Random::drawCount();
+        CitizenFactory::criaFollower(world, leader, {0, 0, 0});
+        EXPECT_EQ(Random::drawCount() - drawsBefore, c.drawsMade);
         EXPECT_EQ(Random::scriptedLeft(), 0u);
         EXPECT_EQ(errorCount(), c.error ? 1 : 0);
         if (c.error) {
             EXPECT_EQ(errorsContaining(c.error), 1);
+        }
+        auto followers = world.findObjectsOfType<GajoFollower>();
+        ASSERT_EQ(followers.size() - before, static_cast<std::size_t>(c.adults + c.children));
+        if (followers.size() > before) {
+            const GajoFollower& made = *followers.back();
+            EXPECT_EQ(made.walkingMode, c.adults ? GajoFollower::WalkingMode::ADULT
+                                                 : GajoFollower::WalkingMode::CHILD);
+            EXPECT_TRUE(Vector3::approximately(made.transform().position(), {1, 0, 0}, 1e-4f))
+                << "one unit along x from its leader's spot";
         }
     }
 }
@@ -244,6 +256,15 @@ TEST_F(CitizenFactoryTest, WorkerDefinitionsAreCheckedWithEveryMessage) {
     oneState.tipo = Profession::ProfessionType::One_State;
     CitizenFactory::listaDefinicaoWorkers = {noFigure, noBase, noDelivery, oneState};
     factory().GenerateWorkingPopulation();
+    // The two with a template and a base are made, the two-state one without its delivery.
+    ASSERT_EQ(CitizenFactory::listaProdutores.size(), 2u);
+    const GajoWorker& twoState = *CitizenFactory::listaProdutores[0];
+    EXPECT_EQ(twoState.type, Profession::ProfessionType::Two_States);
+    EXPECT_TRUE(twoState.isWalkingAgent);
+    EXPECT_FALSE(twoState.entregaPositionTr);
+    EXPECT_EQ(twoState.basePositionTr.get(), &base);
+    EXPECT_FALSE(CitizenFactory::listaProdutores[1]->isWalkingAgent);
+    EXPECT_TRUE(CitizenFactory::listaProdutores[1]->isReady);
     EXPECT_EQ(errorsContaining(
                   "Please add a character to the list of workers!! Alternatively, please delete "
                   "the empty entry."),

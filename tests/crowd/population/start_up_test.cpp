@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "crowd/behaviour/markov_template.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/factory_world.hpp"
@@ -92,6 +93,10 @@ TEST_F(StartUpTest, TheTownStartsUpInOrderAndRegistersItsCitizensOneByOne) {
     EXPECT_EQ(errorsContaining("Folkvale/population: the population resource is missing"), 1);
     EXPECT_EQ(CitizenFactory::qtGajosBeginingPopulation, 4);
     EXPECT_TRUE(MarkovTemplate::stateList.empty());
+    // Every worker at once, in the same call that starts the population.
+    ASSERT_EQ(CitizenFactory::listaProdutores.size(), 1u);
+    EXPECT_TRUE(CitizenFactory::listaProdutores[0]->isReady);
+    EXPECT_EQ(CitizenFactory::listaProdutores[0]->basePositionTr.get(), world.find("Bakery"));
 
     // The factory's first frame: the shared template, before any citizen exists.
     world.step();

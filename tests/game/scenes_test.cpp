@@ -1,0 +1,106 @@
+// The game's scene files: each loads cleanly and holds what the screens rely on.
+#include <gtest/gtest.h>
+
+#include "game/audio_script.hpp"
+#include "game/country_table.hpp"
+#include "game/fight_damage.hpp"
+#include "game/game_over_script.hpp"
+#include "game/main_script.hpp"
+#include "game/spin.hpp"
+#include "game_test.hpp"
+#include "platform/core/debug.hpp"
+#include "platform/core/transform.hpp"
+
+using namespace game;
+using namespace platform;
+
+namespace {
+
+class ScenesTest : public game_test::GameTest {
+  protected:
+    void open(const std::string& name) {
+        ASSERT_TRUE(world.sceneManager().loadScene(name)) << name;
+        world.step();
+    }
+    std::vector<std::string> problems() {
+        auto errors = Debug::capturedTexts(LogLevel::Error);
+        auto warnings = Debug::capturedTexts(LogLevel::Warning);
+        errors.insert(errors.end(), warnings.begin(), warnings.end());
+        return errors;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScenesTest, EverySceneOfTheBuildLoadsWithoutProblemsAndHasTheAudioCamera) {
+    const auto scenes = SceneManager::buildScenes();
+    for (const char* name :
+         {"Splash", "Main", "MainMenu", "LevelSelection", "Gameplay", "PlayerSelection",
+          "Gameplayfighting", "GameOver", "CharacterSelection", "Loading"})
+        EXPECT_NE(std::find(scenes.begin(), scenes.end(), name), scenes.end()) << name;
+    for (const auto& name : scenes) {
+        Debug::clearCapture();
+        open(name);
+        for (const auto& p : problems()) ADD_FAILURE() << name << ": " << p;
+        auto* camera = world.find("Main Camera");
+        ASSERT_NE(camera, nullptr) << name;
+        EXPECT_NE(camera->getComponent<AudioScript>(), nullptr) << name;
+    }
+}
+
+TEST_F(ScenesTest, TheCityHoldsItsLevelsOpponentsFarmAndWheel) {
+    open("Gameplay");
+    auto* m = world.findObjectOfType<MainScript>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Objectives.size(), 18u);
+    EXPECT_EQ(m->Positions.size(), 3u);
+    EXPECT_EQ(m->Positions2.size(), 9u);
+    EXPECT_EQ(m->constructionechievement.size(), 8u);
+    EXPECT_EQ(m->constructionprocess.size(), 12u);
+    ASSERT_EQ(m->countreyroosters.size(), 15u);
+    for (std::size_t i = 0; i < 15; ++i) {
+        const Country* c = CountryTable::byOpponentIndex(static_cast<std::int32_t>(i));
+        ASSERT_TRUE(m->countreyroosters[i]);
+        // The marker's parent names the opponent key.
+        EXPECT_EQ(m->countreyroosters[i]->name(), c->opponentKey) << i;
+        auto* marker = m->countreyroosters[i]->transform().find("Marker");
+        ASSERT_NE(marker, nullptr) << i;
+        EXPECT_EQ(marker->gameObject().tag(), "Particle");
+    }
+    EXPECT_NE(world.findWithTag("Player"), nullptr);
+    for (auto* name : {"Level2", "Joystick", "EarningText"})
+        EXPECT_NE(world.find(name), nullptr) << name;
+    // The dealer's marker belongs to the level-2 objective.
+    auto* markers = m->Objectives[1]->transform().find("Markers");
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(markers->children().front()->gameObject().tag(), "Particle");
+    auto* car = world.find("Level2")->transform().children()[1];
+    EXPECT_EQ(car->gameObject().tag(), "Car");
+    auto* spin = world.findObjectOfType<Spin>();
+    EXPECT_EQ(spin, nullptr);  // the wheel panel opens at the marker
+    m->spinthewheel->setActive(true);
+    spin = world.findObjectOfType<Spin>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->prize.size(), 6u);
+    EXPECT_GE(spin->animationCurves.size(), 2u);
+}
+
+TEST_F(ScenesTest, TheArenaFightersCarryTheirHealthBarsAndFeet) {
+    open("Gameplayfighting");
+    auto* player = world.findWithTag("Player");
+    auto* enemy = world.find("EnemyRooster");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(FightDamage::health(*player), 1.0f);
+    EXPECT_EQ(FightDamage::health(*enemy), 1.0f);
+    EXPECT_EQ(player->transform().find("Foot")->gameObject().tag(), "Foot");
+    EXPECT_EQ(enemy->transform().find("EnemyFoot")->gameObject().tag(), "EnemyFoot");
+    EXPECT_NE(world.find("Hitclip2forenemy"), nullptr);
+}
+
+TEST_F(ScenesTest, TheLevelEndHasItsAchievementTexts) {
+    open("GameOver");
+    auto* g = world.findObjectOfType<GameOverScript>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_GE(g->achievementstring.size(), 12u);
+}
