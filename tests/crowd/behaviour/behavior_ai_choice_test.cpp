@@ -190,7 +190,8 @@ TEST_F(BehaviorAIChoiceTest, MateRecordsThePartnerThenMatesForReal) {
     EXPECT_EQ(memory(*owner).idInteractionPartner, mate->id);
     EXPECT_TRUE(memory(*owner).isCooperativeInteractionC);      // set by the courtship after
     EXPECT_FLOAT_EQ(owner->metabolism->energy, energy - 5.0f);  // reproduction
-    EXPECT_EQ(owner->whatAmIDoing, What::ATTEMPT_MATE_COOPERA);
+    EXPECT_EQ(owner->whatAmIDoing, What::REPRODUZ);
+    EXPECT_EQ(mate->whatAmIDoing, What::ATTEMPT_MATE_COOPERA);
 }
 
 TEST_F(BehaviorAIChoiceTest, WantingToAttackAimsAtTheNearerOfProducerAndPrey) {

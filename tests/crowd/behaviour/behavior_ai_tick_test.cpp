@@ -1,6 +1,7 @@
 // The decision engine's tick and its two sensing steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,7 +19,7 @@ using State = GajoCitizen::GajoState;
 class BehaviorAITickTest : public test_support::BehaviourScene {
   protected:
     // A chain of four states in which state 0 leads only to state 3, unconditionally, with
-    // a small weight; nothing else leads into 3.
+    // a small weight; state 1 also leads into 3, at full weight, so it takes the loss.
     static void wanderingChain(BehaviorAI& e) {
         MarkovGajo& chain = *e.myMarkov;
         chain.stateList.clear();
@@ -28,6 +29,8 @@ class BehaviorAITickTest : public test_support::BehaviourScene {
         t.destino = 3;
         t.probabilidade = 0.05f;
         chain.stateList[0].transicoes.push_back(t);
+        t.probabilidade = 1.0f;
+        chain.stateList[1].transicoes.push_back(t);
         t.destino = 0;
         chain.stateList[3].transicoes.push_back(t);
         chain.currentState = 0;
@@ -132,7 +135,9 @@ TEST_F(BehaviorAITickTest, TheRewardHandedToTheChainIsCappedAtNine) {
         e.processBehavior();
         EXPECT_FLOAT_EQ(e.reward, k.reward);
         EXPECT_FLOAT_EQ(e.myMarkov->stateList[0].transicoes[0].probabilidade,
-                        0.05f + k.reward / 10.0f);
+                        std::min(1.0f, 0.05f + k.reward / 10.0f));
+        EXPECT_FLOAT_EQ(e.myMarkov->stateList[1].transicoes[0].probabilidade,
+                        1.0f - k.reward / 10.0f);
     }
 }
 
