@@ -27,6 +27,26 @@ find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 add_library(tweeny INTERFACE)
 target_include_directories(tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})
 
+# The optional window front end: SDL2, OpenGL, Dear ImGui, stb_image_write. A machine
+# without them builds and tests everything else.
+find_package(SDL2 CONFIG QUIET)
+set(folkvale_window_default OFF)
+if(SDL2_FOUND)
+  set(folkvale_window_default ON)
+endif()
+option(FOLKVALE_WINDOW "Build the window front end (SDL2, OpenGL, Dear ImGui)" ${folkvale_window_default})
+if(FOLKVALE_WINDOW)
+  find_package(OpenGL QUIET COMPONENTS OpenGL)
+  find_package(glm CONFIG QUIET)
+  pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
+  pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  if(NOT (SDL2_FOUND AND TARGET OpenGL::GL AND glm_FOUND AND IMGUI_FOUND AND STB_FOUND))
+    message(WARNING "Window front end left out: it needs libsdl2-dev, libgl-dev, libglm-dev, "
+                    "libimgui-dev and libstb-dev")
+    set(FOLKVALE_WINDOW OFF CACHE BOOL "Build the window front end (SDL2, OpenGL, Dear ImGui)" FORCE)
+  endif()
+endif()
+
 if(FOLKVALE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -37,8 +57,13 @@ endif()
 
 # One library per layer, built from every source file below its folder, so adding a
 # file never means editing a list.
+# Folders named after EXCLUDE are libraries of their own.
 function(folkvale_layer_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()

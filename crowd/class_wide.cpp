@@ -2,6 +2,7 @@
 
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
+#include "crowd/locomotion/interaction_module.hpp"
 #include "crowd/locomotion/locomotion_module.hpp"
 #include "crowd/locomotion/workers_module.hpp"
 #include "crowd/population/population_module.hpp"
@@ -14,12 +15,14 @@ void resetClassWideState() {
     MarkovTemplate::resetClassWide();
     TemplateMarkovProfessions::resetClassWide();
     resetPopulationClassWide();
+    resetInteractionClassWide();
 }
 
 void registerComponentTypes() {
     platform::registerComponentTypes();
     registerPopulationTypes();
     registerLocomotionTypes();
+    registerInteractionTypes();
     registerWorkerTypes();
 }
 

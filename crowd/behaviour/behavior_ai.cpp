@@ -112,17 +112,15 @@ void BehaviorAI::Interacao(std::unique_ptr<InteractionHandler> value) {
     _interacaoHandler = std::move(value);
 }
 
-// The engine's heartbeat: one tick every dispatcherSpeed seconds.
-platform::Routine BehaviorAI::dispatchLoop() {
-    for (;;) {
-        co_await platform::WaitForSeconds{dispatcherSpeed};
-        processBehavior();
-    }
-}
-
 void BehaviorAI::startDispatchLoop() {
+    GajoCitizen* o = owner();
+    if (!o) return;
+    if (!dispatcher) {
+        dispatcher = &o->addComponent<Dispatcher>();
+        dispatcher->setOwner(o);
+    }
     // On the citizen's own component, so that stopping the citizen's routines stops it.
-    if (GajoCitizen* o = owner()) dispatcherRoutine = o->startRoutine(dispatchLoop());
+    dispatcherRoutine = o->startRoutine(dispatcher->init());
 }
 
 void BehaviorAI::stopDispatchLoop() {

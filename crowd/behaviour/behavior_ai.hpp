@@ -137,7 +137,6 @@ class BehaviorAI : public SensingFlags {
   private:
     // If in a link with a partner farther than the break-off distance, ends the link.
     void seEstaEmInteracaoFinalizaPoruqeEstaLonge();
-    platform::Routine dispatchLoop();
     void startDispatchLoop();
     void stopDispatchLoop();
 };

@@ -18,7 +18,7 @@ using StopInteractionHandler = std::function<void()>;
 // after another, each followed by a pause; while a link is in progress it waits for the
 // link to run its course and then ends it on both sides.
 class Dispatcher : public platform::Component {
-public:
+  public:
     void setOwner(GajoCitizen* owner);
     GajoCitizen* owner() const { return _owner.get(); }
 
@@ -47,7 +47,7 @@ public:
     // Class-wide: one event for all dispatchers; entries are (token, callback).
     static inline std::vector<std::pair<int, StopInteractionHandler>> requestStopInteraction;
 
-private:
+  private:
     static platform::Routine dispatchLoop(platform::Ref<Dispatcher> self);
     static platform::Routine behaviourTick(platform::Ref<Dispatcher> self);
     static inline int nextStopToken = 1;

@@ -11,7 +11,7 @@ class GajoCitizen;
 // Translates the outcome of an attack, a courtship or a trade into the flags and the action
 // number of the citizen's animation controller.
 class InteractionAnimations {
-public:
+  public:
     enum class MyState : std::int32_t {
         ATACK_NOinitiative_LOSE = 0,
         ATACK_NOinitiative_WIN = 1,

@@ -1,128 +1,162 @@
 #include "crowd/locomotion/interaction_handler.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
+#include "crowd/locomotion/dispatcher.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/global.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 
 namespace crowd {
 
-using platform::Vector3;
-using V = AnimatorVocabulary;
-
 namespace {
 
-constexpr float kMinimumLinkSeconds = 2.0f;
+using V = AnimatorVocabulary;
 
-InteractionHandler* handlerOf(const GajoCitizen& g) {
-    return g.behavior ? g.behavior->Interacao() : nullptr;
+WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->walker.get() : nullptr; }
+
+platform::Animator* controllerOf(const GajoCitizen* g) {
+    WalkerAI* w = walkerOf(g);
+    return w ? w->Animacao() : nullptr;
 }
 
-platform::Animator* controllerOf(const GajoCitizen& g) {
-    return g.walker ? g.walker->Animacao() : nullptr;
+crowd::Navigation* navigationOf(const GajoCitizen* g) {
+    WalkerAI* w = walkerOf(g);
+    return w ? w->Navigation() : nullptr;
 }
 
-Navigation* navigationOf(const GajoCitizen& g) {
-    return g.walker ? g.walker->Navigation() : nullptr;
+InteractionHandler* handlerOf(const GajoCitizen* g) {
+    return g && g->behavior ? g->behavior->Interacao() : nullptr;
 }
 
-bool alive(const GajoCitizen& g) { return g.iEstado == GajoCitizen::GajoState::VIVO; }
+bool isAlive(const GajoCitizen* g) { return g && g->iEstado == GajoCitizen::GajoState::VIVO; }
+
+void setBoolIfAny(platform::Animator* a, std::string_view name, bool value) {
+    if (a) a->setBool(name, value);
+}
+
+// One more link for a memory; the figure grows by duracao / n (not a re-averaged mean).
+void countLink(MemoryOfRelationships& m, float duracao) {
+    m.numeroInteracoes += 1;
+    m.duracaoMediaInteracoes += duracao / static_cast<float>(m.numeroInteracoes);
+}
+
+void boostConnectedness(GajoCitizen& g) {
+    if (Metabolism* m = g.metabolism.get()) m->connectedness += m->boostConnectednessWithEncounters;
+}
 
 }  // namespace
 
 InteractionHandler::InteractionHandler(GajoCitizen& parent)
     : _parent(parent), walkBackAnimation(platform::Animator::stringToHash(V::walkBackState)) {
-    if (const Navigation* nav = navigationOf(parent)) {
+    if (crowd::Navigation* nav = navigationOf(&parent)) {
         interactingDistance_min = 1.5f * nav->RAIO;
         interactingDistance_max = 3.0f * nav->RAIO;
     }
 }
 
-InteractionHandler::~InteractionHandler() = default;
+InteractionHandler::~InteractionHandler() { unsubscribeFromStopRequests(); }
 
 void InteractionHandler::interactingPartner(GajoCitizen* partner) { _partner = partner; }
 
 void InteractionHandler::start(GajoCitizen& outro, float duracao) {
     GajoCitizen* self = _parent.get();
     if (!self) return;
-    InteractionHandler* other = handlerOf(outro);
+    InteractionHandler* other = handlerOf(&outro);
 
     _partner = &outro;
     if (other) other->_partner = self;
 
     stepAwayYourBreathIsTooStinky();
 
-    // The running figure grows by duracao / n; it is not a re-averaged mean.
-    for (InteractionHandler* h : {this, other}) {
-        if (!h) continue;
-        h->Memoria.numeroInteracoes += 1;
-        h->Memoria.duracaoMediaInteracoes +=
-            duracao / static_cast<float>(h->Memoria.numeroInteracoes);
-    }
-    for (GajoCitizen* g : {self, &outro})
-        if (g->metabolism)
-            g->metabolism->connectedness += g->metabolism->boostConnectednessWithEncounters;
-    for (GajoCitizen* g : {self, &outro})
-        if (g->behavior) g->behavior->dispatcherSpeed = std::max(duracao, kMinimumLinkSeconds);
+    countLink(Memoria, duracao);
+    if (other) countLink(other->Memoria, duracao);
+
+    boostConnectedness(*self);
+    boostConnectedness(outro);
+
+    const float interval = std::max(duracao, 2.0f);
+    if (self->behavior) self->behavior->dispatcherSpeed = interval;
+    if (outro.behavior) outro.behavior->dispatcherSpeed = interval;
+
     for (InteractionHandler* h : {this, other}) {
         if (!h) continue;
         h->interactionState = InteractionState::WANTS_TO_GET_LINK;
         h->isInteracting = true;
     }
-    for (GajoCitizen* g : {self, &outro})
-        if (platform::Animator* a = controllerOf(*g)) a->setBool(V::interact, true);
-    if (outro.behavior && outro.behavior->myMarkov && self->behavior && self->behavior->myMarkov)
+
+    setBoolIfAny(controllerOf(self), V::interact, true);
+    setBoolIfAny(controllerOf(&outro), V::interact, true);
+
+    // The partner answers from the state one below the initiator's.
+    if (self->behavior && self->behavior->myMarkov && outro.behavior && outro.behavior->myMarkov)
         outro.behavior->myMarkov->currentState = self->behavior->myMarkov->currentState - 1;
+
     for (GajoCitizen* g : {&outro, self}) {
-        if (Navigation* nav = navigationOf(*g)) {
+        if (crowd::Navigation* nav = navigationOf(g)) {
             nav->stopMoving();
-            nav->locomotionMode = Navigation::LocomotionMode::MODE_STOPPED;
+            nav->locomotionMode = crowd::Navigation::LocomotionMode::MODE_STOPPED;
         }
     }
+}
+
+void InteractionHandler::start(GajoWorker& outro, float duracao) {
+    GajoCitizen* self = _parent.get();
+    if (!self) return;
+    setBoolIfAny(controllerOf(self), V::interact, true);
+    if (crowd::Navigation* nav = navigationOf(self)) nav->stopMoving();
+    isInteracting = true;
+    if (self->behavior) self->behavior->dispatcherSpeed = duracao;
+    outro.startInteraction(*self);
 }
 
 void InteractionHandler::stepAwayYourBreathIsTooStinky() {
     GajoCitizen* self = _parent.get();
     GajoCitizen* partner = _partner.get();
     if (!self || !partner) return;
-    const Vector3 own = self->transform().position();
-    if (Vector3::distance(own, partner->transform().position()) >= interactingDistance_min) return;
+    platform::Transform& body = self->transform();
+    const float d = platform::Vector3::distance(body.position(), partner->transform().position());
+    if (d >= interactingDistance_min) return;
 
-    platform::Animator* controller = controllerOf(*self);
-    if (controller)
-        controller->crossFade(walkBackAnimation, 0.001f, controller->getLayerIndex(V::baseLayer));
-    const Navigation* nav = navigationOf(*self);
-    const float h = nav && nav->agent() ? nav->agent()->height() : 0.0f;
-    self->transform().setPosition(own + self->transform().forward() * (-h / 100.0f) +
-                                  partner->transform().forward() * (h / 100.0f));
-    if (controller) controller->setBool(V::interact, true);
+    platform::Animator* anim = controllerOf(self);
+    if (anim) anim->crossFade(walkBackAnimation, 0.001f, anim->getLayerIndex(V::baseLayer));
+
+    float h = 0.0f;
+    if (crowd::Navigation* nav = navigationOf(self))
+        if (platform::NavMeshAgent* agent = nav->agent()) h = agent->height();
+    body.setPosition(body.position() + body.forward() * (-h / 100.0f) +
+                     partner->transform().forward() * (h / 100.0f));
+
+    setBoolIfAny(anim, V::interact, true);
 }
 
 void InteractionHandler::stop() {
     GajoCitizen* self = _parent.get();
+    platform::Animator* anim = controllerOf(self);
+
     interactionState = InteractionState::NEPIA;
-    if (self) {
-        if (platform::Animator* a = controllerOf(*self)) {
-            a->setBool(V::interact, false);
-            a->setBool(V::frenteAFrente, false);
-        }
-    }
+    setBoolIfAny(anim, V::interact, false);
+    setBoolIfAny(anim, V::frenteAFrente, false);
+
     Memoria.typeOfInteraction = MemoryOfRelationships::TypeRelationship::VOID;
     Memoria.isCooperativeInteractionC = false;
     isInteracting = false;
-    if (self && alive(*self) && self->behavior)
+
+    if (isAlive(self) && self->behavior)
         self->behavior->dispatcherSpeed = Global::normalDispatcherInterval;
 
-    // Only a living partner is reset; its own partner field is left alone.
-    if (GajoCitizen* partner = _partner.get(); partner && alive(*partner)) {
+    // A partner that is no longer alive keeps its state; its own _partner is left as it is.
+    if (GajoCitizen* partner = _partner.get(); isAlive(partner)) {
         if (partner->behavior) {
-            if (InteractionHandler* other = handlerOf(*partner)) {
+            if (InteractionHandler* other = partner->behavior->Interacao()) {
                 other->interactionState = InteractionState::NEPIA;
                 other->isInteracting = false;
                 other->Memoria.typeOfInteraction = MemoryOfRelationships::TypeRelationship::VOID;
@@ -130,20 +164,20 @@ void InteractionHandler::stop() {
             }
             partner->behavior->dispatcherSpeed = Global::normalDispatcherInterval;
         }
-        if (partner->walker) {
-            if (platform::Animator* a = controllerOf(*partner)) {
-                a->setBool(V::interact, false);
-                a->setBool(V::frenteAFrente, false);
-            }
+        if (WalkerAI* w = walkerOf(partner)) {
+            setBoolIfAny(w->Animacao(), V::interact, false);
+            setBoolIfAny(w->Animacao(), V::frenteAFrente, false);
         }
     }
-    _partner.reset();
 
-    if (!self || !self->walker) return;
-    if (Navigation* nav = navigationOf(*self)) {
-        if (platform::NavMeshAgent* agent = nav->agent())
-            agent->setDestination(self->walker->preferedPosition);
-        nav->startWalking();
+    _partner = nullptr;
+
+    if (WalkerAI* w = walkerOf(self)) {
+        if (crowd::Navigation* nav = w->Navigation()) {
+            if (platform::NavMeshAgent* agent = nav->agent())
+                agent->setDestination(w->preferedPosition);
+            nav->startWalking();
+        }
     }
 }
 
@@ -151,22 +185,65 @@ void InteractionHandler::breakIfFarAway() {
     GajoCitizen* self = _parent.get();
     GajoCitizen* partner = _partner.get();
     if (!self || !partner) return;
-    if (Vector3::distance(self->transform().position(), partner->transform().position()) >
-        interactingDistance_max)
-        stop();
+    const float d =
+        platform::Vector3::distance(self->transform().position(), partner->transform().position());
+    if (d > interactingDistance_max) stop();
 }
 
 void InteractionHandler::resetInteractionAnimationVariables() {
-    GajoCitizen* self = _parent.get();
-    platform::Animator* a = self ? controllerOf(*self) : nullptr;
-    if (!a) return;
-    static constexpr std::string_view kFlags[] = {
+    platform::Animator* anim = controllerOf(_parent.get());
+    if (!anim) return;
+    static constexpr std::string_view flags[] = {
         V::interact,         V::ataca,         V::mate,          V::noInitiativeWin,
         V::noInitiativeLose, V::initiativeWin, V::initiativeLose};
-    bool any = false;
-    for (auto flag : kFlags) any = any || a->getBool(flag);
-    if (!any) return;
-    for (auto flag : kFlags) a->setBool(flag, false);
+    // Writes only when something is set, so an idle citizen's controller is left alone.
+    const bool anySet = std::any_of(std::begin(flags), std::end(flags),
+                                    [anim](std::string_view f) { return anim->getBool(f); });
+    if (!anySet) return;
+    for (std::string_view f : flags) anim->setBool(f, false);
+}
+
+float InteractionHandler::engageInDialog(GajoCitizen* interactionPartner) const {
+    const GajoCitizen* self = _parent.get();
+    if (!self || !interactionPartner) return 0.0f;
+    const Metabolism* mine = self->metabolism.get();
+    const Metabolism* theirs = interactionPartner->metabolism.get();
+    if (!mine || !theirs) return 0.0f;
+    float s = 0.0f;
+    for (std::size_t i = 0; i < mine->chemicals.size(); ++i)
+        s += mine->chemicals[i] * theirs->chemicals[i];
+    float score = 1.0f - 1.0f / (s + 1.0f);
+    if (self->behavior && self->behavior->psy && interactionPartner->behavior &&
+        interactionPartner->behavior->psy)
+        score += psychologyAccessment(self->behavior->psy->mood,
+                                      interactionPartner->behavior->psy->mood);
+    return score;
+}
+
+float InteractionHandler::psychologyAccessment(const platform::Vector3& mood1,
+                                               const platform::Vector3& mood2) {
+    const platform::Vector3 m = (mood1 + mood2) / 2.0f;
+    if (m.x > 0.5f) {
+        if (m.y > 0.5f) return m.z > 0.5f ? 1.0f : 0.25f;
+        return 1.0f;
+    }
+    return m.z > 0.5f ? -1.0f : 0.25f;
+}
+
+void InteractionHandler::subscribeToStopRequests() {
+    if (stopRequestToken != 0) return;
+    stopRequestToken = Dispatcher::subscribeStopInteraction([this] { stop(); });
+}
+
+void InteractionHandler::unsubscribeFromStopRequests() {
+    if (stopRequestToken == 0) return;
+    Dispatcher::unsubscribeStopInteraction(stopRequestToken);
+    stopRequestToken = 0;
+}
+
+void InteractionHandler::die() {
+    unsubscribeFromStopRequests();
+    Memoria.listOfInteractionPartners.clear();
 }
 
 }  // namespace crowd

@@ -14,7 +14,7 @@ class GajoWorker;
 // A citizen's link with a partner: the link state, the partner, the distances at which the
 // partner is too close or too far, and the citizen's relationship memory, which it owns.
 class InteractionHandler {
-public:
+  public:
     enum class InteractionState : std::int32_t {
         NEPIA = 0,
         WANTS_TO_GET_LINK = 1,
@@ -60,7 +60,7 @@ public:
     MemoryOfRelationships Memoria;
     int walkBackAnimation = 0;
 
-private:
+  private:
     int stopRequestToken = 0;  // 0 while not subscribed
 };
 

@@ -16,7 +16,7 @@ class GajoCitizen;
 // Turns a linked citizen toward its partner with the locomotion's turning steps until the
 // two stand face to face, then holds the face-to-face pose.
 class LookAt : public platform::Component {
-public:
+  public:
     // First frame: the body keeps a fixed height; finds the citizen and its controller.
     void start() override;
     // While turning in a link the body takes the animation's root motion in full.

@@ -7,6 +7,7 @@
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
+#include "crowd/locomotion/look_at.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/citizen_factory.hpp"
@@ -50,6 +51,10 @@ void GajoCitizen::myawake() {
     label.setTabSize(4);
     label.setColor(platform::Color::white());
     label.setRichText(true);
+
+    LookAt& look = addComponent<LookAt>();
+    orientation = &look;
+    if (platform::Transform* head = transform().find("Head")) look.head = &head->gameObject();
 
     blueprint = &addComponent<DNA>();
     metabolism = &addComponent<Metabolism>();
@@ -109,6 +114,7 @@ void GajoCitizen::keepLinkInShape() {
     }
     if (handler.interactingPartner()) {
         handler.stepAwayYourBreathIsTooStinky();
+        if (LookAt* look = orientation.get()) look->rotateBodyToPartner();
         handler.breakIfFarAway();
         platform::NavMeshHit hit;
         if (!world().service<platform::NavMesh>().samplePosition(

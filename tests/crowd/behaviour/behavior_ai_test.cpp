@@ -79,7 +79,9 @@ TEST_F(BehaviorAITest, EachTickRunsTheMetabolicStepOnlyWhileTheOwnerIsAlive) {
     citizen.metabolism->energy = 1000.0f;
     citizen.metabolism->digestionTime = 50.0f;
     citizen.behavior = std::make_unique<BehaviorAI>(citizen);
-    world.runFor(0.275);  // 0.09, 0.18, 0.27
+    // The first tick a second after the start, then one after each pause of 0.09 s and a
+    // frame: about 1.0, 1.1, 1.2.
+    world.runFor(1.265);
     EXPECT_FLOAT_EQ(citizen.metabolism->digestionTime, 47.0f);
 
     citizen.iEstado = GajoCitizen::GajoState::ZOMBIE;
@@ -91,7 +93,7 @@ TEST_F(BehaviorAITest, EachTickRunsTheMetabolicStepOnlyWhileTheOwnerIsAlive) {
     citizen.behavior->Interacao()->Memoria.listOfInteractionPartners.emplace_back();
     citizen.behavior->restart();
     EXPECT_TRUE(citizen.behavior->Interacao()->Memoria.listOfInteractionPartners.empty());
-    world.runFor(0.275);
+    world.runFor(1.265);
     EXPECT_FLOAT_EQ(citizen.metabolism->digestionTime, 44.0f);
 
     citizen.stopAllRoutines();

@@ -97,19 +97,22 @@ TEST_F(GajoCitizenTest, CreationEquipsTheObjectAndBringsTheCitizenToLife) {
     EXPECT_EQ(c.walker->goalPoints, (std::vector<Vector3>{{-8, 0, 0}, {8, 0, 0}}));
 }
 
-TEST_F(GajoCitizenTest, TheHeartbeatRunsTheMetabolicStepEveryNinetyMilliseconds) {
+TEST_F(GajoCitizenTest, TheHeartbeatRunsTheMetabolicStepFromASecondAfterCreation) {
     world.setFrameStep(0.01f);
     GajoCitizen& c = spawn({0, 0, 0});
     c.metabolism->energy = 500.0f;
     c.metabolism->digestionTime = 100.0f;
-    world.runFor(0.495);  // ticks at 0.09, 0.18, 0.27, 0.36, 0.45
+    world.runFor(0.985);
+    EXPECT_FLOAT_EQ(c.metabolism->digestionTime, 100.0f);
+    // Ticks at about 1.0, 1.1 and 1.2: each pause of 0.09 s is followed by a frame.
+    world.runFor(0.28);
     const float step = c.metabolism->decayUnitOfEnergy * c.metabolism->metabolicRate_Day;
-    EXPECT_NEAR(c.metabolism->energy, 500.0f - 5.0f * step, 1e-3f);
-    EXPECT_FLOAT_EQ(c.metabolism->digestionTime, 95.0f);
+    EXPECT_NEAR(c.metabolism->energy, 500.0f - 3.0f * step, 1e-3f);
+    EXPECT_FLOAT_EQ(c.metabolism->digestionTime, 97.0f);
 
     c.stopAllRoutines();
     world.runFor(0.5);
-    EXPECT_FLOAT_EQ(c.metabolism->digestionTime, 95.0f)
+    EXPECT_FLOAT_EQ(c.metabolism->digestionTime, 97.0f)
         << "stopping the citizen's routines stops it";
 }
 
@@ -193,7 +196,7 @@ TEST_F(GajoCitizenTest, AZombieNearItsTargetIsRebornWithANewTourAndAHeartbeat) {
     EXPECT_EQ(c.getId(), 0);
     EXPECT_EQ(c.behavior->myMarkov->currentState, 1);
     const float digestion = c.metabolism->digestionTime;
-    world.runFor(0.2);
+    world.runFor(1.2);  // a new dispatch loop ticks first a second after it starts
     EXPECT_LT(c.metabolism->digestionTime, digestion) << "ticking again";
 }
 
@@ -264,11 +267,10 @@ TEST_F(GajoCitizenTest, RemovalLeavesADescendantOfTheSameArrayAndBreaksEveryLink
     handler(y).Memoria.idInteractionPartner = gone.getId();
     handler(x).Memoria.idInteractionPartner = gone.getId();
     // Only an engine paced by a dispatcher forgets the removed partner.
-    y.behavior->dispatcher = &y.gameObject().addComponent<Dispatcher>();
-    auto& goneDispatcher = gone.gameObject().addComponent<Dispatcher>();
-    goneDispatcher._owner = &gone;
-    goneDispatcher.isDispatcherActive = true;
-    gone.behavior->dispatcher = &goneDispatcher;
+    x.behavior->dispatcher.reset();
+    ASSERT_TRUE(y.behavior->dispatcher);
+    Dispatcher& goneDispatcher = *gone.behavior->dispatcher;
+    ASSERT_TRUE(goneDispatcher.isDispatcherActive);
     const platform::Ref<Dispatcher> dispatcherRef(goneDispatcher);
     Genome genome = gone.blueprint->dna;
     const int goneId = gone.getId();

@@ -1,0 +1,164 @@
+#include "platform/window/front_end.hpp"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/core/debug.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/window/scene_renderer.hpp"
+#include "platform/window/ui_renderer.hpp"
+#include "platform/window/window.hpp"
+#include "platform/window/window_input.hpp"
+
+namespace platform {
+
+FrontEnd::FrontEnd(World& world, FrontEndOptions options)
+    : world_(world), options_(std::move(options)) {
+    window_ =
+        std::make_unique<Window>(options_.title, options_.width, options_.height, options_.visible);
+    if (!window_->isOpen()) return;
+    // Pace live runs to the display; fixed-length runs go as fast as they draw.
+    window_->setVSync(options_.frames <= 0);
+    scene_ = std::make_unique<SceneRenderer>();
+    if (!scene_->ready()) return;
+    ui_ = std::make_unique<UiRenderer>();
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the interface is remembered between runs
+    io.LogFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(window_->handle(), window_->glContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    imgui_ = true;
+
+    input_ = std::make_shared<WindowInput>();
+    world_.service<InputSystem>().setProvider(input_);
+    open_ = true;
+}
+
+FrontEnd::~FrontEnd() {
+    if (auto* system = world_.findService<InputSystem>(); system && system->provider() == input_)
+        system->setProvider(nullptr);
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ui_.reset();
+    scene_.reset();
+    window_.reset();
+}
+
+bool FrontEnd::frame() {
+    if (!open_) return false;
+    handleEvents();
+    if (!open_) return false;
+    world_.step();
+    draw();
+    ++framesDrawn_;
+    return true;
+}
+
+Screenshot FrontEnd::capture() const { return window_ ? window_->readPixels() : Screenshot{}; }
+
+int FrontEnd::run(World& world, const FrontEndOptions& options) {
+    FrontEnd frontEnd(world, options);
+    if (!frontEnd.isOpen()) return 1;
+    while (options.frames <= 0 || frontEnd.framesDrawn() < options.frames)
+        if (!frontEnd.frame()) break;
+    if (options.screenshot.empty()) return 0;
+    return frontEnd.capture().savePng(options.screenshot) ? 0 : 1;
+}
+
+void FrontEnd::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void FrontEnd::handleEvent(const SDL_Event& event) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    switch (event.type) {
+        case SDL_QUIT:
+            open_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_->releaseAll();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) break;
+            if (auto key = WindowInput::keyFromSdl(event.key.keysym.sym))
+                input_->setKey(*key, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION: {
+            const Vector2 p = screenPoint(event.motion.x, event.motion.y);
+            input_->setMousePosition({p.x, p.y, 0.0f});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            handleMouseButton(event, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event, false);
+            break;
+        default:
+            break;
+    }
+}
+
+// A click is a press and release of the left button over the same button.
+void FrontEnd::handleMouseButton(const SDL_Event& event, bool down) {
+    int index = -1;
+    if (event.button.button == SDL_BUTTON_LEFT) index = 0;
+    if (event.button.button == SDL_BUTTON_RIGHT) index = 1;
+    if (event.button.button == SDL_BUTTON_MIDDLE) index = 2;
+    if (index < 0) return;
+    const Vector2 p = screenPoint(event.button.x, event.button.y);
+    input_->setMousePosition({p.x, p.y, 0.0f});
+    input_->setMouseButton(index, down);
+    if (index != 0) return;
+    Button* target = UiRenderer::buttonAt(world_, screenSize(), p);
+    if (down) {
+        pressed_ = target;
+        return;
+    }
+    if (target && pressed_ == target) target->click();
+    pressed_ = nullptr;
+}
+
+Vector2 FrontEnd::screenSize() const {
+    return {static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+}
+
+// Mouse events count in window points from the top-left; the screen counts pixels from the
+// bottom-left.
+Vector2 FrontEnd::screenPoint(int x, int y) const {
+    const float sx = window_->pointWidth() > 0
+                         ? static_cast<float>(window_->width()) / window_->pointWidth()
+                         : 1.0f;
+    const float sy = window_->pointHeight() > 0
+                         ? static_cast<float>(window_->height()) / window_->pointHeight()
+                         : 1.0f;
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(window_->height()) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+void FrontEnd::draw() {
+    window_->beginFrame();
+    scene_->render(world_, window_->width(), window_->height());
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ui_->draw(world_, screenSize());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    window_->present();
+}
+
+}  // namespace platform

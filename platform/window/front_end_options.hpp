@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// How the window front end runs a world.
+struct FrontEndOptions {
+    std::string title = "Folkvale";
+    int width = 960;
+    int height = 600;
+    bool visible = true;
+    // 0: until the window is closed.
+    int frames = 0;
+    // Where the last frame is saved as PNG; empty: nowhere.
+    std::string screenshot;
+};
+
+}  // namespace platform

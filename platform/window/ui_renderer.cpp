@@ -1,0 +1,196 @@
+#include "platform/window/ui_renderer.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/mathf.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/overlay.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/text_anchor.hpp"
+
+namespace platform {
+namespace {
+
+// The face of a button without an image of its own.
+constexpr Color kButtonFace{0.92f, 0.92f, 0.92f, 1.0f};
+
+ImU32 toImGui(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+Color tinted(Color color, const GameObject& object) {
+    const Button* button = object.getComponent<Button>();
+    if (button && !button->interactable()) {
+        color.r *= UiRenderer::kDisabledShade;
+        color.g *= UiRenderer::kDisabledShade;
+        color.b *= UiRenderer::kDisabledShade;
+        color.a *= UiRenderer::kDisabledAlpha;
+    }
+    return color;
+}
+
+// Screen rectangle (y up) to ImGui's corners (y down).
+ImVec2 topLeft(const Rect& r, float screenHeight) { return {r.x, screenHeight - r.yMax()}; }
+ImVec2 bottomRight(const Rect& r, float screenHeight) { return {r.xMax(), screenHeight - r.y}; }
+
+// Where a ray from the rectangle's centre at this angle (radians, counter-clockwise from +x)
+// leaves it, in ImGui's coordinates.
+ImVec2 rimPoint(const ImVec2& centre, float halfWidth, float halfHeight, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float tx = std::abs(c) > 1e-6f ? halfWidth / std::abs(c) : FLT_MAX;
+    const float ty = std::abs(s) > 1e-6f ? halfHeight / std::abs(s) : FLT_MAX;
+    const float t = std::min(tx, ty);
+    return {centre.x + c * t, centre.y - s * t};
+}
+
+void drawImage(ImDrawList& list, const Image& image, const Rect& rect, float screenHeight,
+               const Color& color) {
+    const ImU32 fill = toImGui(color);
+    if (image.type() != Image::Type::Filled) {
+        list.AddRectFilled(topLeft(rect, screenHeight), bottomRight(rect, screenHeight), fill);
+        return;
+    }
+    const float amount = image.fillAmount();
+    if (amount <= 0.0f) return;
+    Rect part = rect;
+    switch (image.fillMethod()) {
+        case Image::FillMethod::Horizontal:
+            part.width *= amount;  // from the left
+            break;
+        case Image::FillMethod::Vertical:
+            part.height *= amount;  // from the bottom
+            break;
+        case Image::FillMethod::Radial360: {
+            // From the bottom, clockwise, as a fan cut to the rectangle.
+            const ImVec2 a = topLeft(rect, screenHeight);
+            const ImVec2 b = bottomRight(rect, screenHeight);
+            const ImVec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+            const float hw = rect.width * 0.5f;
+            const float hh = rect.height * 0.5f;
+            const int steps = std::max(1, static_cast<int>(std::ceil(amount * 64.0f)));
+            const float start = -0.5f * Mathf::PI;
+            const float sweep = -2.0f * Mathf::PI * amount;
+            for (int i = 0; i < steps; ++i) {
+                const float a0 = start + sweep * static_cast<float>(i) / steps;
+                const float a1 = start + sweep * static_cast<float>(i + 1) / steps;
+                list.AddTriangleFilled(centre, rimPoint(centre, hw, hh, a0),
+                                       rimPoint(centre, hw, hh, a1), fill);
+            }
+            return;
+        }
+    }
+    list.AddRectFilled(topLeft(part, screenHeight), bottomRight(part, screenHeight), fill);
+}
+
+void drawText(ImDrawList& list, const Text& text, const Rect& rect, float screenHeight,
+              const Color& color) {
+    if (text.text().empty()) return;
+    ImFont* font = ImGui::GetFont();
+    const float size = static_cast<float>(std::max(1, text.fontSize()));
+    const float wrap = std::max(1.0f, rect.width);
+    const char* begin = text.text().c_str();
+    const char* end = begin + text.text().size();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, begin, end);
+    const Vector2 anchor = textAnchorPoint(text.alignment());
+    const float x = rect.x + (rect.width - extent.x) * anchor.x;
+    const float bottom = rect.y + (rect.height - extent.y) * anchor.y;
+    list.AddText(font, size, ImVec2(x, screenHeight - (bottom + extent.y)), toImGui(color), begin,
+                 end, wrap);
+}
+
+void collectElements(GameObject& object, const Vector2& screenSize,
+                     std::vector<UiRenderer::Element>& out) {
+    if (!object.activeSelf()) return;
+    if (const auto* layout = object.getComponent<RectTransform>())
+        out.push_back({&object, layout->screenRect(screenSize)});
+    for (Transform* child : object.transform().children())
+        collectElements(child->gameObject(), screenSize, out);
+}
+
+}  // namespace
+
+std::vector<UiRenderer::Element> UiRenderer::elements(const World& world,
+                                                      const Vector2& screenSize) {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : world.findObjectsOfType<Canvas>()) {
+        const Transform* parent = canvas->transform().parent();
+        if (!parent || !parent->gameObject().getComponentInParent<Canvas>())
+            roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    std::vector<Element> out;
+    for (Canvas* canvas : roots)
+        if (canvas->enabled()) collectElements(canvas->gameObject(), screenSize, out);
+    return out;
+}
+
+Button* UiRenderer::buttonAt(const World& world, const Vector2& screenSize, const Vector2& point) {
+    const std::vector<Element> all = elements(world, screenSize);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const GameObject& object = *it->object;
+        const auto* graphic = object.getComponent<Graphic>();
+        const bool reachable = (graphic && graphic->enabled()) || object.getComponent<Button>();
+        if (!reachable || !it->rect.contains(point)) continue;
+        for (const Transform* t = &object.transform(); t; t = t->parent())
+            if (auto* button = t->gameObject().getComponent<Button>()) return button;
+        return nullptr;  // the topmost element takes the press, even without a button
+    }
+    return nullptr;
+}
+
+void UiRenderer::draw(const World& world, const Vector2& screenSize) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (const Element& element : elements(world, screenSize))
+        drawElement(list, element, screenSize.y);
+    drawOverlay(list, world);
+}
+
+void UiRenderer::drawElement(ImDrawList& list, const Element& element, float screenHeight) {
+    const GameObject& object = *element.object;
+    const auto* image = object.getComponent<Image>();
+    if (image && image->enabled()) {
+        drawImage(list, *image, element.rect, screenHeight, tinted(image->color(), object));
+    } else if (const auto* button = object.getComponent<Button>(); button && button->enabled()) {
+        list.AddRectFilled(topLeft(element.rect, screenHeight),
+                           bottomRight(element.rect, screenHeight),
+                           toImGui(tinted(kButtonFace, object)));
+    }
+    if (const auto* text = object.getComponent<Text>(); text && text->enabled()) {
+        // A button's label fades with the button.
+        Color color = text->color();
+        if (const Transform* parent = object.transform().parent())
+            color = tinted(color, parent->gameObject());
+        drawText(list, *text, element.rect, screenHeight, color);
+    }
+}
+
+void UiRenderer::drawOverlay(ImDrawList& list, const World& world) {
+    const Overlay* overlay = world.findService<Overlay>();
+    if (!overlay) return;
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    float lineY = 4.0f;
+    for (const OverlayText& entry : overlay->texts()) {
+        const char* begin = entry.text.c_str();
+        const char* end = begin + entry.text.size();
+        if (entry.rect) {
+            list.AddText(font, size, ImVec2(entry.rect->x, entry.rect->y), toImGui(entry.color),
+                         begin, end, std::max(1.0f, entry.rect->width));
+        } else {
+            list.AddText(font, size, ImVec2(4.0f, lineY), toImGui(entry.color), begin, end);
+            lineY += font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).y;
+        }
+    }
+}
+
+}  // namespace platform

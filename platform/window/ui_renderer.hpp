@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/vector3.hpp"
+#include "platform/ui/rect.hpp"
+
+struct ImDrawList;
+
+namespace platform {
+
+class Button;
+class GameObject;
+class World;
+
+// Draws the user interface of the active canvases with Dear ImGui where the elements'
+// RectTransforms put them (images with their colour and fill, texts, buttons dimmed when not
+// interactable; hidden panels are inactive objects and not drawn), then the overlay texts,
+// and finds the button a press reaches. Screen units are pixels, origin bottom-left, y up.
+class UiRenderer {
+  public:
+    // An element in drawing order: later ones are on top.
+    struct Element {
+        GameObject* object;
+        Rect rect;
+    };
+
+    // Every active element of every active root canvas, canvases by sorting order.
+    static std::vector<Element> elements(const World& world, const Vector2& screenSize);
+    // The button of the topmost element under the point, or of the nearest parent of that
+    // element with a button; null when the point reaches none.
+    static Button* buttonAt(const World& world, const Vector2& screenSize, const Vector2& point);
+
+    // Into ImGui's background list; call between ImGui::NewFrame and ImGui::Render.
+    void draw(const World& world, const Vector2& screenSize);
+
+    // Tint of a button that cannot be pressed.
+    static constexpr float kDisabledShade = 0.78f;
+    static constexpr float kDisabledAlpha = 0.5f;
+
+  private:
+    void drawElement(ImDrawList& list, const Element& element, float screenHeight);
+    void drawOverlay(ImDrawList& list, const World& world);
+};
+
+}  // namespace platform
