@@ -98,7 +98,7 @@ BehaviorAI::BehaviorAI(GajoCitizen& owner) : _owner(owner) {
     rewards = std::make_unique<Rewards>(*this);
     Dispatcher& attached = owner.gameObject().addComponent<Dispatcher>();
     dispatcher = attached;
-    attached._owner = owner;
+    attached.setOwner(&owner);
     owner.iEstado = State::VIVO;
     owner.gameObject().setActive(true);
     startDispatchLoop();
@@ -114,13 +114,9 @@ void BehaviorAI::Interacao(std::unique_ptr<InteractionHandler> value) {
 
 void BehaviorAI::startDispatchLoop() {
     GajoCitizen* o = owner();
-    if (!o) return;
-    if (!dispatcher) {
-        dispatcher = &o->addComponent<Dispatcher>();
-        dispatcher->setOwner(o);
-    }
+    Dispatcher* d = dispatcher.get();
     // On the citizen's own component, so that stopping the citizen's routines stops it.
-    dispatcherRoutine = o->startRoutine(dispatcher->init());
+    if (o && d) dispatcherRoutine = o->startRoutine(d->init());
 }
 
 void BehaviorAI::stopDispatchLoop() {
