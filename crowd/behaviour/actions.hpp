@@ -20,7 +20,7 @@ class InteractionAnimations;
 // eating from a producer, courting and mating. The trade and courtship also have a trial
 // form that prices an encounter without carrying it out.
 class Actions {
-public:
+  public:
     // What a citizen is doing, as the actions track it.
     enum class TypeOfActionBeingPerformed : std::int32_t {
         NEPIA = 0,
@@ -74,10 +74,14 @@ public:
     platform::Ref<GajoCitizen> _owner;
     std::unique_ptr<InteractionAnimations> myanimations;
 
-private:
+  private:
     float comeProdutor(GajoWorker& produtor);
     // Records what the owner does, also class-wide when it is the tracked citizen.
     void track(TypeOfActionBeingPerformed what);
+
+    // While wander moves toward its preferred position, a zero target does not hand over to
+    // wandering again.
+    bool insideWander_ = false;
 };
 
 }  // namespace crowd

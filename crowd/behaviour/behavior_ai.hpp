@@ -28,7 +28,7 @@ class GajoWorker;
 // read. Its heartbeat is the dispatch loop of its dispatcher, run as a timed routine on the
 // citizen's own component, so that stopping the citizen's routines stops the engine.
 class BehaviorAI : public SensingFlags {
-public:
+  public:
     // The latest memory record of the citizen, for tools that inspect it.
     struct Snapshot {
         platform::Vector3 position;
@@ -134,7 +134,7 @@ public:
     float z = 0.0f;
     std::int32_t time = 0;
 
-private:
+  private:
     // If in a link with a partner farther than the break-off distance, ends the link.
     void seEstaEmInteracaoFinalizaPoruqeEstaLonge();
     void startDispatchLoop();

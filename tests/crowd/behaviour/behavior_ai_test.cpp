@@ -12,7 +12,7 @@ namespace crowd {
 namespace {
 
 class BehaviorAITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetClassWideState(); }
     platform::World world;
 };

@@ -11,7 +11,7 @@ namespace {
 using platform::Random;
 
 class PsychologyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetClassWideState(); }
 };
 

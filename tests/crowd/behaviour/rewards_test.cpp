@@ -17,7 +17,7 @@ namespace {
 using Type = MemoryOfRelationships::TypeRelationship;
 
 class RewardsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetClassWideState();
         owner = &test_support::makeCitizen(world, 1);

@@ -78,10 +78,12 @@ TEST_F(DispatcherTest, TheLoopTicksASecondAfterItStartsThenAfterEachPauseAndAFra
     EXPECT_EQ(dispatcherOf(a).owner(), &a);
     EXPECT_TRUE(a.behavior->dispatcherRoutine.running());
     recorder->watch(a);
+    // The tick writes the arousal before its emotional update moves the mood.
+    const float arousal = a.behavior->psy->mood.y;
     runToFrame(125);
     // 0.09 s pauses end on the ninth frame; the loop waits one more before the next tick.
     EXPECT_EQ(recorder->frames(0), (std::vector<int>{100, 110, 120}));
-    EXPECT_FLOAT_EQ(recorder->ticks[0][0].arousal, a.behavior->psy->mood.y);
+    EXPECT_FLOAT_EQ(recorder->ticks[0][0].arousal, arousal);
 
     // A new interval set during a pause counts from the pause after the next tick.
     a.behavior->dispatcherSpeed = 0.25f;
@@ -95,7 +97,11 @@ TEST_F(DispatcherTest, ALinkIsHeldForItsIntervalThenEndedOnBothSides) {
     recorder->watch(a);
     recorder->watch(b);
     runToFrame(105);  // both ticked at 100 and pause until 109
+    // The partner is put one state below the initiator: from 1, at rest, whose tick leaves
+    // the interval alone.
+    a.behavior->myMarkov->currentState = 1;
     a.startInteraction(b, 3.0f);
+    a.behavior->myMarkov->currentState = 0;
 
     runToFrame(409);
     EXPECT_EQ(handler(a).interactionState, Link::WANTS_TO_GET_LINK);
