@@ -22,7 +22,10 @@ namespace {
 using namespace platform;
 
 // Game seconds per measured iteration: shorter for the big towns, which run slower.
-double chunkFor(int citizens) { return citizens <= 300 ? 10.0 : 2.0; }
+double chunkFor(int citizens) {
+    if (citizens <= 300) return 10.0;
+    return citizens <= 1000 ? 2.0 : 0.5;
+}
 
 // A memory figure of the process from /proc/self/status ("VmHWM:" the peak resident size,
 // "VmRSS:" the current one), in megabytes.
