@@ -24,12 +24,12 @@ using platform::LogLevel;
 
 const char* kTownScene = R"({"objects": [
     {"name": "Ground", "position": [0, -0.1, 0],
-     "components": [{"type": "NavMeshSource", "kind": "walkable", "size": [40, 0.2, 40]}]},
+     "components": [{"type": "NavMeshSource", "kind": "walkable", "size": [60, 0.2, 60]}]},
     {"name": "Anchor A", "position": [-8, 0, 0]},
     {"name": "Anchor B", "position": [8, 0, 0]},
     {"name": "Bakery", "position": [0, 0, 10]},
     {"name": "Population", "components": [{"type": "PopulationManager",
-        "quantity": 12, "influenceRadius": 4, "heightAnchors": 2,
+        "quantity": 40, "influenceRadius": 4, "heightAnchors": 2,
         "templatesCitizens": ["templates/Citizen"], "templatesChildren": [],
         "anchors": ["Anchor A", "Anchor B"], "KeyPointsWorkers": ["Bakery"],
         "workersDB": {"list": [{"type": "One_State", "count": 2, "actor": "templates/Baker",
@@ -53,7 +53,7 @@ class CrowdRunTest : public test_support::CrowdTest {
     test_support::TownAssets assets;
 };
 
-TEST_F(CrowdRunTest, ATownLivesForAMinuteWithSoundStateAndEveryKindOfDecision) {
+TEST_F(CrowdRunTest, ATownOfFortyLivesTenMinutesWithSoundStateAndEveryKindOfDecision) {
     platform::Random::initState(2024);
     loadTown();
     std::map<std::string, int> labels;
@@ -62,7 +62,7 @@ TEST_F(CrowdRunTest, ATownLivesForAMinuteWithSoundStateAndEveryKindOfDecision) {
     std::vector<int> linkedSince;
     int longestLink = 0;
     std::vector<std::int32_t> lastTime;
-    for (int frame = 0; frame < 60 * 60; ++frame) {
+    for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
         world.step();
         // Count each tick's snapshot label once: the emotional update counts the ticks.
         for (const auto& slot : CitizenFactory::listaGajos) {
@@ -86,14 +86,22 @@ TEST_F(CrowdRunTest, ATownLivesForAMinuteWithSoundStateAndEveryKindOfDecision) {
         }
     }
 
-    EXPECT_EQ(CitizenFactory::listaGajos.size(), 12u);
+    EXPECT_EQ(CitizenFactory::listaGajos.size(), 40u);
     EXPECT_EQ(CitizenFactory::listaProdutores.size(), 2u);
-    EXPECT_GT(ticksSeen, 12 * 20);
+    EXPECT_GT(ticksSeen, 40 * 200);
     for (const auto& e : Debug::captured()) EXPECT_NE(e.level, LogLevel::Exception) << e.text;
 
     // A link lasts at most twice its interval (10 s at most) and a second: none is left
     // hanging.
     EXPECT_LT(longestLink, 60 * 22);
+    // A link still running at the end is held by both sides.
+    for (const auto& slot : CitizenFactory::listaGajos) {
+        GajoCitizen* g = slot.get();
+        if (!g || !g->behavior || !inLink(*g)) continue;
+        GajoCitizen* partner = g->behavior->Interacao()->interactingPartner();
+        if (!partner || !partner->behavior) continue;  // a worker, or a partner torn down
+        EXPECT_EQ(partner->behavior->Interacao()->interactingPartner(), g) << g->id;
+    }
     // The registry holds every citizen once, at the place of its registration number.
     for (std::size_t i = 0; i < CitizenFactory::listaGajos.size(); ++i) {
         GajoCitizen* g = CitizenFactory::listaGajos[i].get();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "crowd/behaviour/markov_template.hpp"
 #include "crowd/population/global.hpp"
 #include "platform/core/debug.hpp"
 #include "tests/crowd/locomotion/link_test_support.hpp"
@@ -132,6 +133,86 @@ TEST_F(DispatcherTest, ALinkIsHeldForItsIntervalThenEndedOnBothSides) {
     ASSERT_GE(recorder->ticks[0].size(), 3u);
     EXPECT_EQ(recorder->ticks[0][1].frame, 512);
     EXPECT_FLOAT_EQ(recorder->ticks[0][1].interval, 0.5f);
+}
+
+// Two citizens in heat, not hungry, 1.2 apart and facing each other, with one genome that
+// makes each the other's mate and not its prey. A starts wanting a mate.
+TEST_F(DispatcherTest, TimelineOfAnUndisturbedCourtshipLink) {
+    MarkovTemplate().init();
+    GajoCitizen& a = addCitizen("A", {0, 0, 0}, 0.0f);
+    GajoCitizen& b = addCitizen("B", {0, 0, 1.2f}, 180.0f);
+    std::vector<int> genome(42, 0);
+    genome[10] = genome[11] = genome[12] = 1;  // genes 13 to 15 stay 0
+    for (GajoCitizen* g : {&a, &b}) {
+        *g->blueprint->dna = genome;
+        g->metabolism->energy = 1000.0f;
+        g->metabolism->gajoFomeEnergyThereshold = 10.0f;
+        g->metabolism->connectedness = 0.0f;
+        g->metabolism->connectednessLevelForSuccessThreshold = 10.0f;
+    }
+    ASSERT_TRUE(BehaviorAI::isMate(a.blueprint->dna, b.blueprint->dna));
+    ASSERT_FALSE(BehaviorAI::isPrey(a.blueprint->dna, b.blueprint->dna));
+    a.behavior->myMarkov->currentState = 4;
+    recorder->watch(a);
+    recorder->watch(b);
+
+    // A's first tick, a second after its creation: it courts B, a stranger (state 6).
+    runToFrame(100);
+    EXPECT_EQ(a.behavior->actionPerformed, 6);
+    EXPECT_EQ(recorder->frames(0), (std::vector<int>{100}));
+    EXPECT_TRUE(recorder->frames(1).empty()) << "B's loop found the link and waits";
+    for (GajoCitizen* g : {&a, &b}) {
+        SCOPED_TRACE(g->gameObject().name());
+        EXPECT_EQ(handler(*g).interactionState, Link::WANTS_TO_GET_LINK);
+        EXPECT_TRUE(handler(*g).isInteracting);
+        EXPECT_TRUE(controller(*g).getBool("interact"));
+        EXPECT_EQ(navigationOf(*g).locomotionMode, Mode::MODE_STOPPED);
+        // Started twice in the tick, by the courtship and by the appraisal's trial of it,
+        // each time for 5 - 2.5 x 0 s: 5 / 1 + 5 / 2.
+        EXPECT_EQ(handler(*g).Memoria.numeroInteracoes, 2);
+        EXPECT_FLOAT_EQ(handler(*g).Memoria.duracaoMediaInteracoes, 7.5f);
+    }
+    EXPECT_EQ(handler(a).interactingPartner(), &b);
+    EXPECT_EQ(handler(b).interactingPartner(), &a);
+    EXPECT_EQ(b.behavior->myMarkov->currentState, 5);
+    // The link set both intervals to D = 5; the courtship then set its own to 2.5.
+    EXPECT_FLOAT_EQ(b.behavior->dispatcherSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(a.behavior->dispatcherSpeed, 2.5f);
+
+    // A pauses 2.5 s after its tick, reads the link a frame later (351) and waits 2.5 s more,
+    // to 601; B, which read it at 100, waits D = 5 s, to 600.
+    runToFrame(599);
+    for (GajoCitizen* g : {&a, &b}) {
+        EXPECT_EQ(handler(*g).interactionState, Link::WANTS_TO_GET_LINK);
+        EXPECT_TRUE(controller(*g).getBool("frente_a_frente")) << "face to face all along";
+    }
+    EXPECT_NEAR(Vector3::distance(a.transform().position(), b.transform().position()), 1.2f, 1e-3f);
+    EXPECT_EQ(recorder->frames(0), (std::vector<int>{100}));
+    EXPECT_TRUE(recorder->frames(1).empty());
+    runToFrame(600);
+    EXPECT_EQ(handler(b).interactionState, Link::IN_LINK);
+    EXPECT_EQ(handler(a).interactionState, Link::WANTS_TO_GET_LINK);
+
+    // A frame later B's loop ends the link for both, in the frame A's wait ends.
+    runToFrame(601);
+    for (GajoCitizen* g : {&a, &b}) {
+        SCOPED_TRACE(g->gameObject().name());
+        EXPECT_EQ(handler(*g).interactionState, Link::NEPIA);
+        EXPECT_FALSE(handler(*g).isInteracting);
+        EXPECT_EQ(handler(*g).interactingPartner(), nullptr);
+        EXPECT_FALSE(controller(*g).getBool("interact"));
+        EXPECT_FALSE(controller(*g).getBool("frente_a_frente"));
+        EXPECT_FLOAT_EQ(g->behavior->dispatcherSpeed, 0.5f);
+        EXPECT_EQ(navigationOf(*g).locomotionMode, Mode::MODE_WALKING);
+    }
+
+    // A ticks again at once; B's loop waits a second and a frame, into A's next link.
+    runToFrame(602);
+    EXPECT_EQ(recorder->frames(0), (std::vector<int>{100, 602}));
+    EXPECT_EQ(a.behavior->actionPerformed, 7) << "the courtship goes on to mating";
+    EXPECT_EQ(handler(b).interactionState, Link::WANTS_TO_GET_LINK);
+    runToFrame(701);
+    EXPECT_TRUE(recorder->frames(1).empty());
 }
 
 TEST_F(DispatcherTest, NeitherAStopNorANewIntervalCutsTheLinkWaitShort) {
