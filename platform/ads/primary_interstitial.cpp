@@ -57,15 +57,21 @@ void PrimaryInterstitial::show() {
         self->onAdOpening.raise(*self);
         if (leaves) self->onAdLeavingApplication.raise(*self);
     });
-    net->post(net->closeDelay(), [self = shared_from_this(), generation] {
-        if (!self->current(generation)) return;
-        self->showing_ = false;
-        self->onAdClosed.raise(*self);
-    });
+    advert_ = net->showAdvert(ShownAdvert::Kind::Interstitial, "", ShowResult::Finished,
+                              [self = shared_from_this(), generation](ShowResult) {
+                                  if (!self->current(generation)) return;
+                                  self->showing_ = false;
+                                  self->advert_ = 0;
+                                  self->onAdClosed.raise(*self);
+                              });
 }
 
 void PrimaryInterstitial::destroy() {
-    if (auto* net = network_.get()) net->say("destroy interstitial " + unitId_);
+    if (auto* net = network_.get()) {
+        net->say("destroy interstitial " + unitId_);
+        if (advert_) net->withdrawAdvert(advert_);
+    }
+    advert_ = 0;
     destroyed_ = true;
     loaded_ = false;
     showing_ = false;

@@ -45,6 +45,7 @@ private:
     bool showing_ = false;
     bool destroyed_ = false;
     int generation_ = 0;
+    int advert_ = 0;  // the network's id of it while on screen
 };
 
 }  // namespace platform::ads

@@ -107,9 +107,10 @@ void SecondaryAdNetwork::show(Kind kind, std::string_view location) {
         if (!self) return;
         (interstitial ? self->didDisplayInterstitial : self->didDisplayRewardedVideo).raise(where);
     });
-    post(closeDelay(), [self = Ref<SecondaryAdNetwork>(this), kind, where, result] {
-        if (self) self->finishShow(kind, where, result);
-    });
+    showAdvert(interstitial ? ShownAdvert::Kind::Interstitial : ShownAdvert::Kind::Video, where,
+               result, [self = Ref<SecondaryAdNetwork>(this), kind, where](ShowResult end) {
+                   if (self) self->finishShow(kind, where, end);
+               });
 }
 
 void SecondaryAdNetwork::finishShow(Kind kind, const std::string& location, ShowResult result) {

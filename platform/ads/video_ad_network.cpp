@@ -64,18 +64,27 @@ void VideoAdNetwork::show(std::string_view placement, ResultHandler resultHandle
     ready_[name] = false;
     showing_[name] = true;
     const ShowResult result = outcome;
-    if (result != ShowResult::Failed)
-        answer([self = Ref<VideoAdNetwork>(this), name] {
-            if (self) self->onStart.raise(name);
+    if (result == ShowResult::Failed) {
+        answer([self = Ref<VideoAdNetwork>(this), name, resultHandler] {
+            if (self) self->endShow(name, ShowResult::Failed, resultHandler);
         });
-    post(result == ShowResult::Failed ? eventDelayFrames : closeDelay(),
-         [self = Ref<VideoAdNetwork>(this), name, result, resultHandler] {
-             if (!self) return;
-             self->showing_[name] = false;
-             if (resultHandler) resultHandler(result);
-             self->onFinish.raise(name, result);
-             self->fill(name);
-         });
+        return;
+    }
+    answer([self = Ref<VideoAdNetwork>(this), name] {
+        if (self) self->onStart.raise(name);
+    });
+    showAdvert(ShownAdvert::Kind::Video, name, result,
+               [self = Ref<VideoAdNetwork>(this), name, resultHandler](ShowResult end) {
+                   if (self) self->endShow(name, end, resultHandler);
+               });
+}
+
+void VideoAdNetwork::endShow(const std::string& placement, ShowResult result,
+                             const ResultHandler& resultHandler) {
+    showing_[placement] = false;
+    if (resultHandler) resultHandler(result);
+    onFinish.raise(placement, result);
+    fill(placement);
 }
 
 void VideoAdNetwork::deserialize(const nlohmann::json& settings, SceneReader& reader) {

@@ -50,6 +50,8 @@ public:
 private:
     bool fills(std::string_view placement) const;
     void fill(const std::string& placement);
+    void endShow(const std::string& placement, ShowResult result,
+                 const ResultHandler& resultHandler);
 
     bool initialized_ = false;
     bool testMode_ = false;

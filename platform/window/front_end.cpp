@@ -9,6 +9,8 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/window/advert_panel.hpp"
+#include "platform/window/label_renderer.hpp"
 #include "platform/window/scene_renderer.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "platform/window/window.hpp"
@@ -38,12 +40,15 @@ FrontEnd::FrontEnd(World& world, FrontEndOptions options)
 
     input_ = std::make_shared<WindowInput>();
     world_.service<InputSystem>().setProvider(input_);
+    adverts_ = std::make_unique<AdvertPanel>();
+    adverts_->holdAdverts(world_);
     open_ = true;
 }
 
 FrontEnd::~FrontEnd() {
     if (auto* system = world_.findService<InputSystem>(); system && system->provider() == input_)
         system->setProvider(nullptr);
+    adverts_.reset();
     if (imgui_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -58,6 +63,7 @@ bool FrontEnd::frame() {
     if (!open_) return false;
     handleEvents();
     if (!open_) return false;
+    adverts_->holdAdverts(world_);
     world_.step();
     draw();
     ++framesDrawn_;
@@ -121,6 +127,12 @@ void FrontEnd::handleMouseButton(const SDL_Event& event, bool down) {
     if (index < 0) return;
     const Vector2 p = screenPoint(event.button.x, event.button.y);
     input_->setMousePosition({p.x, p.y, 0.0f});
+    // A full-screen advert takes the press: nothing underneath sees it.
+    if (adverts_->press(world_, screenSize(), p, index, down)) {
+        if (!down) input_->setMouseButton(index, false);
+        pressed_ = nullptr;
+        return;
+    }
     input_->setMouseButton(index, down);
     if (index != 0) return;
     Button* target = UiRenderer::buttonAt(world_, screenSize(), p);
@@ -155,7 +167,9 @@ void FrontEnd::draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    LabelRenderer::draw(world_, screenSize());
     ui_->draw(world_, screenSize());
+    adverts_->draw(world_, screenSize());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     window_->present();

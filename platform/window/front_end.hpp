@@ -11,6 +11,7 @@ union SDL_Event;
 
 namespace platform {
 
+class AdvertPanel;
 class Button;
 class SceneRenderer;
 class UiRenderer;
@@ -19,9 +20,10 @@ class WindowInput;
 class World;
 
 // Shows a world in a window: each frame takes the window's events (keyboard and mouse into
-// the engine's input, presses on buttons), steps the world by one frame and draws its scene
-// and interface. The world keeps its fixed frame step, so a run is the same with or without
-// the window.
+// the engine's input, presses on buttons), steps the world by one frame and draws its scene,
+// the world-space labels, the interface and, over everything, a full-screen advert the
+// scene's networks show (they hold it until the viewer closes or skips it). The world keeps
+// its fixed frame step, so a run is the same with or without the window.
 class FrontEnd {
   public:
     FrontEnd(World& world, FrontEndOptions options);
@@ -55,6 +57,7 @@ class FrontEnd {
     std::unique_ptr<Window> window_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<AdvertPanel> adverts_;
     std::shared_ptr<WindowInput> input_;
     Ref<Button> pressed_;  // where the left button went down
     bool imgui_ = false;

@@ -9,10 +9,10 @@
 
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/camera_projection.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_filter.hpp"
@@ -93,12 +93,6 @@ glm::mat4 modelMatrix(const Vector3& position, const Quaternion& rotation, const
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(position.x, position.y, position.z));
     m *= glm::mat4_cast(glm::quat(rotation.w, rotation.x, rotation.y, rotation.z));
     return glm::scale(m, glm::vec3(scale.x, scale.y, scale.z));
-}
-
-// The engine looks along +z with y up; OpenGL's eye looks along -z, so the view flips z.
-glm::mat4 viewMatrix(const Vector3& position, const Quaternion& rotation) {
-    const glm::mat4 toCamera = glm::inverse(modelMatrix(position, rotation, Vector3::one()));
-    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * toCamera;
 }
 
 }  // namespace
@@ -199,11 +193,8 @@ void SceneRenderer::collect(const World& world) {
 }
 
 void SceneRenderer::drawAll(const Camera& camera, int width, int height) {
-    const Transform& eye = camera.transform();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 projection = glm::perspective(camera.fieldOfView() * Mathf::Deg2Rad, aspect,
-                                                  camera.nearClipPlane(), camera.farClipPlane());
-    const glm::mat4 viewProjection = projection * viewMatrix(eye.position(), eye.rotation());
+    const std::array<float, 16> viewProjection = CameraProjection::viewProjection(camera, aspect);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -211,7 +202,7 @@ void SceneRenderer::drawAll(const Camera& camera, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
-    glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, viewProjection.data());
     glUniform3f(lightLocation_, kToLight.x, kToLight.y, kToLight.z);
     for (const Draw& d : draws_) {
         // A shape squashed flat along a side it has has no normals to light it by.

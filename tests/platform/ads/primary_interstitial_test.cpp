@@ -163,3 +163,81 @@ TEST_F(PrimaryInterstitialTest, ADelayBelowOneFrameIsRefusedWithAMessage) {
     EXPECT_NE(errors.front().find("ads_test.json"), std::string::npos) << errors.front();
     EXPECT_NE(errors.front().find("eventDelayFrames"), std::string::npos) << errors.front();
 }
+
+TEST_F(PrimaryInterstitialTest, AHeldAdvertStaysOnScreenUntilTheViewerClosesIt) {
+    network.holdUntilDismissed = true;
+    auto ad = make();
+    ad->loadAd({});
+    world.step();
+    ad->show();
+    world.runFrames(20);
+    EXPECT_EQ(events, (Events{"loaded", "opening"}));
+    EXPECT_TRUE(ad->isShowing());
+    const std::vector<ShownAdvert> shown = network.shownAdverts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ShownAdvert::Kind::Interstitial);
+    EXPECT_TRUE(shown[0].location.empty());
+    EXPECT_TRUE(shown[0].ended(world.time().realtimeSinceStartup));
+
+    EXPECT_FALSE(network.dismiss(shown[0].id, AdvertEnd::Skip)) << "an interstitial has no skip";
+    EXPECT_FALSE(network.dismiss(shown[0].id + 1, AdvertEnd::Close));
+    EXPECT_TRUE(network.dismiss(shown[0].id, AdvertEnd::Close));
+    EXPECT_TRUE(network.shownAdverts().empty()) << "off the screen at once";
+    EXPECT_FALSE(network.dismiss(shown[0].id, AdvertEnd::Close)) << "closed only once";
+    EXPECT_EQ(events.size(), 2u) << "the close event comes through the frame loop";
+    world.step();
+    EXPECT_EQ(events, (Events{"loaded", "opening", "closed"}));
+    EXPECT_FALSE(ad->isShowing());
+    world.runFrames(5);
+    EXPECT_EQ(events.size(), 3u);
+}
+
+TEST_F(PrimaryInterstitialTest, AHeldAdvertGivesTheSameEventsInTheSameOrder) {
+    network.leavesApplication = true;
+    Events automatic;
+    for (bool hold : {false, true}) {
+        events.clear();
+        network.holdUntilDismissed = hold;
+        auto ad = make();
+        ad->loadAd({});
+        world.step();
+        ad->show();
+        if (hold) {
+            // Closed by the viewer before the opening was even delivered.
+            ASSERT_EQ(network.shownAdverts().size(), 1u);
+            EXPECT_TRUE(network.dismiss(network.shownAdverts()[0].id, AdvertEnd::Close));
+        }
+        world.runFrames(4);
+        if (!hold) automatic = events;
+    }
+    EXPECT_EQ(automatic, (Events{"loaded", "opening", "left", "closed"}));
+    EXPECT_EQ(events, automatic);
+}
+
+TEST_F(PrimaryInterstitialTest, LettingGoOfTheHoldClosesWhatWasHeldPastItsTime) {
+    network.holdUntilDismissed = true;
+    auto ad = make();
+    ad->loadAd({});
+    world.step();
+    ad->show();
+    world.runFrames(10);
+    EXPECT_EQ(events, (Events{"loaded", "opening"}));
+    network.holdUntilDismissed = false;
+    world.step();
+    EXPECT_EQ(events, (Events{"loaded", "opening", "closed"}));
+    EXPECT_TRUE(network.shownAdverts().empty());
+}
+
+TEST_F(PrimaryInterstitialTest, ADestroyedAdvertLeavesTheScreenWithoutClosing) {
+    network.holdUntilDismissed = true;
+    auto ad = make();
+    ad->loadAd({});
+    world.step();
+    ad->show();
+    world.runFrames(3);
+    ad->destroy();
+    EXPECT_TRUE(network.shownAdverts().empty());
+    network.holdUntilDismissed = false;
+    world.runFrames(3);
+    EXPECT_EQ(events, (Events{"loaded", "opening"}));
+}

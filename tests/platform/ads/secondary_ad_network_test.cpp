@@ -133,3 +133,73 @@ TEST_F(SecondaryAdNetworkTest, SettingsComeFromTheSceneAndABadOutcomeIsNamed) {
     EXPECT_NE(errors[0].find("ads_test.json"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("\"watched\""), std::string::npos) << errors[0];
 }
+
+TEST_F(SecondaryAdNetworkTest, AHeldRewardedVideoIsSkippedBeforeItsEndAndClosedAfter) {
+    struct Case {
+        bool watched;
+        Events expected;
+    };
+    network.rewardAmount = 25;
+    network.autoCache = false;
+    network.holdUntilDismissed = true;
+    network.videoSeconds = 0.5f;
+    const Case cases[] = {
+        {false, {"displayed video Default", "closed video Default"}},
+        {true, {"displayed video Default", "completed video Default 25", "closed video Default"}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        network.setRewardedVideoReady(Default, true);
+        network.showRewardedVideo(Default);
+        world.runFrames(5);
+        const std::vector<ShownAdvert> shown = network.shownAdverts();
+        ASSERT_EQ(shown.size(), 1u);
+        const ShownAdvert& video = shown[0];
+        EXPECT_EQ(video.kind, ShownAdvert::Kind::Video);
+        EXPECT_EQ(video.location, Default);
+        EXPECT_EQ(video.length, 0.5f);
+        EXPECT_FALSE(network.dismiss(video.id, AdvertEnd::Close)) << "not before its end";
+        if (c.watched) {
+            world.runFor(0.5);
+            EXPECT_TRUE(video.ended(world.time().realtimeSinceStartup));
+            EXPECT_FLOAT_EQ(video.progress(world.time().realtimeSinceStartup), 1.0f);
+            EXPECT_FALSE(network.dismiss(video.id, AdvertEnd::Skip)) << "nothing left to skip";
+            EXPECT_EQ(events, Events{"displayed video Default"}) << "it waits for the viewer";
+            EXPECT_TRUE(network.dismiss(video.id, AdvertEnd::Close));
+        } else {
+            EXPECT_GT(video.progress(world.time().realtimeSinceStartup), 0.0f);
+            EXPECT_LT(video.progress(world.time().realtimeSinceStartup), 1.0f);
+            EXPECT_TRUE(network.dismiss(video.id, AdvertEnd::Skip));
+        }
+        world.step();
+        EXPECT_EQ(events, c.expected) << c.watched;
+        EXPECT_TRUE(network.shownAdverts().empty());
+        EXPECT_FALSE(network.hasRewardedVideo(Default));
+    }
+}
+
+TEST_F(SecondaryAdNetworkTest, AHeldInterstitialClosesAtOnceAndTheCacheRefills) {
+    network.holdUntilDismissed = true;
+    network.setInterstitialReady(Default, true);
+    network.showInterstitial(Default);
+    world.runFrames(30);
+    ASSERT_EQ(network.shownAdverts().size(), 1u);
+    const ShownAdvert advert = network.shownAdverts()[0];
+    EXPECT_EQ(advert.kind, ShownAdvert::Kind::Interstitial);
+    EXPECT_EQ(advert.location, Default);
+    EXPECT_TRUE(network.dismiss(advert.id, AdvertEnd::Close));
+    world.runFrames(2);
+    EXPECT_EQ(events, (Events{"displayed interstitial Default", "closed interstitial Default",
+                              "cached interstitial Default"}));
+}
+
+TEST_F(SecondaryAdNetworkTest, AVideoThatFailsNeverComesOnScreen) {
+    network.holdUntilDismissed = true;
+    network.autoCache = false;
+    network.rewardedVideoOutcome = ShowResult::Failed;
+    network.setRewardedVideoReady(Default, true);
+    network.showRewardedVideo(Default);
+    EXPECT_TRUE(network.shownAdverts().empty());
+    world.step();
+    EXPECT_EQ(events, Events{"video failed Default: The advert at Default could not be shown"});
+}

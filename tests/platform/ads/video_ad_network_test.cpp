@@ -102,3 +102,47 @@ TEST_F(VideoAdNetworkTest, SettingsComeFromTheScene) {
     EXPECT_EQ(net->outcome, ShowResult::Failed);
     EXPECT_EQ(net->showFrames, 3);
 }
+
+TEST_F(VideoAdNetworkTest, AHeldVideoEndsAsTheViewerChoosesAndThePlacementRefills) {
+    network.initialize("1", false);
+    network.holdUntilDismissed = true;
+    network.videoSeconds = 1.0f;
+    network.outcome = ShowResult::Skipped;  // the viewer decides, not the setting
+    world.step();
+    for (ShowResult choice : {ShowResult::Skipped, ShowResult::Finished}) {
+        events.clear();
+        std::optional<ShowResult> result;
+        network.show("rewardedVideo", [&](ShowResult r) { result = r; });
+        world.runFrames(3);
+        ASSERT_EQ(network.shownAdverts().size(), 1u);
+        const ShownAdvert video = network.shownAdverts()[0];
+        EXPECT_EQ(video.location, "rewardedVideo");
+        if (choice == ShowResult::Finished) {
+            world.runFor(1.0);
+            EXPECT_TRUE(network.dismiss(video.id, AdvertEnd::Close));
+        } else {
+            EXPECT_TRUE(network.dismiss(video.id, AdvertEnd::Skip));
+        }
+        EXPECT_FALSE(result.has_value());
+        world.step();
+        EXPECT_EQ(result, choice);
+        const std::string name(showResultName(choice));
+        EXPECT_EQ(events, (Events{"start rewardedVideo", "finish rewardedVideo " + name}));
+        world.step();
+        EXPECT_TRUE(network.isReady("rewardedVideo"));
+    }
+    EXPECT_TRUE(Debug::contains("VideoAdNetwork: skip video at rewardedVideo"));
+    EXPECT_TRUE(Debug::contains("VideoAdNetwork: close video at rewardedVideo"));
+}
+
+TEST_F(VideoAdNetworkTest, TheVideoLengthIsASettingAboveZero) {
+    ads_test::loadScene(world, R"({"objects": [{"name": "Net", "components": [
+        {"type": "VideoAdNetwork", "videoSeconds": 30}]},
+        {"name": "Bad", "components": [{"type": "VideoAdNetwork", "videoSeconds": 0}]}]})");
+    EXPECT_EQ(world.find("Net")->getComponent<VideoAdNetwork>()->videoSeconds, 30.0f);
+    EXPECT_EQ(world.find("Bad")->getComponent<VideoAdNetwork>()->videoSeconds, 15.0f);
+    const auto errors = Debug::capturedTexts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("videoSeconds"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("must be above 0, not 0"), std::string::npos) << errors[0];
+}
