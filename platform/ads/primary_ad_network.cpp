@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/primary_banner_view.hpp"
 #include "platform/core/scene_reader.hpp"
 
 namespace platform::ads {
@@ -15,6 +16,18 @@ void PrimaryAdNetwork::initialize(std::string_view applicationId) {
 std::string PrimaryAdNetwork::loadFailure(std::string_view unitId) const {
     if (unitId.empty()) return "Invalid request: the ad unit id is empty";
     return fills ? std::string() : failureMessage;
+}
+
+std::vector<std::shared_ptr<PrimaryBannerView>> PrimaryAdNetwork::visibleBanners() const {
+    std::vector<std::shared_ptr<PrimaryBannerView>> out;
+    for (const auto& weak : banners_)
+        if (auto banner = weak.lock(); banner && banner->isVisible()) out.push_back(banner);
+    return out;
+}
+
+void PrimaryAdNetwork::addBanner(const std::shared_ptr<PrimaryBannerView>& banner) {
+    std::erase_if(banners_, [](const auto& weak) { return weak.expired(); });
+    banners_.push_back(banner);
 }
 
 void PrimaryAdNetwork::deserialize(const nlohmann::json& settings, SceneReader& reader) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ads/simulated_ad_network.hpp"
 
 namespace platform::ads {
+
+class PrimaryBannerView;
 
 // The primary advertising network (banners and full-screen interstitials), simulated. Its
 // banners and interstitials (PrimaryBannerView, PrimaryInterstitial) ask it for adverts;
@@ -36,10 +40,16 @@ public:
     // The outcome of a load for that unit: empty when it fills, else the failure message.
     std::string loadFailure(std::string_view unitId) const;
 
+    // The banners made for this network that are on screen now, oldest first.
+    std::vector<std::shared_ptr<PrimaryBannerView>> visibleBanners() const;
+    // For PrimaryBannerView::create: the network knows its banners without keeping them.
+    void addBanner(const std::shared_ptr<PrimaryBannerView>& banner);
+
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
     std::string_view networkName() const override { return "PrimaryAdNetwork"; }
 
 private:
+    std::vector<std::weak_ptr<PrimaryBannerView>> banners_;
     bool initialized_ = false;
     std::string applicationId_;
 };

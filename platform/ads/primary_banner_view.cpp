@@ -8,8 +8,10 @@ namespace platform::ads {
 std::shared_ptr<PrimaryBannerView> PrimaryBannerView::create(PrimaryAdNetwork& network,
                                                              std::string unitId, AdSize size,
                                                              AdPosition position) {
-    return std::shared_ptr<PrimaryBannerView>(
+    auto banner = std::shared_ptr<PrimaryBannerView>(
         new PrimaryBannerView(network, std::move(unitId), size, position));
+    network.addBanner(banner);
+    return banner;
 }
 
 PrimaryBannerView::PrimaryBannerView(PrimaryAdNetwork& network, std::string unitId, AdSize size,

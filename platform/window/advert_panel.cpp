@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <string>
 
+#include "platform/ads/primary_ad_network.hpp"
+#include "platform/ads/primary_banner_view.hpp"
 #include "platform/ads/simulated_ad_network.hpp"
 #include "platform/core/world.hpp"
 
@@ -94,11 +96,50 @@ AdvertPanel::Target AdvertPanel::targetAt(const Showing& showing, double now,
     return Target::None;
 }
 
+std::vector<AdvertPanel::Banner> AdvertPanel::banners(const World& world,
+                                                      const Vector2& screenSize) {
+    std::vector<Banner> out;
+    for (const ads::PrimaryAdNetwork* network : world.findObjectsOfType<ads::PrimaryAdNetwork>())
+        for (auto& view : network->visibleBanners()) {
+            const float width = std::min(static_cast<float>(view->size().width), screenSize.x);
+            const float height = std::min(static_cast<float>(view->size().height), screenSize.y);
+            const float y = view->position() == ads::AdPosition::Top ? screenSize.y - height : 0.0f;
+            out.push_back({std::move(view),
+                           {(screenSize.x - width) * 0.5f, y, width, height},
+                           std::string(network->networkName())});
+        }
+    return out;
+}
+
 bool AdvertPanel::press(const World& world, const Vector2& screenSize, const Vector2& point,
                         int button, bool down) {
     const std::optional<Showing> showing = top(world);
-    const bool releasing = button == 0 && !down && pressing_;
-    if (!showing && !releasing) return false;
+    if (showing || (button == 0 && !down && pressing_))
+        return pressPanel(world, screenSize, point, button, down, showing);
+    return pressBanner(world, screenSize, point, button, down);
+}
+
+bool AdvertPanel::pressBanner(const World& world, const Vector2& screenSize, const Vector2& point,
+                              int button, bool down) {
+    std::shared_ptr<ads::PrimaryBannerView> hit;
+    for (const Banner& banner : banners(world, screenSize))
+        if (banner.rect.contains(point)) hit = banner.view;  // the last drawn is on top
+    if (!hit && !(button == 0 && !down && pressingBanner_)) return false;
+    if (button != 0) return true;
+    if (down) {
+        pressingBanner_ = true;
+        pressedBanner_ = hit;
+        return true;
+    }
+    pressingBanner_ = false;
+    const auto pressed = pressedBanner_.lock();
+    pressedBanner_.reset();
+    if (hit && pressed == hit) hit->click();
+    return true;
+}
+
+bool AdvertPanel::pressPanel(const World& world, const Vector2& screenSize, const Vector2& point,
+                             int button, bool down, const std::optional<Showing>& showing) {
     if (button != 0) return true;
     if (down) {
         pressing_ = true;
@@ -123,11 +164,22 @@ bool AdvertPanel::press(const World& world, const Vector2& screenSize, const Vec
 }
 
 void AdvertPanel::draw(const World& world, const Vector2& screenSize) const {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const float h = screenSize.y;
+    for (const Banner& banner : banners(world, screenSize)) {
+        list.AddRectFilled(topLeft(banner.rect, h), bottomRight(banner.rect, h),
+                           toImGui(kBannerColor));
+        list.AddRect(topLeft(banner.rect, h), bottomRight(banner.rect, h),
+                     toImGui(Color::gray()));
+        const float middle = h - banner.rect.center().y;
+        const Color ink{0.2f, 0.2f, 0.2f, 1.0f};
+        centred(list, banner.network, 13.0f, screenSize.x, middle - 14.0f, ink);
+        centred(list, "Advertisement", 13.0f, screenSize.x, middle + 1.0f, ink);
+    }
+
     const std::optional<Showing> showing = top(world);
     if (!showing) return;
-    ImDrawList& list = *ImGui::GetForegroundDrawList();
     const Layout l = layout(screenSize);
-    const float h = screenSize.y;
     const double now = world.time().realtimeSinceStartup;
     list.AddRectFilled(topLeft(l.panel, h), bottomRight(l.panel, h), toImGui(kPanelColor));
 

@@ -79,3 +79,20 @@ TEST_F(PrimaryBannerViewTest, AFailedOrDestroyedBannerShowsNothing) {
     world.runFrames(2);
     EXPECT_EQ(events.size(), 1u);
 }
+
+TEST_F(PrimaryBannerViewTest, TheNetworkKnowsWhichOfItsBannersAreOnScreen) {
+    auto other = PrimaryBannerView::create(network, "other", AdSize{468, 60}, AdPosition::Bottom);
+    EXPECT_TRUE(network.visibleBanners().empty()) << "none has loaded";
+    banner->loadAd({});
+    other->loadAd({});
+    world.step();
+    EXPECT_EQ(network.visibleBanners(),
+              (std::vector<std::shared_ptr<PrimaryBannerView>>{banner, other}));
+    banner->hide();
+    EXPECT_EQ(network.visibleBanners(), std::vector<std::shared_ptr<PrimaryBannerView>>{other});
+    banner->show();
+    other->destroy();
+    EXPECT_EQ(network.visibleBanners(), std::vector<std::shared_ptr<PrimaryBannerView>>{banner});
+    banner.reset();  // the network does not keep a banner nobody holds
+    EXPECT_TRUE(network.visibleBanners().empty());
+}

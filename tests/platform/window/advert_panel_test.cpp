@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ads/primary_ad_network.hpp"
+#include "platform/ads/primary_banner_view.hpp"
 #include "platform/ads/primary_interstitial.hpp"
 #include "platform/ads/secondary_ad_network.hpp"
 #include "platform/core/world.hpp"
@@ -231,4 +232,37 @@ TEST_F(AdvertPanelTest, TheLatestAdvertIsOnTopAndClosingTheWindowLetsTheNetworks
     world.runFrames(2);
     EXPECT_EQ(events, (Events{"displayed interstitial", "displayed video", "closed interstitial",
                               "completed video 7", "closed video"}));
+}
+
+TEST_F(AdvertPanelTest, ABannerIsAStripAtItsEdgeAndAPressOnItIsATap) {
+    auto banner = PrimaryBannerView::create(*primary, "unit", AdSize::standardBanner(),
+                                            AdPosition::Top);
+    banner->onAdOpening.add([this](PrimaryBannerView&) { events.push_back("opening"); });
+    banner->onAdClosed.add([this](PrimaryBannerView&) { events.push_back("closed"); });
+    const Screenshot before = shoot();
+    banner->loadAd({});
+    const Screenshot shown = shoot(2);
+    const auto strips = AdvertPanel::banners(world, kScreen);
+    ASSERT_EQ(strips.size(), 1u);
+    const Rect strip = strips[0].rect;
+    EXPECT_EQ(strip, (Rect{80.0f, 250.0f, 320.0f, 50.0f}));
+    EXPECT_TRUE(near(face(shown, strip), AdvertPanel::kBannerColor));
+    EXPECT_FALSE(near(face(before, strip), AdvertPanel::kBannerColor));
+    EXPECT_FALSE(near(shown.pixel(40, 20), AdvertPanel::kBannerColor)) << "beside it: the scene";
+
+    click(windowX(strip), windowY(strip, kHeight));
+    shoot(3);
+    EXPECT_EQ(events, (Events{"opening", "closed"}));
+    EXPECT_EQ(counter->presses, 0);
+    click(40, 20);
+    shoot();
+    EXPECT_EQ(counter->presses, 1) << "beside the banner the game's button is pressed";
+
+    banner->hide();
+    const Screenshot hidden = shoot();
+    EXPECT_FALSE(near(face(hidden, strip), AdvertPanel::kBannerColor));
+    click(windowX(strip), windowY(strip, kHeight));
+    shoot(3);
+    EXPECT_EQ(counter->presses, 2);
+    EXPECT_EQ(events.size(), 2u);
 }
