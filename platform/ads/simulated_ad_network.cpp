@@ -68,8 +68,8 @@ std::vector<ShownAdvert> SimulatedAdNetwork::shownAdverts() const {
     return out;
 }
 
-int SimulatedAdNetwork::showAdvert(ShownAdvert::Kind kind, std::string location,
-                                   ShowResult result, std::function<void(ShowResult)> end) {
+int SimulatedAdNetwork::showAdvert(ShownAdvert::Kind kind, std::string location, ShowResult result,
+                                   std::function<void(ShowResult)> end) {
     const int id = nextAdvertId_++;
     ShownAdvert advert{id, kind, std::move(location), time().realtimeSinceStartup,
                        kind == ShownAdvert::Kind::Video ? videoSeconds : 0.0f};

@@ -19,9 +19,9 @@ namespace platform::ads {
 // until the viewer closes or skips it (holdUntilDismissed).
 class SimulatedAdNetwork : public Component {
 public:
-    int eventDelayFrames = 1;  // frames until the network answers a call (at least 1)
-    int showFrames = 1;        // frames an advert stays on screen before it closes (at least 1)
-    float videoSeconds = 15.0f;       // how long a video advert runs in real time (above 0)
+    int eventDelayFrames = 1;    // frames until the network answers a call (at least 1)
+    int showFrames = 1;          // frames an advert stays on screen before it closes (at least 1)
+    float videoSeconds = 15.0f;  // how long a video advert runs in real time (above 0)
     bool holdUntilDismissed = false;  // shown adverts wait for dismiss() instead of closing
 
     void update() override;

@@ -88,8 +88,8 @@ AdvertPanel::Layout AdvertPanel::layout(const Vector2& screenSize) {
     return l;
 }
 
-AdvertPanel::Target AdvertPanel::targetAt(const Showing& showing, double now,
-                                          const Layout& layout, const Vector2& point) {
+AdvertPanel::Target AdvertPanel::targetAt(const Showing& showing, double now, const Layout& layout,
+                                          const Vector2& point) {
     const bool ended = showing.advert.ended(now);
     if (ended && layout.closeButton.contains(point)) return Target::Close;
     if (!ended && layout.skipButton.contains(point)) return Target::Skip;
@@ -157,9 +157,8 @@ bool AdvertPanel::pressPanel(const World& world, const Vector2& screenSize, cons
         return true;
     if (targetAt(*showing, world.time().realtimeSinceStartup, layout(screenSize), point) != pressed)
         return true;
-    showing->network->dismiss(showing->advert.id,
-                              pressed == Target::Close ? ads::AdvertEnd::Close
-                                                       : ads::AdvertEnd::Skip);
+    showing->network->dismiss(showing->advert.id, pressed == Target::Close ? ads::AdvertEnd::Close
+                                                                           : ads::AdvertEnd::Skip);
     return true;
 }
 
@@ -169,8 +168,7 @@ void AdvertPanel::draw(const World& world, const Vector2& screenSize) const {
     for (const Banner& banner : banners(world, screenSize)) {
         list.AddRectFilled(topLeft(banner.rect, h), bottomRight(banner.rect, h),
                            toImGui(kBannerColor));
-        list.AddRect(topLeft(banner.rect, h), bottomRight(banner.rect, h),
-                     toImGui(Color::gray()));
+        list.AddRect(topLeft(banner.rect, h), bottomRight(banner.rect, h), toImGui(Color::gray()));
         const float middle = h - banner.rect.center().y;
         const Color ink{0.2f, 0.2f, 0.2f, 1.0f};
         centred(list, banner.network, 13.0f, screenSize.x, middle - 14.0f, ink);

@@ -79,8 +79,8 @@ class AdvertPanel {
     enum class Target { None, Close, Skip };
     static Target targetAt(const Showing& showing, double now, const Layout& layout,
                            const Vector2& point);
-    bool pressPanel(const World& world, const Vector2& screenSize, const Vector2& point,
-                    int button, bool down, const std::optional<Showing>& showing);
+    bool pressPanel(const World& world, const Vector2& screenSize, const Vector2& point, int button,
+                    bool down, const std::optional<Showing>& showing);
     bool pressBanner(const World& world, const Vector2& screenSize, const Vector2& point,
                      int button, bool down);
 

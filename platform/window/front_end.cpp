@@ -41,7 +41,7 @@ FrontEnd::FrontEnd(World& world, FrontEndOptions options)
     input_ = std::make_shared<WindowInput>();
     world_.service<InputSystem>().setProvider(input_);
     adverts_ = std::make_unique<AdvertPanel>();
-    adverts_->holdAdverts(world_);
+    if (options_.holdAdverts) adverts_->holdAdverts(world_);
     open_ = true;
 }
 
@@ -63,7 +63,7 @@ bool FrontEnd::frame() {
     if (!open_) return false;
     handleEvents();
     if (!open_) return false;
-    adverts_->holdAdverts(world_);
+    if (options_.holdAdverts) adverts_->holdAdverts(world_);
     world_.step();
     draw();
     ++framesDrawn_;

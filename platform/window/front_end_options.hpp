@@ -14,6 +14,9 @@ struct FrontEndOptions {
     int frames = 0;
     // Where the last frame is saved as PNG; empty: nowhere.
     std::string screenshot;
+    // Full-screen adverts stay up until the viewer closes or skips them; off, they close by
+    // themselves as in a headless run (for runs nobody watches).
+    bool holdAdverts = true;
 };
 
 }  // namespace platform

@@ -79,12 +79,12 @@ std::vector<LabelRenderer::Placed> LabelRenderer::place(const World& world,
         const auto screen = CameraProjection::worldToScreen(*camera, position, screenSize);
         if (!screen || screen->z > camera->farClipPlane()) continue;
         const int fontSize = label->fontSize() > 0 ? label->fontSize() : kFontOwnSize;
-        const float units = label->characterSize() * static_cast<float>(fontSize) *
-                            kUnitsPerFontSize;
+        const float units =
+            label->characterSize() * static_cast<float>(fontSize) * kUnitsPerFontSize;
         // Very near labels would cover the screen many times over; a few screens is enough.
-        const float line = std::min(
-            units * CameraProjection::pixelsPerUnit(*camera, screen->z, screenSize),
-            4.0f * screenSize.y);
+        const float line =
+            std::min(units * CameraProjection::pixelsPerUnit(*camera, screen->z, screenSize),
+                     4.0f * screenSize.y);
         if (!(line >= kSmallestLine)) continue;
         out.push_back({label, {screen->x, screen->y}, screen->z, line});
     }

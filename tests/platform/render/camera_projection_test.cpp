@@ -25,8 +25,9 @@ class CameraProjectionTest : public testing_support::WorldTest {
         const auto m = CameraProjection::viewProjection(camera, kScreen.x / kScreen.y);
         float clip[4];
         for (int r = 0; r < 4; ++r)
-            clip[r] = m[static_cast<std::size_t>(r)] * p.x + m[static_cast<std::size_t>(4 + r)] * p.y +
-                      m[static_cast<std::size_t>(8 + r)] * p.z + m[static_cast<std::size_t>(12 + r)];
+            clip[r] =
+                m[static_cast<std::size_t>(r)] * p.x + m[static_cast<std::size_t>(4 + r)] * p.y +
+                m[static_cast<std::size_t>(8 + r)] * p.z + m[static_cast<std::size_t>(12 + r)];
         return {(clip[0] / clip[3] + 1.0f) * 0.5f * kScreen.x,
                 (clip[1] / clip[3] + 1.0f) * 0.5f * kScreen.y, clip[2] / clip[3]};
     }
@@ -35,8 +36,8 @@ class CameraProjectionTest : public testing_support::WorldTest {
 };
 
 const std::vector<Vector3> kPoints{
-    {0.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 2.0f}, {-3.0f, 2.0f, 1.0f}, {0.5f, -1.0f, -2.0f},
-    {4.0f, 4.0f, 10.0f},
+    {0.0f, 0.5f, 0.0f},   {1.0f, 0.0f, 2.0f},  {-3.0f, 2.0f, 1.0f},
+    {0.5f, -1.0f, -2.0f}, {4.0f, 4.0f, 10.0f},
 };
 
 }  // namespace
@@ -62,13 +63,13 @@ TEST_F(CameraProjectionTest, WhatTheCameraLooksAtIsTheScreensCentre) {
 TEST_F(CameraProjectionTest, PointsBehindTheCameraOrBeforeItsNearPlaneHaveNoScreenPoint) {
     const Transform& eye = camera.transform();
     for (float ahead : {-4.0f, -0.01f, 0.0f, 0.2f})
-        EXPECT_FALSE(CameraProjection::worldToScreen(
-                         camera, eye.position() + eye.forward() * ahead, kScreen)
-                         .has_value())
+        EXPECT_FALSE(
+            CameraProjection::worldToScreen(camera, eye.position() + eye.forward() * ahead, kScreen)
+                .has_value())
             << ahead;
-    EXPECT_TRUE(CameraProjection::worldToScreen(camera, eye.position() + eye.forward() * 0.31f,
-                                                kScreen)
-                    .has_value());
+    EXPECT_TRUE(
+        CameraProjection::worldToScreen(camera, eye.position() + eye.forward() * 0.31f, kScreen)
+            .has_value());
 }
 
 TEST_F(CameraProjectionTest, TheDrawingMatrixPutsPointsWhereWorldToScreenDoes) {

@@ -22,7 +22,8 @@ const Color kRed{1.0f, 0.0f, 0.0f, 0.8f};  // a tag's colour keeps the base's al
 
 std::vector<std::string> plainLines(std::string_view text, bool markup = true) {
     std::vector<std::string> out;
-    for (const auto& line : RichText::parse(text, kBase, markup)) out.push_back(RichText::plain(line));
+    for (const auto& line : RichText::parse(text, kBase, markup))
+        out.push_back(RichText::plain(line));
     return out;
 }
 
@@ -44,7 +45,7 @@ TEST_F(RichTextTest, TagsAreTakenOutAndOtherBracketsStay) {
         {"a<quad material=1 size=20 x=0.1 y=0.1 width=0.5 height=0.5>b", {"ab"}},
         {"I <3 you", {"I <3 you"}},
         {"<foo>x</foo>", {"<foo>x</foo>"}},
-        {"x</b>", {"x</b>"}},                          // closes nothing
+        {"x</b>", {"x</b>"}},                                // closes nothing
         {"<color=#12>x</color>", {"<color=#12>x</color>"}},  // no colour
         {"<size=big>x</size>", {"<size=big>x</size>"}},
         {"<b>x", {"x"}},  // left open: bold to the end
@@ -63,8 +64,8 @@ TEST_F(RichTextTest, WithoutMarkupTheTagsAreText) {
 }
 
 TEST_F(RichTextTest, RunsCarryTheirColourAndBoldAcrossLines) {
-    const auto lines =
-        RichText::parse("a<color=#ff0000>b<b>c\nd</b></color>e\n\n<color=\"blue\">f</color>", kBase);
+    const auto lines = RichText::parse(
+        "a<color=#ff0000>b<b>c\nd</b></color>e\n\n<color=\"blue\">f</color>", kBase);
     ASSERT_EQ(lines.size(), 4u);
     using Run = RichText::Run;
     EXPECT_EQ(lines[0], (RichText::Line{Run{"a", kBase}, Run{"b", kRed}, Run{"c", kRed, true}}));

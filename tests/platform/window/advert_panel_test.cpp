@@ -184,7 +184,8 @@ TEST_F(AdvertPanelTest, ARewardedVideoSkippedOrWatchedToItsEndGivesItsResult) {
     // The bar has run a little: filled at its start, not at its end.
     const Rect& bar = layout.progressBar;
     const int barY = kHeight - 1 - static_cast<int>(bar.center().y);
-    EXPECT_TRUE(near(running.pixel(static_cast<int>(bar.x) + 2, barY), AdvertPanel::kProgressColor));
+    EXPECT_TRUE(
+        near(running.pixel(static_cast<int>(bar.x) + 2, barY), AdvertPanel::kProgressColor));
     EXPECT_FALSE(
         near(running.pixel(static_cast<int>(bar.xMax()) - 3, barY), AdvertPanel::kProgressColor));
 
@@ -235,8 +236,8 @@ TEST_F(AdvertPanelTest, TheLatestAdvertIsOnTopAndClosingTheWindowLetsTheNetworks
 }
 
 TEST_F(AdvertPanelTest, ABannerIsAStripAtItsEdgeAndAPressOnItIsATap) {
-    auto banner = PrimaryBannerView::create(*primary, "unit", AdSize::standardBanner(),
-                                            AdPosition::Top);
+    auto banner =
+        PrimaryBannerView::create(*primary, "unit", AdSize::standardBanner(), AdPosition::Top);
     banner->onAdOpening.add([this](PrimaryBannerView&) { events.push_back("opening"); });
     banner->onAdClosed.add([this](PrimaryBannerView&) { events.push_back("closed"); });
     const Screenshot before = shoot();
@@ -265,4 +266,22 @@ TEST_F(AdvertPanelTest, ABannerIsAStripAtItsEdgeAndAPressOnItIsATap) {
     shoot(3);
     EXPECT_EQ(counter->presses, 2);
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(AdvertPanelTest, ARunThatDoesNotHoldAdvertsLetsThemCloseByThemselves) {
+    frontEnd.reset();
+    FrontEndOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.visible = false;
+    options.holdAdverts = false;
+    frontEnd = std::make_unique<FrontEnd>(world, options);
+    ASSERT_TRUE(frontEnd->isOpen());
+    secondary->setInterstitialReady("Default", true);
+    secondary->showInterstitial("Default");
+    const Rect middle{kWidth / 2.0f - 1.0f, kHeight / 2.0f - 1.0f, 2.0f, 2.0f};
+    EXPECT_TRUE(near(at(shoot(), middle), AdvertPanel::kPanelColor)) << "up while it shows";
+    const Screenshot after = shoot();
+    EXPECT_EQ(events, (Events{"displayed interstitial", "closed interstitial"}));
+    EXPECT_FALSE(near(at(after, middle), AdvertPanel::kPanelColor));
 }

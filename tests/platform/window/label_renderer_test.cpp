@@ -119,11 +119,11 @@ TEST_F(LabelRendererTest, ALabelIsDrawnWhereTheCameraProjectsIt) {
     EXPECT_NEAR((box.top + box.bottom) / 2, y, 4);
     EXPECT_LT(box.bottom, kHeight / 2);
     // characterSize 0.5 at the font's own size is a line of 0.65 units.
-    const float line = 0.65f * CameraProjection::pixelsPerUnit(
-                                   *camera,
-                                   Vector3::distance(camera->transform().position(),
-                                                     label->transform().position()),
-                                   kScreen);
+    const float line =
+        0.65f * CameraProjection::pixelsPerUnit(*camera,
+                                                Vector3::distance(camera->transform().position(),
+                                                                  label->transform().position()),
+                                                kScreen);
     EXPECT_GT(box.height(), 0.4f * line);
     EXPECT_LE(box.height(), line + 1.0f);
 
