@@ -74,8 +74,9 @@ std::vector<LabelRenderer::Placed> LabelRenderer::place(const World& world,
     if (!camera || screenSize.x <= 0.0f || screenSize.y <= 0.0f) return out;
     for (const WorldSpaceLabel* label : world.findObjectsOfType<WorldSpaceLabel>()) {
         if (!label->enabled() || label->text().empty()) continue;
-        const Transform& at = label->transform();
-        const Vector3 position = at.position() + at.forward() * label->offsetZ();
+        // Labels face the viewer, so their depth offset runs along the view.
+        const Vector3 position =
+            label->transform().position() + camera->transform().forward() * label->offsetZ();
         const auto screen = CameraProjection::worldToScreen(*camera, position, screenSize);
         if (!screen || screen->z > camera->farClipPlane()) continue;
         const int fontSize = label->fontSize() > 0 ? label->fontSize() : kFontOwnSize;

@@ -12,13 +12,14 @@ class WorldSpaceLabel;
 // Draws the world-space labels of the scene over it: each enabled label of an active object
 // in front of the main camera, at the point its object projects to, as large as its size
 // seen from there, anchored, aligned and coloured as it says. Nearer labels cover farther
-// ones. Screen units are pixels, origin bottom-left, y up.
+// ones. A label always faces the viewer; offsetZ moves it along the view, away from the
+// viewer when positive. Screen units are pixels, origin bottom-left, y up.
 class LabelRenderer {
   public:
     // A label's place on the screen this frame.
     struct Placed {
         const WorldSpaceLabel* label;
-        Vector2 point;     // where its object (pushed by offsetZ) projects to
+        Vector2 point;     // where its object, moved by offsetZ, projects to
         float depth;       // in front of the camera
         float lineHeight;  // pixels
     };

@@ -198,3 +198,25 @@ TEST_F(LabelRendererTest, MarkupIsHonouredNotShown) {
     const Box raw = letters(shoot());
     EXPECT_EQ(raw.pixels, 0) << "without markup the text is white, tags and all";
 }
+
+TEST_F(LabelRendererTest, OffsetZMovesALabelAlongTheViewAndFartherLabelsComeFirst) {
+    auto before = LabelRenderer::place(world, kScreen);
+    ASSERT_EQ(before.size(), 1u);
+    label->setOffsetZ(3.0f);
+    auto pushed = LabelRenderer::place(world, kScreen);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_NEAR(pushed[0].depth, before[0].depth + 3.0f, 1e-3f);
+    EXPECT_NEAR(pushed[0].lineHeight * pushed[0].depth, before[0].lineHeight * before[0].depth,
+                1e-2f);
+
+    auto& other = world.createGameObject("Near");
+    other.transform().setPosition({0.0f, 1.0f, -2.0f});
+    auto& nearLabel = other.addComponent<WorldSpaceLabel>();
+    nearLabel.setText("near");
+    const auto both = LabelRenderer::place(world, kScreen);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].label, label) << "the farther is drawn first, under the nearer";
+    EXPECT_EQ(both[1].label, &nearLabel);
+    nearLabel.setText("");
+    EXPECT_EQ(LabelRenderer::place(world, kScreen).size(), 1u) << "nothing to show";
+}
