@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/core/ref.hpp"
@@ -12,6 +13,7 @@ union SDL_Event;
 namespace platform {
 
 class Button;
+class FrontEndClient;
 class SceneRenderer;
 class UiRenderer;
 class Window;
@@ -21,7 +23,8 @@ class World;
 // Shows a world in a window: each frame takes the window's events (keyboard and mouse into
 // the engine's input, presses on buttons), steps the world by one frame and draws its scene
 // and interface. The world keeps its fixed frame step, so a run is the same with or without
-// the window.
+// the window. A client, when set, decides how many world frames a drawn frame steps, draws
+// over the scene and gets the keys and mouse the interface does not take.
 class FrontEnd {
   public:
     FrontEnd(World& world, FrontEndOptions options);
@@ -36,18 +39,26 @@ class FrontEnd {
     // The last frame drawn.
     Screenshot capture() const;
     int framesDrawn() const { return framesDrawn_; }
+    // Not owned; it must outlive its use here (null: none).
+    void setClient(FrontEndClient* client) { client_ = client; }
+
+    // Where the mouse is, in pixels from the bottom-left, for a window point (events count
+    // from the top-left in window points).
+    Vector2 screenPoint(int x, int y) const;
+    Vector2 screenSize() const;
 
     // Runs options.frames frames (or until the window is closed) and saves the last one to
     // options.screenshot when set. Exit status: 0, or 1 when there was no window or the
     // screenshot could not be written.
-    static int run(World& world, const FrontEndOptions& options);
+    static int run(World& world, const FrontEndOptions& options, FrontEndClient* client = nullptr);
 
   private:
     void handleEvents();
     void handleEvent(const SDL_Event& event);
     void handleMouseButton(const SDL_Event& event, bool down);
-    Vector2 screenPoint(int x, int y) const;
-    Vector2 screenSize() const;
+    void handleMouseMotion(const SDL_Event& event);
+    void handleMouseWheel(const SDL_Event& event);
+    bool interfaceTakesMouse() const;
     void draw();
 
     World& world_;
@@ -57,6 +68,10 @@ class FrontEnd {
     std::unique_ptr<UiRenderer> ui_;
     std::shared_ptr<WindowInput> input_;
     Ref<Button> pressed_;  // where the left button went down
+    FrontEndClient* client_ = nullptr;
+    std::array<bool, 3> scenePress_{};  // each button's press was on the scene
+    Vector2 pressPoint_;                // where the left button went down
+    Vector2 mousePoint_;
     bool imgui_ = false;
     bool open_ = false;
     int framesDrawn_ = 0;
