@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -346,7 +348,8 @@ TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) 
     fs::remove_all(report);
     folkvale::CommandLine again(out, err, false);
     again.setViewRunner(TownViewer::run);
-    EXPECT_EQ(again.run({"folkvale", "view", "--citizens", "2", "--quiet", "--minutes", "0.01",
+    const std::string yard = dir.write("Yard.json", folkvale_test::yardScene(2)).string();
+    EXPECT_EQ(again.run({"folkvale", "view", "--scene", yard, "--quiet", "--minutes", "0.01",
                          "--report", report, "--width", "240", "--height", "200", "--frames", "1",
                          "--screenshot", nowhere}),
               folkvale::CommandLine::kFailed);
@@ -354,4 +357,26 @@ TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) 
               std::string::npos)
         << err.str();
     EXPECT_TRUE(fs::exists(fs::path(report) / "summary.json"));
+}
+
+TEST(TownViewerRunTest, WithoutAWindowTheRunFailsButStillLeavesItsReport) {
+    crowd::resetClassWideState();
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+    ::setenv("SDL_VIDEODRIVER", "none_such", 1);  // no display SDL can use
+    testing_support::TempDir dir;
+    const std::string report = (dir.path() / "report").string();
+    std::ostringstream out, err;
+    folkvale::CommandLine program(out, err, false);
+    program.setViewRunner(TownViewer::run);
+    const std::string yard = dir.write("Yard.json", folkvale_test::yardScene(2)).string();
+    const int status = program.run({"folkvale", "view", "--scene", yard, "--quiet", "--minutes",
+                                    "0.01", "--report", report, "--frames", "1"});
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, folkvale::CommandLine::kFailed);
+    EXPECT_EQ(err.str(), "folkvale view: no window could be opened (see the report's debug.log)\n");
+    EXPECT_TRUE(fs::exists(fs::path(report) / "summary.json"));
+    std::ifstream log(fs::path(report) / "debug.log");
+    const std::string text{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(text.find("[error] Window: no video display"), std::string::npos) << text;
 }
