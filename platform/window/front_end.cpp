@@ -71,10 +71,9 @@ bool FrontEnd::frame() {
 
 Screenshot FrontEnd::capture() const { return window_ ? window_->readPixels() : Screenshot{}; }
 
-int FrontEnd::run(World& world, const FrontEndOptions& options, FrontEndClient* client) {
+int FrontEnd::run(World& world, const FrontEndOptions& options) {
     FrontEnd frontEnd(world, options);
     if (!frontEnd.isOpen()) return 1;
-    frontEnd.setClient(client);
     while (options.frames <= 0 || frontEnd.framesDrawn() < options.frames)
         if (!frontEnd.frame()) break;
     if (options.screenshot.empty()) return 0;

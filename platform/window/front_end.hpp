@@ -42,20 +42,17 @@ class FrontEnd {
     // Not owned; it must outlive its use here (null: none).
     void setClient(FrontEndClient* client) { client_ = client; }
 
-    // Where the mouse is, in pixels from the bottom-left, for a window point (events count
-    // from the top-left in window points).
-    Vector2 screenPoint(int x, int y) const;
-    Vector2 screenSize() const;
-
     // Runs options.frames frames (or until the window is closed) and saves the last one to
     // options.screenshot when set. Exit status: 0, or 1 when there was no window or the
     // screenshot could not be written.
-    static int run(World& world, const FrontEndOptions& options, FrontEndClient* client = nullptr);
+    static int run(World& world, const FrontEndOptions& options);
 
   private:
     void handleEvents();
     void handleEvent(const SDL_Event& event);
     void handleMouseButton(const SDL_Event& event, bool down);
+    Vector2 screenPoint(int x, int y) const;
+    Vector2 screenSize() const;
     void handleMouseMotion(const SDL_Event& event);
     void handleMouseWheel(const SDL_Event& event);
     bool interfaceTakesMouse() const;
