@@ -8,6 +8,7 @@
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/view_options.hpp"
 
 namespace folkvale {
 
@@ -40,6 +41,36 @@ CLI::Validator positiveNumber(const std::string& what) {
         "", "");
 }
 
+constexpr long long kSmallestWindow = 200;
+
+// The options of a run, shared by simulate and view.
+void addRunOptions(CLI::App& command, SimulateOptions& sim) {
+    command.add_option("--scene", sim.scene, "Scene name (assets/scenes) or scene file")
+        ->type_name("NAME|FILE")
+        ->capture_default_str();
+    command
+        .add_option("--population", sim.population, "Population file to use instead of the scene's")
+        ->type_name("FILE");
+    command.add_option("--citizens", sim.citizens, "Number of citizens (overrides the quantity)")
+        ->type_name("N")
+        ->check(wholeNumber(0, "a whole number of 0 or more"));
+    command.add_option("--minutes", sim.minutes, "Game time to simulate, in minutes")
+        ->type_name("M")
+        ->capture_default_str()
+        ->check(positiveNumber("a number of minutes above 0"));
+    command.add_option("--seed", sim.seed, "Seed of the random generator")
+        ->type_name("S")
+        ->capture_default_str()
+        ->check(wholeNumber(0, "a whole number of 0 or more"));
+    command.add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
+        ->type_name("DIR");
+    command.add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")
+        ->type_name("SECONDS")
+        ->capture_default_str()
+        ->check(positiveNumber("a number of seconds above 0"));
+    command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+}
+
 }  // namespace
 
 CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTerminal)
@@ -53,31 +84,28 @@ int CommandLine::run(const std::vector<std::string>& args) {
     SimulateOptions sim;
     auto* simulate = app.add_subcommand(
         "simulate", "Run a scene headless, show progress, write a report folder");
-    simulate->add_option("--scene", sim.scene, "Scene name (assets/scenes) or scene file")
-        ->type_name("NAME|FILE")
-        ->capture_default_str();
-    simulate
-        ->add_option("--population", sim.population,
-                     "Population file to use instead of the scene's")
-        ->type_name("FILE");
-    simulate->add_option("--citizens", sim.citizens, "Number of citizens (overrides the quantity)")
-        ->type_name("N")
-        ->check(wholeNumber(0, "a whole number of 0 or more"));
-    simulate->add_option("--minutes", sim.minutes, "Game time to simulate, in minutes")
-        ->type_name("M")
+    addRunOptions(*simulate, sim);
+
+    ViewOptions view;
+    auto* viewCmd = app.add_subcommand(
+        "view", "Watch a scene's run live in a window (the same run and report as simulate)");
+    addRunOptions(*viewCmd, view.run);
+    viewCmd->add_option("--width", view.width, "Window width in pixels")
+        ->type_name("PIXELS")
         ->capture_default_str()
-        ->check(positiveNumber("a number of minutes above 0"));
-    simulate->add_option("--seed", sim.seed, "Seed of the random generator")
-        ->type_name("S")
+        ->check(wholeNumber(kSmallestWindow, "a whole number of pixels of 200 or more"));
+    viewCmd->add_option("--height", view.height, "Window height in pixels")
+        ->type_name("PIXELS")
         ->capture_default_str()
-        ->check(wholeNumber(0, "a whole number of 0 or more"));
-    simulate->add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
-        ->type_name("DIR");
-    simulate->add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")
-        ->type_name("SECONDS")
-        ->capture_default_str()
-        ->check(positiveNumber("a number of seconds above 0"));
-    simulate->add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+        ->check(wholeNumber(kSmallestWindow, "a whole number of pixels of 200 or more"));
+    auto* frames = viewCmd
+                       ->add_option("--frames", view.frames,
+                                    "Frames to draw before the window closes by itself")
+                       ->type_name("N")
+                       ->check(wholeNumber(1, "a whole number of 1 or more"));
+    viewCmd->add_option("--screenshot", view.screenshot, "Save the last frame drawn as PNG")
+        ->type_name("FILE")
+        ->needs(frames);
 
     std::string exportScene = "Town";
     std::optional<std::string> exportOut;
@@ -103,7 +131,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         const CLI::App* shown = &app;
-        for (auto* sub : {simulate, exportCmd, validate})
+        for (auto* sub : {simulate, viewCmd, exportCmd, validate})
             if (sub->parsed()) shown = sub;
         out_ << shown->help();
         return kOk;
@@ -112,7 +140,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         return kOk;
     } catch (const CLI::ParseError& e) {
         std::string where = "folkvale";
-        for (auto* sub : {simulate, exportCmd, validate})
+        for (auto* sub : {simulate, viewCmd, exportCmd, validate})
             if (sub->parsed()) where += " " + sub->get_name();
         err_ << where << ": " << e.what() << " (see " << where << " --help)\n";
         return kBadInput;
@@ -130,6 +158,21 @@ int CommandLine::run(const std::vector<std::string>& args) {
             return kFailed;
         }
         return kOk;
+    }
+    if (viewCmd->parsed()) {
+        if (!viewRunner_) {
+            err_ << "folkvale view: " << kNoWindow << "\n";
+            return kBadInput;
+        }
+        Simulation simulation(view.run, out_, terminal_);
+        simulation.setCommand("view");
+        if (!simulation.prepare(error)) {
+            err_ << "folkvale view: " << error << "\n";
+            return kBadInput;
+        }
+        const int status = viewRunner_(simulation, view, error);
+        if (status != kOk) err_ << "folkvale view: " << error << "\n";
+        return status;
     }
     if (exportCmd->parsed()) {
         PopulationExport exporter(exportScene, exportOut);

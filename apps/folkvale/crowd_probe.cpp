@@ -130,14 +130,7 @@ PopulationSample CrowdProbe::sample(double gameTime) {
         s.energyMin = lowest;
     }
     // The statistics log's own computation, and its line in the debug log.
-    crowd::Log::Indices indices;
-    if (crowd::Log* log = world_.findObjectOfType<crowd::Log>()) {
-        indices = log->calculaIndices();
-    } else {
-        indices = crowd::Log::computeIndices();
-        platform::Debug::log(
-            crowd::Log::indicesLine(static_cast<float>(world_.time().time), indices));
-    }
+    const crowd::Log::Indices indices = writeIndices(world_);
     s.shannon = indices.shannon;
     s.evenness = indices.evenness;
     for (const auto& slot : crowd::CitizenFactory::listaProdutores)
@@ -160,6 +153,21 @@ TownView CrowdProbe::view() const {
     for (const crowd::GajoFollower* f : world_.findObjectsOfType<crowd::GajoFollower>())
         v.people.push_back({f->transform().position(), Activity::Following});
     return v;
+}
+
+crowd::Log::Indices CrowdProbe::writeIndices(platform::World& world, std::string* line) {
+    crowd::Log::Indices indices;
+    if (crowd::Log* log = world.findObjectOfType<crowd::Log>()) {
+        indices = log->calculaIndices();
+    } else {
+        indices = crowd::Log::computeIndices();
+        platform::Debug::log(
+            crowd::Log::indicesLine(static_cast<float>(world.time().time), indices));
+    }
+    // The line just written: the log's last.
+    if (line && !platform::Debug::captured().empty())
+        *line = platform::Debug::captured().back().text;
+    return indices;
 }
 
 int CrowdProbe::citizensCreated() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "apps/folkvale/population_probe.hpp"
+#include "crowd/population/log.hpp"
 
 namespace platform {
 class World;
@@ -23,6 +25,10 @@ class CrowdProbe : public PopulationProbe {
     PopulationSample sample(double gameTime) override;
     TownView view() const override;
     int citizensCreated() const override;
+
+    // The statistics log's indices now, with their line written to the debug log: by the
+    // scene's log when it has one, otherwise in its words. The line is also given in line.
+    static crowd::Log::Indices writeIndices(platform::World& world, std::string* line = nullptr);
 
   private:
     struct Seen {

@@ -81,7 +81,7 @@ nlohmann::json RunSummary::toJson() const {
 std::string RunSummary::table() const {
     const PopulationSample last = samples.empty() ? PopulationSample{} : samples.back();
     std::string out;
-    out += fmt::format("folkvale simulate: {} (seed {}), {:.1f} min of game time in {} frames\n",
+    out += fmt::format("folkvale {}: {} (seed {}), {:.1f} min of game time in {} frames\n", command,
                        sceneName, options.seed, gameSeconds / 60.0, frames);
     out += fmt::format("  {:<22}{}\n", "population file",
                        populationFile.empty() ? "(none)" : populationFile);

@@ -16,6 +16,7 @@ namespace folkvale {
 // block holds the wall time, the simulated seconds per wall second and the peak memory.
 struct RunSummary {
     SimulateOptions options;
+    std::string command = "simulate";  // the folkvale command that ran, for the table
     std::string sceneName;
     std::string sceneFile;
     std::string populationFile;  // the population file the crowd read

@@ -1,5 +1,6 @@
 #include "apps/folkvale/simulation.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -110,7 +111,36 @@ bool Simulation::prepare(std::string& error) {
     return true;
 }
 
+// What a run holds between start and finish, in the order it is made (and unmade in
+// reverse): the log file and the assets overlay outlive the world.
+struct Simulation::Live {
+    DebugLogFile log;
+    AssetsOverlay overlay;
+    ProcessMeter meter;
+    std::unique_ptr<platform::World> world;
+    std::unique_ptr<PopulationProbe> probe;
+    std::unique_ptr<ProgressReporter> progress;
+    ProgressReporter::Figures figures;
+    int nextSample = 1;
+    std::int64_t frames = 0;
+};
+
+namespace {
+constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
+}  // namespace
+
+Simulation::~Simulation() = default;
+
 bool Simulation::run(std::string& error) {
+    if (!start(error)) return false;
+    while (running()) {
+        live_->world->step();
+        afterFrame();
+    }
+    return finish(error);
+}
+
+bool Simulation::start(std::string& error) {
     // A fresh crowd, on the assets the command was started with.
     const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
     crowd::resetClassWideState();
@@ -126,75 +156,116 @@ bool Simulation::run(std::string& error) {
         error = "cannot create the report folder \"" + report.string() + "\": " + ec.message();
         return false;
     }
-    DebugLogFile log;
-    if (!log.open(report / "debug.log", error)) return false;
-
-    AssetsOverlay overlay;
+    auto live = std::make_unique<Live>();
+    if (!live->log.open(report / "debug.log", error)) return false;
     if (populationXml_ &&
-        !overlay.create(platform::Resources::assetsRoot(), *populationXml_, error))
+        !live->overlay.create(platform::Resources::assetsRoot(), *populationXml_, error))
         return false;
+    live_ = std::move(live);
 
-    ProcessMeter meter;
     summary_.options = options_;
     summary_.sceneName = scene_->name();
     summary_.sceneFile = scene_->file().string();
     summary_.populationFile = populationFile_;
     summary_.samples.clear();
 
-    {
-        platform::World world;
-        world.setFrameStep(kFrameStep);
-        world.sceneManager().load(scene_->description());
-        auto probe = probeFactory_(world);
+    live_->world = std::make_unique<platform::World>();
+    live_->world->setFrameStep(kFrameStep);
+    live_->world->sceneManager().load(scene_->description());
+    live_->probe = probeFactory_(*live_->world);
+    const ProcessMeter* meter = &live_->meter;
+    live_->progress = std::make_unique<ProgressReporter>(out_, terminal_,
+                                                         [meter] { return meter->wallSeconds(); });
+    live_->figures.totalGameTime = options_.minutes * 60.0;
+    takeSample(0.0);
+    return true;
+}
 
-        const double total = options_.minutes * 60.0;
-        ProgressReporter progress(out_, terminal_, [&meter] { return meter.wallSeconds(); });
-        ProgressReporter::Figures figures;
-        figures.totalGameTime = total;
-        auto takeSample = [&](double at) {
-            summary_.samples.push_back(probe->sample(at));
-            const auto& s = summary_.samples.back();
-            figures.citizensAlive = s.citizensAlive;
-            figures.zombies = s.zombies;
-            figures.linksInProgress = s.linksInProgress;
-            figures.shannon = s.shannon;
-        };
-        takeSample(0.0);
-        int nextSample = 1;
-        std::int64_t frames = 0;
-        constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
-        while (world.time().time < total - kSlack) {
-            world.step();
-            ++frames;
-            probe->observeFrame();
-            const double now = world.time().time;
-            if (now >= nextSample * options_.sampleEvery - kSlack) {
-                takeSample(nextSample * options_.sampleEvery);
-                ++nextSample;
-            }
-            if (!options_.quiet) {
-                figures.gameTime = now;
-                figures.simSecondsPerWallSecond = now / std::max(meter.wallSeconds(), 1e-9);
-                progress.update(figures);
-            }
-        }
-        if (summary_.samples.back().gameTime < total - kSlack) takeSample(total);
-        summary_.frames = frames;
-        summary_.gameSeconds = world.time().time;
-        summary_.citizensCreated = probe->citizensCreated();
-        summary_.wallSeconds = meter.wallSeconds();
-        if (!options_.quiet) {
-            figures.gameTime = summary_.gameSeconds;
-            figures.simSecondsPerWallSecond = summary_.simSecondsPerWallSecond();
-            progress.finish(figures);
-        }
-        if (!writeReport(world, *probe, error)) return false;
+void Simulation::takeSample(double at) {
+    summary_.samples.push_back(live_->probe->sample(at));
+    const auto& s = summary_.samples.back();
+    live_->figures.citizensAlive = s.citizensAlive;
+    live_->figures.zombies = s.zombies;
+    live_->figures.linksInProgress = s.linksInProgress;
+    live_->figures.shannon = s.shannon;
+}
+
+bool Simulation::running() const {
+    return live_ && live_->world->time().time < live_->figures.totalGameTime - kSlack;
+}
+
+int Simulation::framesLeft(int most) const {
+    if (!live_) return 0;
+    // The world's next frames, as it adds them up.
+    const platform::Time& t = live_->world->time();
+    const double step = static_cast<float>(std::min(kFrameStep, t.maximumDeltaTime) * t.timeScale);
+    double now = t.time;
+    int frames = 0;
+    while (frames < most && now < live_->figures.totalGameTime - kSlack) {
+        now += step;
+        ++frames;
+    }
+    return frames;
+}
+
+void Simulation::afterFrame() {
+    Live& live = *live_;
+    ++live.frames;
+    live.probe->observeFrame();
+    const double now = live.world->time().time;
+    if (now >= live.nextSample * options_.sampleEvery - kSlack) {
+        takeSample(live.nextSample * options_.sampleEvery);
+        ++live.nextSample;
+    }
+    live.figures.gameTime = now;
+    live.figures.simSecondsPerWallSecond = now / std::max(live.meter.wallSeconds(), 1e-9);
+    if (!options_.quiet) live.progress->update(live.figures);
+}
+
+bool Simulation::finish(std::string& error) {
+    if (!live_) {
+        error = "the run was not started";
+        return false;
+    }
+    Live& live = *live_;
+    platform::World& world = *live.world;
+    const double total = live.figures.totalGameTime;
+    // A run closed early ends its timeline where it stopped.
+    const double end = world.time().time >= total - kSlack ? total : world.time().time;
+    if (summary_.samples.back().gameTime < end - kSlack) takeSample(end);
+    summary_.frames = live.frames;
+    summary_.gameSeconds = world.time().time;
+    summary_.citizensCreated = live.probe->citizensCreated();
+    summary_.wallSeconds = live.meter.wallSeconds();
+    if (!options_.quiet) {
+        live.figures.gameTime = summary_.gameSeconds;
+        live.figures.simSecondsPerWallSecond = summary_.simSecondsPerWallSecond();
+        live.progress->finish(live.figures);
+    }
+    const bool written = writeReport(world, *live.probe, error);
+    live.probe.reset();
+    live.world.reset();
+    if (!written) {
+        live_.reset();
+        return false;
     }
     summary_.peakMemoryBytes = ProcessMeter::peakMemoryBytes();
-    log.flush();
-    if (!summary_.write(report / "summary.json", error)) return false;
+    live.log.flush();
+    const fs::path report = summary_.reportFolder;
+    const bool summaryWritten = summary_.write(report / "summary.json", error);
+    live_.reset();
+    if (!summaryWritten) return false;
     if (!options_.quiet) out_ << summary_.table() << std::flush;
     return true;
+}
+
+platform::World* Simulation::world() const { return live_ ? live_->world.get() : nullptr; }
+
+PopulationProbe* Simulation::probe() const { return live_ ? live_->probe.get() : nullptr; }
+
+const ProgressReporter::Figures& Simulation::figures() const {
+    static const ProgressReporter::Figures none;
+    return live_ ? live_->figures : none;
 }
 
 bool Simulation::writeReport(platform::World& world, PopulationProbe& probe, std::string& error) {

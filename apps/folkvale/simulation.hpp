@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/folkvale/population_probe.hpp"
+#include "apps/folkvale/progress_reporter.hpp"
 #include "apps/folkvale/run_summary.hpp"
 #include "apps/folkvale/scene_choice.hpp"
 #include "apps/folkvale/simulate_options.hpp"
@@ -27,9 +28,14 @@ class Simulation {
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
     Simulation(SimulateOptions options, std::ostream& out, bool terminal);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
 
     // The probe reading the crowd; the real crowd's unless a test gives another.
     void setProbeFactory(ProbeFactory factory) { probeFactory_ = std::move(factory); }
+    // The command named in the summary table ("simulate" unless told).
+    void setCommand(std::string name) { summary_.command = std::move(name); }
 
     // Checks the options against the files they name (the scene, the population file, the
     // report folder). Nothing is written. False with one line saying what is wrong.
@@ -38,9 +44,28 @@ class Simulation {
     // the report cannot be written.
     bool run(std::string& error);
 
+    // The same run for a program that drives the frames itself (the window viewer): start
+    // after prepare, then one afterFrame for every world step while running, then finish,
+    // which writes the report of the time run so far (false with why in error when it cannot
+    // be written, or when start could not make the report folder).
+    bool start(std::string& error);
+    bool running() const;
+    // How many of the next `most` frames the run still has.
+    int framesLeft(int most) const;
+    void afterFrame();
+    bool finish(std::string& error);
+    // Between start and finish; null otherwise.
+    platform::World* world() const;
+    PopulationProbe* probe() const;
+    // The progress line's figures as of the last frame (speed included, even when quiet).
+    const ProgressReporter::Figures& figures() const;
+
     const RunSummary& summary() const { return summary_; }
 
   private:
+    struct Live;
+
+    void takeSample(double at);
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
 
     SimulateOptions options_;
@@ -51,6 +76,7 @@ class Simulation {
     std::string populationFile_;                // the file the crowd's population comes from
     std::optional<std::string> populationXml_;  // the text it reads in its place, if any
     RunSummary summary_;
+    std::unique_ptr<Live> live_;
 };
 
 }  // namespace folkvale

@@ -25,22 +25,11 @@ enum Colour : PLINT {
 };
 
 std::vector<PlotFile::Rgb> palette() {
-    return {{255, 255, 255},
-            {30, 30, 30},
-            {226, 232, 214},
-            {190, 200, 175},
-            {120, 105, 95},
-            {20, 60, 160},
-            {240, 200, 0},
-            // resting, walking, wandering, trading, courting, eating, zombie, following
-            {150, 150, 150},
-            {31, 120, 180},
-            {60, 170, 220},
-            {230, 120, 0},
-            {220, 40, 130},
-            {40, 160, 60},
-            {110, 20, 20},
-            {160, 100, 200}};
+    std::vector<PlotFile::Rgb> colours = {{255, 255, 255}, {30, 30, 30},   {226, 232, 214},
+                                          {190, 200, 175}, {120, 105, 95}, {20, 60, 160},
+                                          {240, 200, 0}};
+    for (const auto& c : kActivityColours) colours.push_back({c[0], c[1], c[2]});
+    return colours;
 }
 
 struct Bounds {

@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/window/advert_panel.hpp"
 #include "platform/window/label_renderer.hpp"
+#include "platform/window/front_end_client.hpp"
 #include "platform/window/scene_renderer.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "platform/window/window.hpp"
@@ -64,7 +65,11 @@ bool FrontEnd::frame() {
     handleEvents();
     if (!open_) return false;
     if (options_.holdAdverts) adverts_->holdAdverts(world_);
-    world_.step();
+    const int steps = client_ ? client_->stepsThisFrame() : 1;
+    for (int i = 0; i < steps; ++i) {
+        world_.step();
+        if (client_) client_->afterStep();
+    }
     draw();
     ++framesDrawn_;
     return true;
@@ -94,19 +99,26 @@ void FrontEnd::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_->releaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input_->releaseAll();
+                scenePress_ = {};
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat) break;
-            if (auto key = WindowInput::keyFromSdl(event.key.keysym.sym))
+            if (auto key = WindowInput::keyFromSdl(event.key.keysym.sym)) {
                 input_->setKey(*key, event.type == SDL_KEYDOWN);
+                if (client_ && event.type == SDL_KEYDOWN && !ImGui::GetIO().WantCaptureKeyboard)
+                    client_->keyPressed(*key);
+            }
             break;
-        case SDL_MOUSEMOTION: {
-            const Vector2 p = screenPoint(event.motion.x, event.motion.y);
-            input_->setMousePosition({p.x, p.y, 0.0f});
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(event);
             break;
-        }
+        case SDL_MOUSEWHEEL:
+            handleMouseWheel(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             handleMouseButton(event, true);
             break;
@@ -127,22 +139,51 @@ void FrontEnd::handleMouseButton(const SDL_Event& event, bool down) {
     if (index < 0) return;
     const Vector2 p = screenPoint(event.button.x, event.button.y);
     input_->setMousePosition({p.x, p.y, 0.0f});
+    mousePoint_ = p;
     // A full-screen advert takes the press: nothing underneath sees it.
     if (adverts_->press(world_, screenSize(), p, index, down)) {
         if (!down) input_->setMouseButton(index, false);
         pressed_ = nullptr;
+        scenePress_[static_cast<std::size_t>(index)] = false;
         return;
     }
     input_->setMouseButton(index, down);
-    if (index != 0) return;
     Button* target = UiRenderer::buttonAt(world_, screenSize(), p);
+    const auto button = static_cast<std::size_t>(index);
+    const bool wasScenePress = scenePress_[button];
+    scenePress_[button] = down && !target && !interfaceTakesMouse();
+    if (index != 0) return;
     if (down) {
         pressed_ = target;
+        pressPoint_ = p;
         return;
     }
     if (target && pressed_ == target) target->click();
     pressed_ = nullptr;
+    // A press that wandered off is a drag, not a click.
+    constexpr float kClickSlack = 4.0f;
+    if (client_ && wasScenePress && !target && (p - pressPoint_).magnitude() <= kClickSlack)
+        client_->sceneClicked(p);
 }
+
+void FrontEnd::handleMouseMotion(const SDL_Event& event) {
+    const Vector2 p = screenPoint(event.motion.x, event.motion.y);
+    input_->setMousePosition({p.x, p.y, 0.0f});
+    const Vector2 delta = p - mousePoint_;
+    mousePoint_ = p;
+    if (!client_) return;
+    for (std::size_t button = 0; button < scenePress_.size(); ++button)
+        if (scenePress_[button]) client_->sceneDragged(static_cast<int>(button), delta);
+}
+
+void FrontEnd::handleMouseWheel(const SDL_Event& event) {
+    if (!client_ || interfaceTakesMouse() || event.wheel.y == 0) return;
+    const float steps = static_cast<float>(event.wheel.y);
+    client_->sceneWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps);
+}
+
+// Dear ImGui tells, as of the last frame drawn, whether the mouse is over one of its windows.
+bool FrontEnd::interfaceTakesMouse() const { return imgui_ && ImGui::GetIO().WantCaptureMouse; }
 
 Vector2 FrontEnd::screenSize() const {
     return {static_cast<float>(window_->width()), static_cast<float>(window_->height())};
@@ -169,6 +210,7 @@ void FrontEnd::draw() {
     ImGui::NewFrame();
     LabelRenderer::draw(world_, screenSize());
     ui_->draw(world_, screenSize());
+    if (client_) client_->drawInterface(screenSize());
     adverts_->draw(world_, screenSize());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/core/ref.hpp"
@@ -13,6 +14,7 @@ namespace platform {
 
 class AdvertPanel;
 class Button;
+class FrontEndClient;
 class SceneRenderer;
 class UiRenderer;
 class Window;
@@ -23,7 +25,9 @@ class World;
 // the engine's input, presses on buttons), steps the world by one frame and draws its scene,
 // the world-space labels, the interface and, over everything, a full-screen advert the
 // scene's networks show (they hold it until the viewer closes or skips it). The world keeps
-// its fixed frame step, so a run is the same with or without the window.
+// its fixed frame step, so a run is the same with or without the window. A client, when
+// set, decides how many world frames a drawn frame steps, draws over the scene and gets the
+// keys and mouse the interface does not take.
 class FrontEnd {
   public:
     FrontEnd(World& world, FrontEndOptions options);
@@ -38,6 +42,8 @@ class FrontEnd {
     // The last frame drawn.
     Screenshot capture() const;
     int framesDrawn() const { return framesDrawn_; }
+    // Not owned; it must outlive its use here (null: none).
+    void setClient(FrontEndClient* client) { client_ = client; }
 
     // Runs options.frames frames (or until the window is closed) and saves the last one to
     // options.screenshot when set. Exit status: 0, or 1 when there was no window or the
@@ -50,6 +56,9 @@ class FrontEnd {
     void handleMouseButton(const SDL_Event& event, bool down);
     Vector2 screenPoint(int x, int y) const;
     Vector2 screenSize() const;
+    void handleMouseMotion(const SDL_Event& event);
+    void handleMouseWheel(const SDL_Event& event);
+    bool interfaceTakesMouse() const;
     void draw();
 
     World& world_;
@@ -60,6 +69,10 @@ class FrontEnd {
     std::unique_ptr<AdvertPanel> adverts_;
     std::shared_ptr<WindowInput> input_;
     Ref<Button> pressed_;  // where the left button went down
+    FrontEndClient* client_ = nullptr;
+    std::array<bool, 3> scenePress_{};  // each button's press was on the scene
+    Vector2 pressPoint_;                // where the left button went down
+    Vector2 mousePoint_;
     bool imgui_ = false;
     bool open_ = false;
     int framesDrawn_ = 0;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/view_options.hpp"
 #include "crowd/class_wide.hpp"
 #include "support/world_test.hpp"
 
@@ -104,6 +106,103 @@ TEST_F(CommandLineTest, EveryCommandHasHelpAndTheProgramItsVersion) {
     const Outcome version = runArgs({"--version"});
     EXPECT_EQ(version.status, CommandLine::kOk);
     EXPECT_EQ(version.out, std::string("folkvale ") + FOLKVALE_VERSION + "\n");
+}
+
+// Stands in for the window: records what view asked of it.
+struct ViewCall {
+    int calls = 0;
+    folkvale::ViewOptions options;
+    bool started = false;
+};
+
+Outcome runView(std::vector<std::string> args, ViewCall* call, int status = CommandLine::kOk) {
+    std::ostringstream out, err;
+    CommandLine program(out, err, false);
+    if (call)
+        program.setViewRunner([call, status](folkvale::Simulation&,
+                                             const folkvale::ViewOptions& options,
+                                             std::string& error) {
+            ++call->calls;
+            call->options = options;
+            if (status != CommandLine::kOk) error = "no window could be opened";
+            return status;
+        });
+    args.insert(args.begin(), "folkvale");
+    args.insert(args.begin() + 1, "view");
+    const int status_ = program.run(args);
+    return {status_, out.str(), err.str()};
+}
+
+TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSaysSo) {
+    const std::string report = (dir.path() / "report").string();
+    ViewCall call;
+    const Outcome o =
+        runView({"--seed", "9", "--citizens", "12", "--minutes", "2", "--report", report, "--width",
+                 "480", "--height", "300", "--frames", "30", "--screenshot", "shot.png"},
+                &call);
+    EXPECT_EQ(o.status, CommandLine::kOk) << o.err;
+    ASSERT_EQ(call.calls, 1);
+    EXPECT_EQ(call.options.run.seed, 9u);
+    EXPECT_EQ(call.options.run.citizens, 12);
+    EXPECT_DOUBLE_EQ(call.options.run.minutes, 2.0);
+    EXPECT_EQ(call.options.run.report, report);
+    EXPECT_EQ(call.options.run.scene, "Town");
+    EXPECT_EQ(call.options.width, 480);
+    EXPECT_EQ(call.options.height, 300);
+    EXPECT_EQ(call.options.frames, 30);
+    EXPECT_EQ(call.options.screenshot, "shot.png");
+
+    ViewCall defaults;
+    EXPECT_EQ(runView({"--report", report}, &defaults).status, CommandLine::kOk);
+    EXPECT_EQ(defaults.options.width, 960);
+    EXPECT_EQ(defaults.options.height, 600);
+    EXPECT_EQ(defaults.options.frames, 0);
+    EXPECT_FALSE(defaults.options.screenshot.has_value());
+
+    // The runner's failure is the command's, with its reason.
+    ViewCall failing;
+    const Outcome failed = runView({"--report", report}, &failing, CommandLine::kFailed);
+    EXPECT_EQ(failed.status, CommandLine::kFailed);
+    EXPECT_EQ(failed.err, "folkvale view: no window could be opened\n");
+
+    // A build without a window.
+    const Outcome none = runView({"--report", report}, nullptr);
+    EXPECT_EQ(none.status, CommandLine::kBadInput);
+    EXPECT_EQ(none.err, std::string("folkvale view: ") + CommandLine::kNoWindow + "\n");
+    EXPECT_TRUE(none.out.empty());
+    EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+TEST_F(CommandLineTest, ViewStopsOnABadLineOrBadInputBeforeOpeningAWindow) {
+    const std::string report = (dir.path() / "report").string();
+    const std::vector<BadLine> table = {
+        {{"--citizens", "many"}, "--citizens: \"many\" is not a whole number of 0 or more"},
+        {{"--minutes", "0"}, "--minutes: \"0\" is not a number of minutes above 0"},
+        {{"--width", "wide"}, "--width: \"wide\" is not a whole number of pixels of 200 or more"},
+        {{"--height", "20"}, "--height: \"20\" is not a whole number of pixels of 200 or more"},
+        {{"--frames", "0"}, "--frames: \"0\" is not a whole number of 1 or more"},
+        {{"--screenshot", "shot.png"}, "--screenshot requires --frames"},
+        {{"--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
+        {{"--population", (dir.path() / "gone.xml").string()}, "does not exist"},
+    };
+    for (const auto& bad : table) {
+        auto args = bad.args;
+        args.push_back("--report");
+        args.push_back(report);
+        ViewCall call;
+        const Outcome o = runView(args, &call);
+        SCOPED_TRACE(bad.message);
+        EXPECT_EQ(o.status, CommandLine::kBadInput);
+        EXPECT_EQ(o.err.rfind("folkvale view: ", 0), 0u) << o.err;
+        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_EQ(call.calls, 0);
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+    const Outcome help = runView({"--help"}, nullptr);
+    EXPECT_EQ(help.status, CommandLine::kOk);
+    for (const char* option : {"--sample-every", "--citizens", "--width", "--screenshot"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 }  // namespace

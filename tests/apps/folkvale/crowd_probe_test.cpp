@@ -7,6 +7,7 @@
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/metabolism.hpp"
+#include "platform/core/debug.hpp"
 #include "platform/core/world.hpp"
 
 namespace {
@@ -106,6 +107,28 @@ TEST_F(CrowdProbeTest, ARebirthIsAZombieFoundAliveAtTheNextFrame) {
     probe.observeFrame();
     probe.observeFrame();
     EXPECT_EQ(probe.sample(2.0).rebirths, 2);
+}
+
+TEST_F(CrowdProbeTest, TheStatisticsLineIsTheLogsOwnAndIsGivenBack) {
+    citizen(State::VIVO, 1.0f, 1.0f);
+    citizen(State::VIVO, 1.0f, 1.0f);
+    world.runFrames(3);
+    // Without a statistics log in the scene, its words all the same.
+    std::string line;
+    const auto indices = folkvale::CrowdProbe::writeIndices(world, &line);
+    const std::string expected =
+        crowd::Log::indicesLine(static_cast<float>(world.time().time), indices);
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(platform::Debug::count(expected), 1u);
+
+    // With one, the log writes it.
+    world.createGameObject("Stats").addComponent<crowd::Log>();
+    world.step();
+    line.clear();
+    folkvale::CrowdProbe::writeIndices(world, &line);
+    EXPECT_EQ(line, crowd::Log::indicesLine(static_cast<float>(world.time().time),
+                                            crowd::Log::computeIndices()));
+    EXPECT_EQ(platform::Debug::count(line), 1u);
 }
 
 }  // namespace

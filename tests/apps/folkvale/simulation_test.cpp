@@ -184,4 +184,56 @@ TEST_F(SimulationTest, CitizensOverrideTheQuantityOfThePopulationFileTheCrowdRea
     EXPECT_EQ(platform::Resources::assetsRoot(), assets);
 }
 
+TEST_F(SimulationTest, ARunDrivenFrameByFrameStopsAtItsEndAndAnEarlyFinishEndsTheTimelineThere) {
+    auto options = yardOptions("driven");
+    options.minutes = 0.2;  // 12 s, 720 frames
+    std::ostringstream out;
+    Simulation simulation(options, out, false);
+    simulation.setProbeFactory([](platform::World&) { return std::make_unique<CountingProbe>(); });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    EXPECT_EQ(simulation.world(), nullptr);
+    ASSERT_TRUE(simulation.start(error)) << error;
+    platform::World* world = simulation.world();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(simulation.framesLeft(16), 16);
+    // Steps of 16 frames, cut short at the end as the viewer asks for them.
+    int frames = 0;
+    while (simulation.running()) {
+        const int steps = simulation.framesLeft(16);
+        ASSERT_GT(steps, 0);
+        for (int i = 0; i < steps; ++i) {
+            world->step();
+            simulation.afterFrame();
+        }
+        frames += steps;
+    }
+    EXPECT_EQ(frames, 720);
+    EXPECT_EQ(simulation.framesLeft(16), 0);
+    EXPECT_DOUBLE_EQ(simulation.figures().gameTime, world->time().time);
+    EXPECT_EQ(simulation.figures().citizensAlive, 600) << "as of the sample at 10 s";
+    ASSERT_TRUE(simulation.finish(error)) << error;
+    EXPECT_EQ(simulation.world(), nullptr);
+    EXPECT_EQ(simulation.summary().frames, 720);
+    EXPECT_DOUBLE_EQ(simulation.summary().samples.back().gameTime, 12.0);
+
+    // Closed after 7 s: the timeline's last row is at 7 s, and the report is whole.
+    options.report = (dir.path() / "early").string();
+    Simulation early(options, out, false);
+    early.setProbeFactory([](platform::World&) { return std::make_unique<CountingProbe>(); });
+    ASSERT_TRUE(early.prepare(error)) << error;
+    ASSERT_TRUE(early.start(error)) << error;
+    for (int i = 0; i < 420; ++i) {
+        early.world()->step();
+        early.afterFrame();
+    }
+    ASSERT_TRUE(early.finish(error)) << error;
+    const auto& samples = early.summary().samples;
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_NEAR(samples.back().gameTime, 7.0, 1e-4);
+    EXPECT_EQ(early.summary().frames, 420);
+    for (const auto& name : kReportFiles)
+        EXPECT_TRUE(fs::exists(fs::path(*options.report) / name)) << name;
+}
+
 }  // namespace

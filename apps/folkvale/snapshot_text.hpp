@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "crowd/behaviour/behavior_ai.hpp"
+
+namespace folkvale {
+
+// A citizen's latest memory record as lines of text, for the viewer's panel.
+class SnapshotText {
+  public:
+    static std::vector<std::string> lines(const crowd::BehaviorAI::Snapshot& snapshot);
+    static std::string stateName(crowd::GajoCitizen::GajoState state);
+};
+
+}  // namespace folkvale

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "apps/folkvale/simulate_options.hpp"
+
+namespace folkvale {
+
+// What `folkvale view` was asked to do: the run, as for simulate, and its window.
+struct ViewOptions {
+    SimulateOptions run;
+    int width = 960;
+    int height = 600;
+    // Frames to draw before the window closes by itself; 0: until it is closed.
+    int frames = 0;
+    // Where the last frame drawn is saved as PNG.
+    std::optional<std::string> screenshot;
+};
+
+}  // namespace folkvale

@@ -1,0 +1,382 @@
+#include "apps/folkvale/view/town_viewer.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "apps/folkvale/command_line.hpp"
+#include "apps/folkvale/folkvale_test_support.hpp"
+#include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/view_options.hpp"
+#include "crowd/class_wide.hpp"
+#include "crowd/population/citizen_factory.hpp"
+#include "crowd/population/gajo_citizen.hpp"
+#include "platform/core/debug.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/window/front_end.hpp"
+#include "platform/render/camera_projection.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using folkvale::TownViewer;
+using platform::Color;
+using platform::Vector2;
+using platform::Vector3;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 300;
+
+bool near(const Color& a, const Color& b, float tolerance = 0.03f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+           std::abs(a.b - b.b) < tolerance;
+}
+
+// A pixel of the picture by its place in ImGui's units (from the top-left).
+Color at(const platform::Screenshot& shot, float x, float y) {
+    return shot.pixel(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The yard with a few citizens out, a viewer on it and a window.
+class TownViewerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        crowd::resetClassWideState();
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+        folkvale::SimulateOptions o;
+        o.scene = dir.write("Yard.json", folkvale_test::yardScene(5)).string();
+        o.population = dir.write("yard.xml", folkvale_test::yardPopulation(5)).string();
+        o.minutes = 1.0;
+        o.quiet = true;
+        o.report = (dir.path() / "report").string();
+        run = std::make_unique<folkvale::Simulation>(o, out, false);
+        std::string error;
+        ASSERT_TRUE(run->prepare(error)) << error;
+        ASSERT_TRUE(run->start(error)) << error;
+        // Two seconds of game time: the starting population is out.
+        for (int i = 0; i < 120; ++i) {
+            run->world()->step();
+            run->afterFrame();
+        }
+        viewer = std::make_unique<TownViewer>(*run, kWidth, kHeight);
+        platform::FrontEndOptions window;
+        window.width = kWidth;
+        window.height = kHeight;
+        window.visible = false;
+        window.frames = 1;
+        frontEnd = std::make_unique<platform::FrontEnd>(*run->world(), window);
+        ASSERT_TRUE(frontEnd->isOpen());
+        frontEnd->setClient(viewer.get());
+    }
+
+    void TearDown() override {
+        frontEnd.reset();
+        viewer.reset();
+        if (run && run->world()) {
+            std::string error;
+            EXPECT_TRUE(run->finish(error)) << error;
+        }
+        run.reset();
+        crowd::resetClassWideState();
+    }
+
+    platform::Screenshot shoot() {
+        EXPECT_TRUE(frontEnd->frame());
+        return frontEnd->capture();
+    }
+
+    std::vector<crowd::GajoCitizen*> citizens() const {
+        std::vector<crowd::GajoCitizen*> out;
+        for (const auto& slot : crowd::CitizenFactory::listaGajos)
+            if (auto* c = slot.get(); c && c->gameObject().activeInHierarchy()) out.push_back(c);
+        return out;
+    }
+
+    // Where a citizen is drawn, in ImGui's units.
+    Vector2 onScreen(const crowd::GajoCitizen& c) const {
+        const auto* camera = platform::Camera::main(*run->world());
+        const auto p = platform::CameraProjection::worldToScreen(
+            *camera, c.transform().position() + Vector3::up(), {kWidth, kHeight});
+        EXPECT_TRUE(p.has_value());
+        return p ? Vector2{p->x, kHeight - p->y} : Vector2{};
+    }
+
+    // Under one of the panels drawn last.
+    bool covered(const Vector2& p) const {
+        for (const TownViewer::Box* b :
+             {&viewer->progressBox(), &viewer->helpBox(), &viewer->citizenBox()})
+            if (!b->empty() && p.x >= b->left - 2 && p.x <= b->left + b->width + 2 &&
+                p.y >= b->top - 2 && p.y <= b->top + b->height + 2)
+                return true;
+        return false;
+    }
+
+    static void pushButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    static void click(const Vector2& p) {
+        pushButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
+        pushButton(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static void pushKey(SDL_Keycode key) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = key;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        }
+    }
+
+    testing_support::TempDir dir;
+    std::ostringstream out;
+    std::unique_ptr<folkvale::Simulation> run;
+    std::unique_ptr<TownViewer> viewer;
+    std::unique_ptr<platform::FrontEnd> frontEnd;
+};
+
+}  // namespace
+
+TEST_F(TownViewerTest, TheYardIsDrawnFromAboveWithItsCitizensAndTheProgressCorner) {
+    EXPECT_NE(platform::Camera::main(*run->world()), nullptr) << "a camera was made";
+    shoot();
+    const platform::Screenshot shot = shoot();
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < shot.height; y += 3)
+        for (int x = 0; x < shot.width; x += 3) {
+            const Color c = shot.pixel(x, y);
+            colours.insert(static_cast<std::uint32_t>(c.r * 255) << 16 |
+                           static_cast<std::uint32_t>(c.g * 255) << 8 |
+                           static_cast<std::uint32_t>(c.b * 255));
+        }
+    EXPECT_GE(colours.size(), 6u) << "the picture is blank";
+
+    // The ground fills the middle of the picture, seen from straight above; the citizens
+    // stand out from it.
+    // East of the middle, between the shed and the gate.
+    const Color ground = at(shot, kWidth * 0.5f + 60.0f, kHeight * 0.5f);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+    const auto people = citizens();
+    ASSERT_EQ(people.size(), 5u);
+    int seen = 0;
+    for (const auto* c : people) {
+        const Vector2 p = onScreen(*c);
+        ASSERT_GE(p.x, 0.0f);
+        ASSERT_LT(p.x, kWidth);
+        ASSERT_GE(p.y, 0.0f);
+        ASSERT_LT(p.y, kHeight);
+        if (covered(p)) continue;
+        ++seen;
+        EXPECT_FALSE(near(at(shot, p.x, p.y), ground, 0.1f)) << c->gameObject().name();
+    }
+    EXPECT_GE(seen, 2) << "most of the yard is in sight";
+
+    // The progress figures in the top-left corner, over the scene.
+    const TownViewer::Box& box = viewer->progressBox();
+    ASSERT_FALSE(box.empty());
+    EXPECT_FLOAT_EQ(box.left, TownViewer::kMargin);
+    EXPECT_FLOAT_EQ(box.top, TownViewer::kMargin);
+    EXPECT_LT(box.left + box.width, kWidth * 0.6f);
+    EXPECT_LT(box.top + box.height, kHeight * 0.8f);
+    int panel = 0;
+    for (float y = box.top + 2; y < box.top + box.height - 2; y += 2)
+        for (float x = box.left + 2; x < box.left + box.width - 2; x += 2) {
+            const Color c = at(shot, x, y);
+            if (c.r < 0.15f && c.g < 0.15f && c.b < 0.15f) ++panel;
+        }
+    EXPECT_GT(panel, 100) << "the corner is the dark panel";
+    EXPECT_TRUE(viewer->citizenBox().empty()) << "no citizen chosen yet";
+    // The help panel, bottom-left.
+    ASSERT_FALSE(viewer->helpBox().empty());
+    EXPECT_NEAR(viewer->helpBox().top + viewer->helpBox().height, kHeight - TownViewer::kMargin,
+                1.0f);
+}
+
+TEST_F(TownViewerTest, AClickChoosesTheNearestCitizenAndItsPanelShowsOnTheRight) {
+    pushKey(SDLK_h);  // the help panel out of the way
+    shoot();
+    EXPECT_TRUE(viewer->helpBox().empty());
+    const auto people = citizens();
+    crowd::GajoCitizen* chosen = nullptr;
+    for (auto* c : people)
+        if (!covered(onScreen(*c))) chosen = c;
+    ASSERT_NE(chosen, nullptr) << "everyone is under a panel";
+    const Vector2 p = onScreen(*chosen);
+    click(p);
+    platform::Screenshot shot = shoot();
+    ASSERT_EQ(viewer->selected(), chosen);
+    const TownViewer::Box& box = viewer->citizenBox();
+    ASSERT_FALSE(box.empty());
+    EXPECT_NEAR(box.left + box.width, kWidth - TownViewer::kMargin, 1.0f);
+    EXPECT_FLOAT_EQ(box.top, TownViewer::kMargin);
+    EXPECT_GT(box.left, kWidth * 0.5f);
+    // Its inside is the panel, with its text in it.
+    int dark = 0;
+    int text = 0;
+    for (float y = box.top + 24; y < box.top + box.height - 4; y += 2)
+        for (float x = box.left + 4; x < box.left + box.width - 4; x += 2) {
+            const Color c = at(shot, x, y);
+            if (c.r < 0.15f && c.g < 0.15f && c.b < 0.15f) ++dark;
+            if (c.r > 0.6f && c.g > 0.6f && c.b > 0.6f) ++text;
+        }
+    EXPECT_GT(dark, 200);
+    EXPECT_GT(text, 20);
+    // A yellow ring round the chosen one (when the panel leaves it in sight).
+    const Vector2 q = onScreen(*chosen);
+    if (q.x + TownViewer::kRingRadius < box.left) {
+        int yellow = 0;
+        for (int a = 0; a < 16; ++a) {
+            const float angle = a * 3.14159265f / 8.0f;
+            const Color c = at(shot, q.x + TownViewer::kRingRadius * std::cos(angle),
+                               q.y + TownViewer::kRingRadius * std::sin(angle));
+            if (c.r > 0.8f && c.g > 0.7f && c.b < 0.3f) ++yellow;
+        }
+        EXPECT_GE(yellow, 8);
+    }
+
+    // Empty ground: north of the middle of the yard, between the panels, far from everyone.
+    const TownViewer::Box& progress = viewer->progressBox();
+    const Vector2 empty{box.left - 40.0f, progress.top + progress.height + 20.0f};
+    ASSERT_FALSE(covered(empty));
+    for (const auto* c : people)
+        ASSERT_GT(Vector2::distance(onScreen(*c), empty), 30.0f) << "someone is there";
+    click(empty);
+    shoot();
+    EXPECT_EQ(viewer->selected(), nullptr);
+    EXPECT_TRUE(viewer->citizenBox().empty());
+}
+
+TEST_F(TownViewerTest, KeysPauseStepSpeedUpTurnTheCameraAndWriteTheStatisticsLine) {
+    platform::World& world = *run->world();
+    int frame = world.time().frameCount;
+    shoot();
+    EXPECT_EQ(world.time().frameCount - frame, 1);
+
+    pushKey(SDLK_p);
+    frame = world.time().frameCount;
+    shoot();
+    shoot();
+    EXPECT_EQ(world.time().frameCount, frame) << "paused";
+    pushKey(SDLK_n);
+    shoot();
+    EXPECT_EQ(world.time().frameCount, frame + 1) << "one frame";
+    pushKey(SDLK_5);
+    frame = world.time().frameCount;
+    shoot();
+    EXPECT_EQ(world.time().frameCount, frame + 16) << "x16";
+    EXPECT_DOUBLE_EQ(run->figures().gameTime, world.time().time) << "the run saw every frame";
+
+    pushKey(SDLK_c);
+    shoot();
+    EXPECT_EQ(viewer->rig().mode(), folkvale::CameraRig::Mode::Orbit);
+    const auto* camera = platform::Camera::main(world);
+    EXPECT_NEAR(camera->transform().position().y,
+                viewer->rig().target().y +
+                    viewer->rig().distance() *
+                        std::sin(folkvale::CameraRig::kOrbitPitch * 3.14159265f / 180.0f),
+                1e-2f);
+
+    pushKey(SDLK_s);
+    shoot();
+    ASSERT_FALSE(viewer->statisticsLine().empty());
+    EXPECT_EQ(platform::Debug::count(viewer->statisticsLine()), 1u)
+        << "written once, to the debug log";
+}
+
+TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) {
+    crowd::resetClassWideState();
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+    testing_support::TempDir dir;
+    const std::string shot = (dir.path() / "town.png").string();
+    const std::string report = (dir.path() / "report").string();
+    std::ostringstream out, err;
+    folkvale::CommandLine program(out, err, false);
+    program.setViewRunner(TownViewer::run);
+    const int status =
+        program.run({"folkvale", "view", "--citizens", "8", "--quiet", "--report", report,
+                     "--width", std::to_string(kWidth), "--height", std::to_string(kHeight),
+                     "--frames", "4", "--screenshot", shot});
+    ASSERT_EQ(status, folkvale::CommandLine::kOk) << err.str();
+    EXPECT_TRUE(out.str().empty());
+
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    const platform::Screenshot loaded{w, h, std::vector<std::uint8_t>(pixels, pixels + w * h * 4)};
+    stbi_image_free(pixels);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < loaded.rgba.size(); i += 4 * 7)
+        colours.insert(loaded.rgba[i] << 16 | loaded.rgba[i + 1] << 8 | loaded.rgba[i + 2]);
+    EXPECT_GE(colours.size(), 6u) << "the picture is blank";
+    // The town seen whole: its walkable ground is a good part of the picture.
+    int ground = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const Color c = loaded.pixel(x, y); c.g > c.r && c.g > c.b) ++ground;
+    EXPECT_GT(ground, w * h / 5);
+
+    for (const char* file : {"summary.json", "timeline.csv", "debug.log", "map.png"})
+        EXPECT_TRUE(fs::exists(fs::path(report) / file)) << file;
+
+    // A picture that cannot be written is the command's failure; the report is still made.
+    const std::string nowhere = (dir.path() / "missing" / "town.png").string();
+    fs::remove_all(report);
+    folkvale::CommandLine again(out, err, false);
+    again.setViewRunner(TownViewer::run);
+    const std::string yard = dir.write("Yard.json", folkvale_test::yardScene(2)).string();
+    EXPECT_EQ(again.run({"folkvale", "view", "--scene", yard, "--quiet", "--minutes", "0.01",
+                         "--report", report, "--width", "240", "--height", "200", "--frames", "1",
+                         "--screenshot", nowhere}),
+              folkvale::CommandLine::kFailed);
+    EXPECT_NE(err.str().find("--screenshot: \"" + nowhere + "\" could not be written"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(fs::exists(fs::path(report) / "summary.json"));
+}
+
+TEST(TownViewerRunTest, WithoutAWindowTheRunFailsButStillLeavesItsReport) {
+    crowd::resetClassWideState();
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+    ::setenv("SDL_VIDEODRIVER", "none_such", 1);  // no display SDL can use
+    testing_support::TempDir dir;
+    const std::string report = (dir.path() / "report").string();
+    std::ostringstream out, err;
+    folkvale::CommandLine program(out, err, false);
+    program.setViewRunner(TownViewer::run);
+    const std::string yard = dir.write("Yard.json", folkvale_test::yardScene(2)).string();
+    const int status = program.run({"folkvale", "view", "--scene", yard, "--quiet", "--minutes",
+                                    "0.01", "--report", report, "--frames", "1"});
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, folkvale::CommandLine::kFailed);
+    EXPECT_EQ(err.str(), "folkvale view: no window could be opened (see the report's debug.log)\n");
+    EXPECT_TRUE(fs::exists(fs::path(report) / "summary.json"));
+    std::ifstream log(fs::path(report) / "debug.log");
+    const std::string text{std::istreambuf_iterator<char>(log), {}};
+    EXPECT_NE(text.find("[error] Window: no video display"), std::string::npos) << text;
+}
