@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -72,9 +73,10 @@ TEST_F(RoosterCommandLineTest, ABadCommandLineStopsWithStatusTwoAndNamesTheOptio
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data", data()});
         EXPECT_EQ(run(args), CommandLine::kBadInput) << c.message;
-        EXPECT_NE(err.str().find("rooster: "), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-        EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1) << err.str();
+        const std::string message = err.str();
+        EXPECT_EQ(message.rfind("rooster: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         EXPECT_TRUE(out.str().empty()) << out.str();
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "data")) << "nothing is written";
     }

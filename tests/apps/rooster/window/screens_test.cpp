@@ -75,7 +75,7 @@ TEST_F(RoosterScreensTest, TheCityWithItsReadoutsTheGroundAndThePausePanel) {
 
     // The city itself: the player, the streets' ground, the box of coins.
     const platform::Screenshot city = shoot();
-    for (const std::string name : {"Player", "CoinBox"}) {
+    for (const std::string name : {"Player", "Streets"}) {
         platform::GameObject& o = object(name);
         o.setActive(false);
         const platform::Screenshot without = shoot();
