@@ -165,7 +165,10 @@ void UiRenderer::drawElement(ImDrawList& list, const Element& element, float scr
     const auto* image = object.getComponent<Image>();
     if (image && image->enabled()) {
         drawImage(list, *image, element.rect, screenHeight, tinted(image->color(), object));
-    } else if (const auto* button = object.getComponent<Button>(); button && button->enabled()) {
+    } else if (const auto* button = object.getComponent<Button>();
+               !image && button && button->enabled()) {
+        // A button without an image of its own gets a plain face; one whose image is turned
+        // off is not seen.
         list.AddRectFilled(topLeft(element.rect, screenHeight),
                            bottomRight(element.rect, screenHeight),
                            toImGui(tinted(kButtonFace, object)));

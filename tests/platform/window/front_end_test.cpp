@@ -236,6 +236,13 @@ TEST_F(FrontEndTest, APanelShrunkByItsScaleIsDrawnSmallWithItsLettering) {
     EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), Color::white()));
 }
 
+TEST_F(FrontEndTest, AButtonWhoseImageIsTurnedOffIsNotSeen) {
+    panel->setActive(true);
+    EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), Color::white()));
+    button->gameObject().getComponent<Image>()->setEnabled(false);
+    EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), kPanelColor));
+}
+
 TEST_F(FrontEndTest, ACoverThatIsNoRaycastTargetLetsClicksThrough) {
     panel->setActive(true);
     auto& cover = world.createGameObject("Cover");
