@@ -82,18 +82,23 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     EXPECT_EQ(coins(), 700);
     ASSERT_TRUE(object("Car").activeInHierarchy());
 
-    // Up held for half a second drives the car forward; let go, it slows to a stop.
+    // Up held for half a second drives the car forward, Right with it turns it; let go, it
+    // rolls to a stop.
     const float startZ = object("Car").transform().position().z;
     pushKey(SDL_KEYDOWN, SDLK_UP);
     for (int i = 0; i < 30; ++i) shoot();
-    const float drivenZ = object("Car").transform().position().z;
-    EXPECT_GT(drivenZ, startZ + 0.5f);
-    pushKey(SDL_KEYUP, SDLK_UP);
-    pushKey(SDL_KEYDOWN, SDLK_DOWN);
+    EXPECT_GT(object("Car").transform().position().z, startZ + 0.5f);
+    const float heading = object("Car").transform().eulerAngles().y;
+    pushKey(SDL_KEYDOWN, SDLK_RIGHT);
     for (int i = 0; i < 30; ++i) shoot();
-    pushKey(SDL_KEYUP, SDLK_DOWN);
+    EXPECT_GT(object("Car").transform().eulerAngles().y, heading + 5.0f);
+    pushKey(SDL_KEYUP, SDLK_RIGHT);
+    pushKey(SDL_KEYUP, SDLK_UP);
     shoot();
-    EXPECT_LT(object("Car").transform().position().z, drivenZ + 3.0f);
+    skip(2.0);
+    const platform::Vector3 stopped = object("Car").transform().position();
+    shoot();
+    EXPECT_EQ(object("Car").transform().position(), stopped);
 
     touch("Car", "Destination");
     waitFor("GameOver", 3.0);
