@@ -81,9 +81,9 @@ int CommandLine::run(const std::vector<std::string>& args) {
         ->type_name("PIXELS")
         ->capture_default_str()
         ->check(wholeNumber(PlayOptions::kSmallestSide, PlayOptions::kLargestSide, side));
-    app.add_option("--data", options.data,
-                   "Folder where progress is saved (default " + DataFolder::standard().string() +
-                       ")")
+    app.add_option(
+           "--data", options.data,
+           "Folder where progress is saved (default " + DataFolder::standard().string() + ")")
         ->type_name("DIR");
     app.add_option("--scene", options.scene, "Scene to start at (one of assets/scenes/build.json)")
         ->type_name("NAME")
@@ -91,8 +91,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
     app.add_option("--seed", options.seed, "Seed of the engine's random generator")
         ->type_name("N")
         ->capture_default_str()
-        ->check(wholeNumber(0, std::numeric_limits<long long>::max(),
-                            "a whole number of 0 or more"));
+        ->check(
+            wholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
 
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;

@@ -131,7 +131,8 @@ class RoosterWindowTest : public ::testing::Test {
         return count;
     }
     static int changed(const platform::Screenshot& a, const platform::Screenshot& b) {
-        return changed(a, b, {0.0f, 0.0f, static_cast<float>(a.width), static_cast<float>(a.height)});
+        return changed(a, b,
+                       {0.0f, 0.0f, static_cast<float>(a.width), static_cast<float>(a.height)});
     }
 
     // Distinct colours over a grid of the picture.

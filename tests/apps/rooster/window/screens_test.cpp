@@ -100,8 +100,9 @@ TEST_F(RoosterScreensTest, TheSelectionAndTheArena) {
     visit({"PlayerSelection", 0.1, {"SelectionCoins", "FlagPakistan", "ShopButton", "PlayButton"}});
     EXPECT_EQ(text("SelectionCoins"), "$900");
 
-    visit({"Gameplayfighting", 0.2, {"FightCoins", "KickButton", "JumpButton", "PlayerHealthFill",
-                                     "EnemyHealthFill"}});
+    visit({"Gameplayfighting",
+           0.2,
+           {"FightCoins", "KickButton", "JumpButton", "PlayerHealthFill", "EnemyHealthFill"}});
     const platform::Screenshot arena = shoot();
     for (const std::string name : {"PlayerRooster", "EnemyRooster"}) {
         platform::GameObject& o = object(name);
