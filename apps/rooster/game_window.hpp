@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "platform/window/front_end.hpp"
@@ -20,14 +21,16 @@ class GameWindow {
     bool isOpen() const;
     // One frame; false (and nothing done) once the window is closed or the game quit.
     bool frame();
-    // Frames until options.frames have been drawn (0: until the window is closed) or the
-    // game quits; the frames drawn.
+    // Frames until options.frames have been drawn (0: until the window is closed, paced to
+    // the World's frame step in real time) or the game quits; the frames drawn.
     int run();
     platform::Screenshot capture() const { return frontEnd_->capture(); }
     platform::FrontEnd& frontEnd() { return *frontEnd_; }
     const platform::FrontEndOptions& options() const { return options_; }
 
   private:
+    static constexpr std::chrono::milliseconds kMostBehind{250};
+
     GameSession& session_;
     platform::FrontEndOptions options_;
     std::unique_ptr<platform::FrontEnd> frontEnd_;
