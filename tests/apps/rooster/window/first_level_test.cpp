@@ -99,6 +99,12 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     const platform::Vector3 stopped = object("Car").transform().position();
     shoot();
     EXPECT_EQ(object("Car").transform().position(), stopped);
+    // The car is what the camera follows now: it is in the picture.
+    const platform::Screenshot withCar = shoot();
+    object("Car").setActive(false);
+    const platform::Screenshot withoutCar = shoot();
+    object("Car").setActive(true);
+    EXPECT_GT(changed(withCar, withoutCar), 200);
 
     touch("Car", "Destination");
     waitFor("GameOver", 3.0);
