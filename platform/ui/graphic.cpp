@@ -6,6 +6,7 @@ namespace platform {
 
 void Graphic::deserialize(const nlohmann::json& settings, SceneReader& reader) {
     reader.read(settings, "color", color_);
+    reader.read(settings, "raycastTarget", raycastTarget_);
 }
 
 }  // namespace platform

@@ -18,14 +18,22 @@ Rect RectTransform::rectIn(const Rect& parent) const {
     return {pivotX - pivot_.x * width, pivotY - pivot_.y * height, width, height};
 }
 
+Rect RectTransform::scaledAboutPivot(const Rect& r) const {
+    const Vector3& scale = transform().localScale();
+    const float px = r.x + pivot_.x * r.width;
+    const float py = r.y + pivot_.y * r.height;
+    return {px - pivot_.x * r.width * scale.x, py - pivot_.y * r.height * scale.y,
+            r.width * scale.x, r.height * scale.y};
+}
+
 Rect RectTransform::screenRect(const Vector2& screenSize) const {
     const Rect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
     if (getComponent<Canvas>()) return screen;
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         if (auto* parent = t->gameObject().getComponent<RectTransform>())
-            return rectIn(parent->screenRect(screenSize));
+            return scaledAboutPivot(rectIn(parent->screenRect(screenSize)));
     }
-    return rectIn(screen);
+    return scaledAboutPivot(rectIn(screen));
 }
 
 void RectTransform::deserialize(const nlohmann::json& settings, SceneReader& reader) {

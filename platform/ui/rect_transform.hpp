@@ -26,13 +26,16 @@ public:
 
     // The element's rectangle inside a given parent rectangle.
     Rect rectIn(const Rect& parent) const;
-    // The element's rectangle on a screen of the given size, through its parents. An object
-    // with a Canvas spans the whole screen.
+    // The element's rectangle on a screen of the given size, through its parents, each grown
+    // or shrunk by its transform's local scale about its pivot (a panel that grows from
+    // nothing). An object with a Canvas spans the whole screen.
     Rect screenRect(const Vector2& screenSize) const;
 
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
 
 private:
+    Rect scaledAboutPivot(const Rect& r) const;
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 anchoredPosition_;

@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/mathf.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -94,7 +95,10 @@ void drawText(ImDrawList& list, const Text& text, const Rect& rect, float screen
               const Color& color) {
     if (text.text().empty()) return;
     ImFont* font = ImGui::GetFont();
-    const float size = static_cast<float>(std::max(1, text.fontSize()));
+    // Lettering grows and shrinks with its element (a panel growing from nothing).
+    const float size = static_cast<float>(std::max(1, text.fontSize())) *
+                       std::abs(text.transform().lossyScale().y);
+    if (size < 1.0f) return;
     const float wrap = std::max(1.0f, rect.width);
     const char* begin = text.text().c_str();
     const char* end = begin + text.text().size();
@@ -139,7 +143,8 @@ Button* UiRenderer::buttonAt(const World& world, const Vector2& screenSize, cons
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const GameObject& object = *it->object;
         const auto* graphic = object.getComponent<Graphic>();
-        const bool reachable = (graphic && graphic->enabled()) || object.getComponent<Button>();
+        const bool reachable = (graphic && graphic->enabled() && graphic->raycastTarget()) ||
+                               object.getComponent<Button>();
         if (!reachable || !it->rect.contains(point)) continue;
         for (const Transform* t = &object.transform(); t; t = t->parent())
             if (auto* button = t->gameObject().getComponent<Button>()) return button;
@@ -160,7 +165,10 @@ void UiRenderer::drawElement(ImDrawList& list, const Element& element, float scr
     const auto* image = object.getComponent<Image>();
     if (image && image->enabled()) {
         drawImage(list, *image, element.rect, screenHeight, tinted(image->color(), object));
-    } else if (const auto* button = object.getComponent<Button>(); button && button->enabled()) {
+    } else if (const auto* button = object.getComponent<Button>();
+               !image && button && button->enabled()) {
+        // A button without an image of its own gets a plain face; one whose image is turned
+        // off is not seen.
         list.AddRectFilled(topLeft(element.rect, screenHeight),
                            bottomRight(element.rect, screenHeight),
                            toImGui(tinted(kButtonFace, object)));

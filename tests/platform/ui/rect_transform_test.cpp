@@ -56,3 +56,32 @@ TEST_F(RectTransformTest, AnElementWithoutACanvasMeasuresFromTheScreen) {
     lone.setSizeDelta({100, 40});
     EXPECT_EQ(lone.screenRect(screen), (Rect{1180, 0, 100, 40}));
 }
+
+TEST_F(RectTransformTest, TheLocalScaleGrowsAnElementAndItsChildrenAboutItsPivot) {
+    auto& canvasObject = world.createGameObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    canvasObject.addComponent<RectTransform>();
+    // A 400 by 200 panel at the centre, and a button filling its lower half.
+    auto& panel = element("Panel", &canvasObject.transform());
+    panel.setSizeDelta({400, 200});
+    auto& button = element("Button", &panel.transform());
+    button.setAnchorMin({0, 0});
+    button.setAnchorMax({1, 0.5f});
+    button.setSizeDelta({0, 0});
+    EXPECT_EQ(button.screenRect(screen), (Rect{440, 260, 400, 100}));
+
+    // Shrunk to a hundredth, as a panel that is about to grow: its button goes with it.
+    panel.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    const Rect small = panel.screenRect(screen);
+    EXPECT_FLOAT_EQ(small.width, 4.0f);
+    EXPECT_FLOAT_EQ(small.height, 2.0f);
+    EXPECT_FLOAT_EQ(small.center().x, 640.0f);
+    EXPECT_FLOAT_EQ(small.center().y, 360.0f);
+    EXPECT_FLOAT_EQ(button.screenRect(screen).width, 4.0f);
+    EXPECT_FLOAT_EQ(button.screenRect(screen).height, 1.0f);
+
+    // About a pivot in the bottom-left corner the corner stays put.
+    panel.setPivot({0, 0});
+    panel.transform().setLocalScale({0.5f, 2.0f, 1.0f});
+    EXPECT_EQ(panel.screenRect(screen), (Rect{640, 360, 200, 400}));
+}

@@ -3,6 +3,7 @@
 #include "platform/class_wide.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/world_space_label.hpp"
 #include "support/world_test.hpp"
@@ -43,6 +44,15 @@ TEST_F(UiSettingsTest, TextsAndWorldSpaceLabelsReadTheirSettings) {
     EXPECT_EQ(label->alignment(), TextAlignment::Center);
     EXPECT_EQ(label->text(), "");
     EXPECT_EQ(textAnchorPoint(label->anchor()), (Vector2{0.5f, 1.0f}));
+}
+
+TEST_F(UiSettingsTest, AGraphicIsARaycastTargetUnlessItsSettingsSayNot) {
+    load(R"({"objects": [
+        {"name": "Cover", "components": [{"type": "Image", "raycastTarget": false}]},
+        {"name": "Title", "components": [{"type": "Text", "text": "Rooster"}]}
+    ]})");
+    EXPECT_FALSE(world.find("Cover")->getComponent<Image>()->raycastTarget());
+    EXPECT_TRUE(world.find("Title")->getComponent<Text>()->raycastTarget());
 }
 
 TEST_F(UiSettingsTest, AnUnknownAlignmentIsReportedAndTheDefaultStays) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
@@ -213,6 +214,53 @@ TEST_F(FrontEndTest, ThePanelsRegionChangesWhenItIsShown) {
 
     panel->setActive(false);
     EXPECT_TRUE(near(shoot().pixel(x, y), hidden));
+}
+
+TEST_F(FrontEndTest, APanelShrunkByItsScaleIsDrawnSmallWithItsLettering) {
+    const Screenshot hidden = shoot();
+    panel->setActive(true);
+    panel->transform().setLocalScale({0.01f, 0.01f, 1.0f});
+    const Screenshot small = shoot();
+    // Nothing of the panel, its title or its button shows beyond its shrunken corner.
+    int differing = 0;
+    for (int y = kPanelTop; y < kPanelTop + kPanelHeight; ++y)
+        for (int x = kPanelLeft; x < kPanelLeft + kPanelWidth; ++x)
+            if (!near(small.pixel(x, y), hidden.pixel(x, y))) ++differing;
+    EXPECT_LE(differing, 4);
+    // A click where the button was reaches nothing.
+    click(kPlayX, kPlayY);
+    shoot();
+    EXPECT_EQ(counter->presses, 0);
+
+    panel->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), Color::white()));
+}
+
+TEST_F(FrontEndTest, AButtonWhoseImageIsTurnedOffIsNotSeen) {
+    panel->setActive(true);
+    EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), Color::white()));
+    button->gameObject().getComponent<Image>()->setEnabled(false);
+    EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), kPanelColor));
+}
+
+TEST_F(FrontEndTest, ACoverThatIsNoRaycastTargetLetsClicksThrough) {
+    panel->setActive(true);
+    auto& cover = world.createGameObject("Cover");
+    cover.transform().setParent(&world.find("Canvas")->transform());
+    auto& rect = cover.addComponent<RectTransform>();
+    rect.setAnchorMin({0.0f, 0.0f});
+    rect.setAnchorMax({1.0f, 1.0f});
+    rect.setSizeDelta({0.0f, 0.0f});
+    auto& image = cover.addComponent<Image>();
+    image.setColor({0.0f, 0.0f, 0.0f, 0.0f});  // faded out
+    click(kPlayX, kPlayY);
+    shoot();
+    EXPECT_EQ(counter->presses, 0) << "a cover over the button takes the press";
+
+    image.setRaycastTarget(false);
+    click(kPlayX, kPlayY);
+    shoot();
+    EXPECT_EQ(counter->presses, 1);
 }
 
 TEST_F(FrontEndTest, AClickOnTheButtonRunsItsBoundOperation) {

@@ -1,0 +1,117 @@
+// The first two levels played in a window: the menus by clicks on their buttons, the car by
+// the keyboard, through the window's events into the engine's input. Contacts with the
+// pickups and markers are delivered as the physics would.
+#include <string>
+
+#include "game/coin_balance.hpp"
+#include "game/static_variables.hpp"
+#include "game/stored_keys.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/ui/text.hpp"
+#include "rooster_window_test.hpp"
+
+using namespace rooster_window_test;
+
+namespace {
+
+class RoosterFirstLevelTest : public RoosterWindowTest {
+  protected:
+    void touch(const std::string& who, const std::string& what) {
+        world().deliverTriggerEnter(object(who), object(what));
+    }
+    int coins() const { return game::CoinBalance::read(); }
+    std::string text(const std::string& name) {
+        return object(name).getComponent<platform::Text>()->text();
+    }
+};
+
+}  // namespace
+
+TEST_F(RoosterFirstLevelTest, FromTheSplashThroughANewGameToTheEndOfLevelOne) {
+    open("Splash");
+    shoot();
+    waitFor("Main", 2.5);
+    click("PlayButton");
+    ASSERT_TRUE(object("NewGameDialogue").activeSelf());
+    click("NewGameYes");
+    waitFor("Loading", 1.0);
+    waitFor("LevelSelection", 2.0);
+    click("LevelButton1");
+    EXPECT_EQ(game::StaticVariables::LevelCounter, 1);
+    waitFor("Gameplay", 8.5);
+    EXPECT_EQ(coins(), 0);
+
+    skip(2.6);  // the black cover fades
+    shoot();
+    ASSERT_TRUE(object("ObjectivePanel").activeSelf());
+    click("ObjectiveOk");
+    EXPECT_FALSE(object("ObjectivePanel").activeSelf());
+    touch("Player", "CoinBox");
+    waitFor("GameOver", 6.0);
+    skip(1.0);  // the counts end
+    const platform::Screenshot end = shoot();
+
+    EXPECT_EQ(coins(), 700 + 1000);
+    EXPECT_EQ(text("GameOverCoins"), "$1700");
+    EXPECT_EQ(platform::Prefs::getInt(game::StoredKeys::LevelSuccess), game::StoredKeys::LevelWon);
+    EXPECT_EQ(platform::Prefs::getInt(game::StoredKeys::UnlockedLevels), 2);
+    EXPECT_EQ(game::StaticVariables::LevelCounter, 2);
+    EXPECT_GE(colours(end), 4u);
+    expectDrawn("GameOverCoins");
+    expectDrawn("LevelSuccessPanel");
+    EXPECT_EQ(session->status(), "frames " + std::to_string(world().time().frameCount) +
+                                     "\nscene GameOver\nlevel 2\ncoins 1700\n");
+}
+
+TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
+    platform::Prefs::setInt(game::StoredKeys::UnlockedLevels, 2);
+    game::CoinBalance::write(1700);
+    open("Main");
+    shoot();
+    click("ContinueButton");
+    waitFor("Loading", 1.0);
+    waitFor("LevelSelection", 2.0);
+    click("LevelButton2");
+    waitFor("Gameplay", 8.5);
+    skip(2.6);
+    click("ObjectiveOk");
+    touch("Player", "DealerMarker");
+    skip(1.2);
+    shoot();
+    EXPECT_EQ(coins(), 700);
+    ASSERT_TRUE(object("Car").activeInHierarchy());
+
+    // Up held for half a second drives the car forward, Right with it turns it; let go, it
+    // rolls to a stop.
+    const float startZ = object("Car").transform().position().z;
+    pushKey(SDL_KEYDOWN, SDLK_UP);
+    for (int i = 0; i < 30; ++i) shoot();
+    EXPECT_GT(object("Car").transform().position().z, startZ + 0.5f);
+    const float heading = object("Car").transform().eulerAngles().y;
+    pushKey(SDL_KEYDOWN, SDLK_RIGHT);
+    for (int i = 0; i < 30; ++i) shoot();
+    EXPECT_GT(object("Car").transform().eulerAngles().y, heading + 5.0f);
+    pushKey(SDL_KEYUP, SDLK_RIGHT);
+    pushKey(SDL_KEYUP, SDLK_UP);
+    shoot();
+    skip(2.0);
+    const platform::Vector3 stopped = object("Car").transform().position();
+    shoot();
+    EXPECT_EQ(object("Car").transform().position(), stopped);
+    // The car is what the camera follows now: it is in the picture.
+    const platform::Screenshot withCar = shoot();
+    object("Car").setActive(false);
+    const platform::Screenshot withoutCar = shoot();
+    object("Car").setActive(true);
+    EXPECT_GT(changed(withCar, withoutCar), 200);
+
+    touch("Car", "Destination");
+    waitFor("GameOver", 3.0);
+    skip(1.0);
+    shoot();
+    EXPECT_EQ(coins(), 700 + 1000);
+    EXPECT_EQ(text("GameOverCoins"), "$1700");
+    EXPECT_EQ(platform::Prefs::getInt(game::StoredKeys::UnlockedLevels), 3);
+    EXPECT_EQ(game::StaticVariables::LevelCounter, 3);
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "apps/rooster/game_session.hpp"
+#include "apps/rooster/game_window.hpp"
+#include "game/class_wide.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/world.hpp"
+#include "platform/window/ui_renderer.hpp"
+#include "support/world_test.hpp"
+
+namespace rooster_window_test {
+
+// The game in a small hidden window, its progress in a folder of the test's own. Frames are
+// drawn one at a time; where the game only waits (a splash, a loading screen) the World is
+// stepped without drawing, so a test stays quick also with software OpenGL.
+class RoosterWindowTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 300;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+        game::resetClassWideState();
+        session = std::make_unique<rooster::GameSession>(dir.path() / "data", 1);
+        platform::FrontEndOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.visible = false;
+        options.frames = 1;  // no pacing to the display
+        window = std::make_unique<rooster::GameWindow>(*session, options);
+        ASSERT_TRUE(window->isOpen());
+    }
+    void TearDown() override {
+        window.reset();
+        session.reset();
+        game::resetClassWideState();
+    }
+
+    platform::World& world() { return session->world(); }
+    std::string scene() { return world().sceneManager().activeScene().name; }
+
+    void open(const std::string& name) {
+        std::string error;
+        ASSERT_TRUE(session->start(name, error)) << error;
+    }
+    // One frame drawn, and the picture.
+    platform::Screenshot shoot() {
+        EXPECT_TRUE(window->frame());
+        return window->capture();
+    }
+    // Game time passing without drawing.
+    void skip(double seconds) { session->runFrames(static_cast<int>(seconds * 60.0)); }
+    // Steps (without drawing) until the named scene is open, at most `seconds` of game time,
+    // then draws its first frame.
+    void waitFor(const std::string& name, double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int i = 0; i < frames && scene() != name; ++i) world().step();
+        ASSERT_EQ(scene(), name);
+        shoot();
+    }
+
+    platform::GameObject& object(const std::string& name) {
+        if (name.find('/') != std::string::npos)
+            if (auto* o = world().find(name)) return *o;
+        for (auto* o : world().allObjects())
+            if (o->name() == name) return *o;
+        throw std::runtime_error("no object " + name);
+    }
+
+    // Where the interface puts an element now: screen pixels, origin bottom-left.
+    platform::Rect rectOf(const std::string& name) {
+        for (const auto& e : platform::UiRenderer::elements(world(), {kWidth, kHeight}))
+            if (e.object->name() == name) return e.rect;
+        ADD_FAILURE() << name << " is not on the screen in " << scene();
+        return {};
+    }
+
+    // A click of the left button on an element's centre, through the window's events.
+    void click(const std::string& name) {
+        const platform::Rect r = rectOf(name);
+        const int x = static_cast<int>(r.center().x);
+        const int y = kHeight - 1 - static_cast<int>(r.center().y);
+        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+        shoot();
+    }
+    static void pushMouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    static void pushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    // Pixels of the rectangle (screen units, origin bottom-left) that differ between two
+    // pictures.
+    static int changed(const platform::Screenshot& a, const platform::Screenshot& b,
+                       const platform::Rect& r) {
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(a.height, static_cast<int>(r.yMax())); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(a.width, static_cast<int>(r.xMax())); ++x) {
+                const platform::Color p = a.pixel(x, a.height - 1 - y);
+                const platform::Color q = b.pixel(x, b.height - 1 - y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f)
+                    ++count;
+            }
+        return count;
+    }
+    static int changed(const platform::Screenshot& a, const platform::Screenshot& b) {
+        return changed(a, b,
+                       {0.0f, 0.0f, static_cast<float>(a.width), static_cast<float>(a.height)});
+    }
+
+    // Distinct colours over a grid of the picture.
+    static std::size_t colours(const platform::Screenshot& shot) {
+        std::set<std::uint32_t> seen;
+        for (int y = 0; y < shot.height; y += 3)
+            for (int x = 0; x < shot.width; x += 3) {
+                const std::size_t i = (static_cast<std::size_t>(y) * shot.width + x) * 4;
+                seen.insert(static_cast<std::uint32_t>(shot.rgba[i]) << 16 |
+                            static_cast<std::uint32_t>(shot.rgba[i + 1]) << 8 | shot.rgba[i + 2]);
+            }
+        return seen.size();
+    }
+
+    // The element is drawn where the interface puts it: its region changes when the element
+    // is hidden for a frame.
+    void expectDrawn(const std::string& name) {
+        SCOPED_TRACE(name + " in " + scene());
+        const platform::Rect r = rectOf(name);
+        EXPECT_GT(r.width, 0.0f);
+        EXPECT_GT(r.height, 0.0f);
+        const platform::Screenshot shown = shoot();
+        platform::GameObject& o = object(name);
+        o.setActive(false);
+        const platform::Screenshot hidden = shoot();
+        o.setActive(true);
+        EXPECT_GE(changed(shown, hidden, r), 12) << "nothing of " << name << " is drawn";
+        // Nothing outside the element's own region goes with it.
+        EXPECT_LE(changed(shown, hidden) - changed(shown, hidden, r),
+                  changed(shown, hidden, r) / 4 + 40);
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<rooster::GameSession> session;
+    std::unique_ptr<rooster::GameWindow> window;
+};
+
+}  // namespace rooster_window_test
