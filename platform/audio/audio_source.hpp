@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     int count(AudioEvent::Kind kind) const;
     void clearHistory() { history_.clear(); }
     static constexpr std::size_t historyLimit() { return 1000; }
+    // Events recorded since the source was made. Never cleared or trimmed like the history,
+    // so a reader that saw n of them finds the newer ones at the end of the history.
+    std::uint64_t eventCount() const { return eventCount_; }
 
     void start() override;
     void update() override;
@@ -73,6 +77,7 @@ private:
     bool playedOnAwake_ = false;
     double position_ = 0.0;
     std::deque<AudioEvent> history_;
+    std::uint64_t eventCount_ = 0;
 };
 
 }  // namespace platform

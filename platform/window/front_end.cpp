@@ -9,6 +9,7 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/window/audio_device.hpp"
 #include "platform/window/scene_renderer.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "platform/window/window.hpp"
@@ -38,10 +39,15 @@ FrontEnd::FrontEnd(World& world, FrontEndOptions options)
 
     input_ = std::make_shared<WindowInput>();
     world_.service<InputSystem>().setProvider(input_);
+    if (options_.sound) {
+        audio_ = std::make_unique<AudioDevice>();
+        audio_->update(world_);  // from here on, everything the sources do is heard
+    }
     open_ = true;
 }
 
 FrontEnd::~FrontEnd() {
+    audio_.reset();
     if (auto* system = world_.findService<InputSystem>(); system && system->provider() == input_)
         system->setProvider(nullptr);
     if (imgui_) {
@@ -59,6 +65,7 @@ bool FrontEnd::frame() {
     handleEvents();
     if (!open_) return false;
     world_.step();
+    if (audio_) audio_->update(world_);
     draw();
     ++framesDrawn_;
     return true;

@@ -11,6 +11,7 @@ union SDL_Event;
 
 namespace platform {
 
+class AudioDevice;
 class Button;
 class SceneRenderer;
 class UiRenderer;
@@ -36,6 +37,8 @@ class FrontEnd {
     // The last frame drawn.
     Screenshot capture() const;
     int framesDrawn() const { return framesDrawn_; }
+    // The sound output; null when sound is off or there is no window.
+    AudioDevice* audio() const { return audio_.get(); }
 
     // Runs options.frames frames (or until the window is closed) and saves the last one to
     // options.screenshot when set. Exit status: 0, or 1 when there was no window or the
@@ -56,6 +59,7 @@ class FrontEnd {
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::shared_ptr<WindowInput> input_;
+    std::unique_ptr<AudioDevice> audio_;
     Ref<Button> pressed_;  // where the left button went down
     bool imgui_ = false;
     bool open_ = false;

@@ -14,6 +14,8 @@ struct FrontEndOptions {
     int frames = 0;
     // Where the last frame is saved as PNG; empty: nowhere.
     std::string screenshot;
+    // Plays the world's audio sources through the default sound output.
+    bool sound = true;
 };
 
 }  // namespace platform
