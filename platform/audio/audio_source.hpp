@@ -21,8 +21,8 @@ struct AudioEvent {
 };
 
 // A sound source on an object. Playback runs on real time, so music goes on while the game
-// is paused. Headless, nothing is heard: the source keeps its playback position and a list
-// of what it did.
+// is paused. The source keeps its playback position and a list of what it did; it is heard
+// only where an AudioMixer follows it (the window front end's sound output).
 class AudioSource : public Component {
 public:
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
