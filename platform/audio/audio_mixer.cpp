@@ -22,13 +22,21 @@ void AudioMixer::update(const World& world) {
         if (known != tracks_.end()) continue;
         Track& track = tracks_.emplace_back();
         track.source = source;
-        if (followedBefore_) continue;  // new since the last call: all it did is news
-        // The first call joins playback where it stands.
         track.seen = source->eventCount();
+        if (followedBefore_) {
+            // New since the last call (made, or woken on an object switched on): what it did
+            // since then is news.
+            const auto& history = source->history();
+            for (auto it = history.rbegin(); it != history.rend() && it->time >= lastUpdate_; ++it)
+                --track.seen;
+            continue;
+        }
+        // The first call joins playback where it stands.
         if (source->isPlaying() && source->clip())
             startMain(track, source->clip()->name(), source->playbackTime());
     }
     followedBefore_ = true;
+    lastUpdate_ = world.time().realtimeSinceStartup;
     const bool listening = AudioListener::active(world) != nullptr;
     for (Track& track : tracks_) follow(track, listening);
 }

@@ -66,6 +66,7 @@ private:
     int sampleRate_;
     int channels_;
     bool followedBefore_ = false;
+    double lastUpdate_ = 0.0;  // the real time of the last update
     std::vector<Track> tracks_;
     // Clip name to its samples at the output's rate; null for a clip that has none.
     std::map<std::string, std::shared_ptr<const PcmSound>> sounds_;

@@ -209,6 +209,20 @@ TEST_F(AudioMixerTest, ASourceMadeBetweenTwoUpdatesIsHeardFromItsFirstEvent) {
     EXPECT_EQ(next(2), (std::vector<int>{1000, 1000}));
 }
 
+TEST_F(AudioMixerTest, ASourceFirstSeenLateReplaysOnlyWhatItDidSinceTheLastUpdate) {
+    auto& s = source("Tone");
+    s.playOneShot(AudioClip::load("Blip"));
+    s.gameObject().setActive(false);  // switched off before the mixer saw it
+    world.step();
+    mixer.update(world);
+    world.step();
+    s.gameObject().setActive(true);
+    s.play();
+    mixer.update(world);
+    EXPECT_EQ(next(3), tone(0, 3)) << "the old one-shot stays in the past";
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+}
+
 TEST_F(AudioMixerTest, TheFirstUpdateJoinsPlaybackWhereItStands) {
     auto& s = source("Tone");
     s.setLoop(true);
