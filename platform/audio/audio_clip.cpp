@@ -1,11 +1,10 @@
 #include "platform/audio/audio_clip.hpp"
 
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <optional>
 
+#include "platform/audio/wav_format.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/resources.hpp"
@@ -16,38 +15,6 @@ namespace platform {
 namespace {
 
 constexpr float kDefaultLength = 1.0f;
-
-std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
-    std::uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-// The length of a RIFF/WAVE file from its "fmt " and "data" chunks.
-std::optional<float> wavLength(const std::string& bytes, std::string& problem) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-        problem = "is not a RIFF/WAVE file";
-        return std::nullopt;
-    }
-    std::uint32_t byteRate = 0;
-    std::optional<std::uint32_t> dataSize;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::string id = bytes.substr(at, 4);
-        const std::uint32_t size = littleEndian(bytes, at + 4, 4);
-        const std::size_t body = at + 8;
-        if (id == "fmt " && size >= 12 && body + 12 <= bytes.size())
-            byteRate = littleEndian(bytes, body + 8, 4);
-        if (id == "data") dataSize = size;
-        at = body + size + (size & 1u);
-    }
-    if (byteRate == 0 || !dataSize) {
-        problem = "has no usable \"fmt \" and \"data\" chunks";
-        return std::nullopt;
-    }
-    return static_cast<float>(static_cast<double>(*dataSize) / byteRate);
-}
 
 std::string baseName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -65,12 +32,12 @@ std::shared_ptr<AudioClip> AudioClip::loadResource(const std::string& path) {
     }
     if (file.extension() == ".wav") {
         std::string problem;
-        auto length = wavLength(*bytes, problem);
-        if (!length) {
+        auto format = WavFormat::parse(*bytes, problem);
+        if (!format) {
             Debug::logError(file.string() + ": " + problem);
             return nullptr;
         }
-        return std::make_shared<AudioClip>(baseName(path), *length);
+        return std::make_shared<AudioClip>(baseName(path), static_cast<float>(format->length()));
     }
     nlohmann::json j;
     try {

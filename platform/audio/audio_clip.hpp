@@ -10,8 +10,9 @@ namespace platform {
 
 class SceneReader;
 
-// A sound, known by name. Headless, a clip is its name and length: assets/Audio/<name>.json
+// A sound, known by name. A clip is its name and length: assets/Audio/<name>.json
 // ({"length": seconds}, 1 s when not given) or a .wav file whose header gives the length.
+// Its samples, for the mixer, come from the .wav file (PcmSound).
 class AudioClip {
 public:
     AudioClip(std::string name, float length) : name_(std::move(name)), length_(length) {}

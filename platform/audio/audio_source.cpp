@@ -18,6 +18,7 @@ void AudioSource::record(AudioEvent::Kind kind, const std::shared_ptr<const Audi
                          float volume) {
     history_.push_back(
         {kind, clip ? clip->name() : std::string(), time().realtimeSinceStartup, volume});
+    ++eventCount_;
     while (history_.size() > historyLimit()) history_.pop_front();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -20,8 +21,8 @@ struct AudioEvent {
 };
 
 // A sound source on an object. Playback runs on real time, so music goes on while the game
-// is paused. Headless, nothing is heard: the source keeps its playback position and a list
-// of what it did.
+// is paused. The source keeps its playback position and a list of what it did; it is heard
+// only where an AudioMixer follows it (the window front end's sound output).
 class AudioSource : public Component {
 public:
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
@@ -53,6 +54,9 @@ public:
     int count(AudioEvent::Kind kind) const;
     void clearHistory() { history_.clear(); }
     static constexpr std::size_t historyLimit() { return 1000; }
+    // Events recorded since the source was made. Never cleared or trimmed like the history,
+    // so a reader that saw n of them finds the newer ones at the end of the history.
+    std::uint64_t eventCount() const { return eventCount_; }
 
     void start() override;
     void update() override;
@@ -73,6 +77,7 @@ private:
     bool playedOnAwake_ = false;
     double position_ = 0.0;
     std::deque<AudioEvent> history_;
+    std::uint64_t eventCount_ = 0;
 };
 
 }  // namespace platform

@@ -10,8 +10,9 @@
 #include "platform/input/input_system.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/window/advert_panel.hpp"
-#include "platform/window/label_renderer.hpp"
+#include "platform/window/audio_device.hpp"
 #include "platform/window/front_end_client.hpp"
+#include "platform/window/label_renderer.hpp"
 #include "platform/window/scene_renderer.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "platform/window/window.hpp"
@@ -43,10 +44,15 @@ FrontEnd::FrontEnd(World& world, FrontEndOptions options)
     world_.service<InputSystem>().setProvider(input_);
     adverts_ = std::make_unique<AdvertPanel>();
     if (options_.holdAdverts) adverts_->holdAdverts(world_);
+    if (options_.sound) {
+        audio_ = std::make_unique<AudioDevice>();
+        audio_->update(world_);  // from here on, everything the sources do is heard
+    }
     open_ = true;
 }
 
 FrontEnd::~FrontEnd() {
+    audio_.reset();
     if (auto* system = world_.findService<InputSystem>(); system && system->provider() == input_)
         system->setProvider(nullptr);
     adverts_.reset();
@@ -70,6 +76,7 @@ bool FrontEnd::frame() {
         world_.step();
         if (client_) client_->afterStep();
     }
+    if (audio_) audio_->update(world_);
     draw();
     ++framesDrawn_;
     return true;

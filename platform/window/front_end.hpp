@@ -13,6 +13,7 @@ union SDL_Event;
 namespace platform {
 
 class AdvertPanel;
+class AudioDevice;
 class Button;
 class FrontEndClient;
 class SceneRenderer;
@@ -44,6 +45,8 @@ class FrontEnd {
     int framesDrawn() const { return framesDrawn_; }
     // Not owned; it must outlive its use here (null: none).
     void setClient(FrontEndClient* client) { client_ = client; }
+    // The sound output; null when sound is off or there is no window.
+    AudioDevice* audio() const { return audio_.get(); }
 
     // Runs options.frames frames (or until the window is closed) and saves the last one to
     // options.screenshot when set. Exit status: 0, or 1 when there was no window or the
@@ -68,6 +71,7 @@ class FrontEnd {
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<AdvertPanel> adverts_;
     std::shared_ptr<WindowInput> input_;
+    std::unique_ptr<AudioDevice> audio_;
     Ref<Button> pressed_;  // where the left button went down
     FrontEndClient* client_ = nullptr;
     std::array<bool, 3> scenePress_{};  // each button's press was on the scene

@@ -17,6 +17,8 @@ struct FrontEndOptions {
     // Full-screen adverts stay up until the viewer closes or skips them; off, they close by
     // themselves as in a headless run (for runs nobody watches).
     bool holdAdverts = true;
+    // Plays the world's audio sources through the default sound output.
+    bool sound = true;
 };
 
 }  // namespace platform

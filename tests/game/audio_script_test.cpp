@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "game/static_variables.hpp"
 #include "game_test.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/pcm_sound.hpp"
+#include "platform/core/resources.hpp"
 
 using namespace game;
 using namespace platform;
@@ -130,5 +135,33 @@ TEST_F(AudioScriptTest, ClipsComeFromTheSceneByName) {
     EXPECT_EQ(a->horn->name(), "Horn");
     EXPECT_EQ(a->HornClickSource->clip()->name(), "Horn");
     EXPECT_EQ(a->bgMusicAudioSource->clip()->name(), "BackgroundMusic");
+    EXPECT_TRUE(Debug::capturedTexts(LogLevel::Error).empty());
+}
+
+TEST_F(AudioScriptTest, TheGamesClipsAreSmallSoundFilesOfTheLengthsTheGameReliesOn) {
+    struct Case {
+        const char* name;
+        float length;
+    };
+    const Case cases[] = {
+        {"BackgroundMusic", 8.0f}, {"ButtonClick", 0.2f}, {"Horn", 1.5f}, {"RoosterCrow", 2.0f}};
+    std::uintmax_t bytes = 0;
+    for (const Case& c : cases) {
+        const auto file = Resources::assetsRoot() / "Audio" / (std::string(c.name) + ".wav");
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        bytes += std::filesystem::file_size(file);
+        auto clip = AudioClip::load(c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_NEAR(clip->length(), c.length, 1e-4f) << c.name;
+        auto sound = Resources::load<PcmSound>(std::string("Audio/") + c.name);
+        ASSERT_NE(sound, nullptr) << c.name;
+        EXPECT_EQ(sound->sampleRate(), 22050) << c.name;
+        EXPECT_EQ(sound->channels(), 1) << c.name;
+        float peak = 0.0f;
+        for (float v : sound->samples()) peak = std::max(peak, std::abs(v));
+        EXPECT_GT(peak, 0.2f) << c.name << " is heard";
+        EXPECT_LT(peak, 0.95f) << c.name << " leaves headroom";
+    }
+    EXPECT_LT(bytes, 700u * 1024u);
     EXPECT_TRUE(Debug::capturedTexts(LogLevel::Error).empty());
 }
