@@ -27,7 +27,12 @@ const std::vector<AnimatorControllerParameter>& noParameters() {
 }
 
 std::string describe(int id, std::string_view name) {
-    return name.empty() ? "with identifier " + std::to_string(id) : "\"" + std::string(name) + "\"";
+    if (name.empty()) return "with identifier " + std::to_string(id);
+    // Appended rather than added: GCC 12 at -O3 warns falsely on "\"" + std::string.
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted.append(1, '"').append(name).append(1, '"');
+    return quoted;
 }
 
 }  // namespace
