@@ -28,19 +28,8 @@ const char* relationshipName(Relationship r) {
 }  // namespace
 
 std::string SnapshotText::stateName(GajoCitizen::GajoState state) {
-    switch (state) {
-        case GajoCitizen::GajoState::INITIALIZE:
-            return "INITIALIZE";
-        case GajoCitizen::GajoState::VIVO:
-            return "VIVO";
-        case GajoCitizen::GajoState::MORTO:
-            return "MORTO";
-        case GajoCitizen::GajoState::DECOMPOS:
-            return "DECOMPOS";
-        case GajoCitizen::GajoState::ZOMBIE:
-            return "ZOMBIE";
-    }
-    return std::to_string(static_cast<int>(state));
+    const std::string_view name = GajoCitizen::stateName(state);
+    return name.empty() ? std::to_string(static_cast<int>(state)) : std::string(name);
 }
 
 std::vector<std::string> SnapshotText::lines(const crowd::BehaviorAI::Snapshot& s) {

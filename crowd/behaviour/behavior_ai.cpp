@@ -42,22 +42,6 @@ constexpr int kCrowdLimit = 5;
 
 bool alive(const GajoCitizen* g) { return g != nullptr && g->iEstado == State::VIVO; }
 
-std::string_view stateName(State s) {
-    switch (s) {
-        case State::INITIALIZE:
-            return "INITIALIZE";
-        case State::VIVO:
-            return "VIVO";
-        case State::MORTO:
-            return "MORTO";
-        case State::DECOMPOS:
-            return "DECOMPOS";
-        case State::ZOMBIE:
-            return "ZOMBIE";
-    }
-    return "";
-}
-
 // Shortest text that reads back to the same value, with a decimal point whatever the locale.
 std::string number(float v) {
     char buf[32];
@@ -339,7 +323,7 @@ void BehaviorAI::performAction(std::int32_t s) {
         play();
     };
     const auto logError = [o](std::string_view text, std::string_view after = {}) {
-        Debug::logError(std::string(text) + std::string(stateName(o->iEstado)) +
+        Debug::logError(std::string(text) + std::string(GajoCitizen::stateName(o->iEstado)) +
                         std::string(after));
     };
     const auto recordNoPartner = [&memory]() {

@@ -17,26 +17,6 @@ namespace crowd {
 
 using platform::Vector3;
 
-namespace {
-
-const char* stateName(GajoCitizen::GajoState state) {
-    switch (state) {
-        case GajoCitizen::GajoState::INITIALIZE:
-            return "INITIALIZE";
-        case GajoCitizen::GajoState::VIVO:
-            return "VIVO";
-        case GajoCitizen::GajoState::MORTO:
-            return "MORTO";
-        case GajoCitizen::GajoState::DECOMPOS:
-            return "DECOMPOS";
-        case GajoCitizen::GajoState::ZOMBIE:
-            return "ZOMBIE";
-    }
-    return "";
-}
-
-}  // namespace
-
 WalkerAI::WalkerAI() {
     registerOperation("checkIfIsInSamePlaceForTooLong",
                       [this] { checkIfIsInSamePlaceForTooLong(); });
@@ -107,7 +87,7 @@ void WalkerAI::getNextGoalPoint() {
     if (goalPoints.empty()) {
         std::string message = "Nao tem goal points!!! ";
         if (GajoCitizen* owner = _owner.get())
-            message += std::to_string(owner->id) + stateName(owner->iEstado);
+            message += std::to_string(owner->id) + std::string(GajoCitizen::stateName(owner->iEstado));
         platform::Debug::logError(message);
         return;
     }

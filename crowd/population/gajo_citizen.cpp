@@ -38,6 +38,22 @@ GajoCitizen::GajoCitizen() : emptyDNA(static_cast<std::size_t>(DNA::DNA_LENGHT),
 // Out of line: the decision engine is only declared in the header.
 GajoCitizen::~GajoCitizen() = default;
 
+std::string_view GajoCitizen::stateName(GajoState state) {
+    switch (state) {
+        case GajoState::INITIALIZE:
+            return "INITIALIZE";
+        case GajoState::VIVO:
+            return "VIVO";
+        case GajoState::MORTO:
+            return "MORTO";
+        case GajoState::DECOMPOS:
+            return "DECOMPOS";
+        case GajoState::ZOMBIE:
+            return "ZOMBIE";
+    }
+    return "";
+}
+
 void GajoCitizen::myawake() {
     initializeGajo();
 

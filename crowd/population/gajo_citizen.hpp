@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "crowd/behaviour/actions.hpp"
@@ -29,6 +30,8 @@ public:
         DECOMPOS = 3,
         ZOMBIE = 4,
     };
+    // The member's name as logs and reports print it; empty for a value outside the list.
+    static std::string_view stateName(GajoState state);
 
     GajoCitizen();
     ~GajoCitizen() override;
