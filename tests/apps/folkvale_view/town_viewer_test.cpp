@@ -24,8 +24,9 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/window/front_end.hpp"
 #include "platform/render/camera_projection.hpp"
+#include "platform/window/front_end.hpp"
+#include "support/window_events.hpp"
 
 namespace {
 
@@ -123,28 +124,8 @@ class TownViewerTest : public ::testing::Test {
         return false;
     }
 
-    static void pushButton(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
     static void click(const Vector2& p) {
-        pushButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
-        pushButton(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
-    }
-    static void pushKey(SDL_Keycode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = key;
-            ASSERT_EQ(SDL_PushEvent(&event), 1);
-        }
+        window_test::click(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
     testing_support::TempDir dir;
@@ -213,7 +194,7 @@ TEST_F(TownViewerTest, TheYardIsDrawnFromAboveWithItsCitizensAndTheProgressCorne
 }
 
 TEST_F(TownViewerTest, AClickChoosesTheNearestCitizenAndItsPanelShowsOnTheRight) {
-    pushKey(SDLK_h);  // the help panel out of the way
+    window_test::tapKey(SDLK_h);  // the help panel out of the way
     shoot();
     EXPECT_TRUE(viewer->helpBox().empty());
     const auto people = citizens();
@@ -272,21 +253,21 @@ TEST_F(TownViewerTest, KeysPauseStepSpeedUpTurnTheCameraAndWriteTheStatisticsLin
     shoot();
     EXPECT_EQ(world.time().frameCount - frame, 1);
 
-    pushKey(SDLK_p);
+    window_test::tapKey(SDLK_p);
     frame = world.time().frameCount;
     shoot();
     shoot();
     EXPECT_EQ(world.time().frameCount, frame) << "paused";
-    pushKey(SDLK_n);
+    window_test::tapKey(SDLK_n);
     shoot();
     EXPECT_EQ(world.time().frameCount, frame + 1) << "one frame";
-    pushKey(SDLK_5);
+    window_test::tapKey(SDLK_5);
     frame = world.time().frameCount;
     shoot();
     EXPECT_EQ(world.time().frameCount, frame + 16) << "x16";
     EXPECT_DOUBLE_EQ(run->figures().gameTime, world.time().time) << "the run saw every frame";
 
-    pushKey(SDLK_c);
+    window_test::tapKey(SDLK_c);
     shoot();
     EXPECT_EQ(viewer->rig().mode(), folkvale::CameraRig::Mode::Orbit);
     const auto* camera = platform::Camera::main(world);
@@ -296,7 +277,7 @@ TEST_F(TownViewerTest, KeysPauseStepSpeedUpTurnTheCameraAndWriteTheStatisticsLin
                         std::sin(folkvale::CameraRig::kOrbitPitch * 3.14159265f / 180.0f),
                 1e-2f);
 
-    pushKey(SDLK_s);
+    window_test::tapKey(SDLK_s);
     shoot();
     ASSERT_FALSE(viewer->statisticsLine().empty());
     EXPECT_EQ(platform::Debug::count(viewer->statisticsLine()), 1u)

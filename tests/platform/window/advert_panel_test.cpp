@@ -22,7 +22,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/window/front_end.hpp"
 #include "support/world_test.hpp"
-#include "window_test_support.hpp"
+#include "support/window_events.hpp"
 
 using namespace platform;
 using namespace platform::ads;

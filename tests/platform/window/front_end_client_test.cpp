@@ -16,9 +16,12 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/window/front_end.hpp"
+#include "support/window_events.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
+using window_test::pushDrag;
+using window_test::pushMouse;
 
 namespace {
 
@@ -51,26 +54,6 @@ class Recorder : public FrontEndClient {
 };
 
 void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
-
-void pushButton(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    push(event);
-}
-
-void pushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    event.motion.state = SDL_BUTTON_LMASK;
-    push(event);
-}
 
 // A camera looking down at a red cube on the ground.
 class FrontEndClientTest : public testing_support::WorldTest {
@@ -141,8 +124,8 @@ TEST_F(FrontEndClientTest, KeysClicksDragsAndTheWheelOnTheSceneReachTheClient) {
     push(key);
     key.key.repeat = 1;  // held: not pressed again
     push(key);
-    pushButton(SDL_MOUSEBUTTONDOWN, 100, 50);
-    pushButton(SDL_MOUSEBUTTONUP, 101, 51);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    pushMouse(SDL_MOUSEBUTTONUP, 101, 51);
     ASSERT_TRUE(frontEnd->frame());
     ASSERT_EQ(client.keys.size(), 1u);
     EXPECT_EQ(client.keys[0], KeyCode::P);
@@ -152,9 +135,9 @@ TEST_F(FrontEndClientTest, KeysClicksDragsAndTheWheelOnTheSceneReachTheClient) {
     EXPECT_FLOAT_EQ(client.clicks[0].y, kHeight - 51.5f);
 
     // Pressed, moved away and let go: a drag, not a click.
-    pushButton(SDL_MOUSEBUTTONDOWN, 100, 100);
-    pushMotion(130, 90);
-    pushButton(SDL_MOUSEBUTTONUP, 130, 90);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    pushDrag(130, 90);
+    pushMouse(SDL_MOUSEBUTTONUP, 130, 90);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 2;

@@ -22,9 +22,13 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "support/window_events.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
+using window_test::click;
+using window_test::pushKey;
+using window_test::pushMouse;
 
 namespace {
 
@@ -137,27 +141,6 @@ class FrontEndTest : public testing_support::WorldTest {
     static constexpr int kPlayX = kPanelLeft + kPanelWidth / 2;
     static constexpr int kPlayY = kPanelTop + kPanelHeight - 30;
 
-    static void pushMouse(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    static void click(int x, int y) {
-        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-        pushMouse(SDL_MOUSEBUTTONUP, x, y);
-    }
-    static void pushKey(Uint32 type, SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
 
     Counter* counter = nullptr;
     GameObject* panel = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/core/color.hpp"
 #include "platform/ui/rect.hpp"
 
+// Events pushed into SDL's queue, as the window would get them, and the pictures' colours.
 namespace window_test {
 
 inline bool near(const platform::Color& a, const platform::Color& b, float tolerance = 0.02f) {
@@ -30,6 +31,30 @@ inline void pushMouse(Uint32 type, int x, int y) {
 inline void click(int x, int y) {
     pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
     pushMouse(SDL_MOUSEBUTTONUP, x, y);
+}
+
+// The mouse moved to a point of the window with the left button held.
+inline void pushDrag(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.state = SDL_BUTTON_LMASK;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+inline void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// A key pressed and let go.
+inline void tapKey(SDL_Keycode key) {
+    pushKey(SDL_KEYDOWN, key);
+    pushKey(SDL_KEYUP, key);
 }
 
 // The centre of a screen rectangle (y up) in window coordinates (y down).
