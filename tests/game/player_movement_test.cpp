@@ -68,12 +68,12 @@ TEST_F(PlayerMovementTest, WalksByTheAxesRelativeToTheCameraAndFacesWhereItWalks
     };
     const float d = 0.70710678f;
     const Case cases[] = {
-        {0, 0, 1, {0, 0, 1}},    {0, 1, 0, {1, 0, 0}},   {0, -1, -1, {-d, 0, -d}},
-        {90, 0, 1, {1, 0, 0}},   {90, -1, 0, {0, 0, 1}}, {180, 0.5f, 0, {-1, 0, 0}},
+        {0, 0, 1, {0, 0, 1}},  {0, 1, 0, {1, 0, 0}},   {0, -1, -1, {-d, 0, -d}},
+        {90, 0, 1, {1, 0, 0}}, {90, -1, 0, {0, 0, 1}}, {180, 0.5f, 0, {-1, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "camera yaw " << c.cameraYaw << ", axes "
-                                        << c.horizontal << " " << c.vertical);
+        SCOPED_TRACE(testing::Message() << "camera yaw " << c.cameraYaw << ", axes " << c.horizontal
+                                        << " " << c.vertical);
         camera.transform().setEulerAngles({30, c.cameraYaw, 0});
         player.transform().setPosition({0, 0, 0});
         player.transform().setRotation(Quaternion::identity());
@@ -100,22 +100,22 @@ TEST_F(PlayerMovementTest, AWalkKeepsTheCamerasHeadingUntilItsInputChanges) {
     camera.transform().setEulerAngles({30, 90, 0});
     const Vector3 turned = position();
     world.runFor(0.5);
-    EXPECT_TRUE(Vector3::approximately((position() - turned).normalized(), Vector3::forward(),
-                                       1e-3f));
+    EXPECT_TRUE(
+        Vector3::approximately((position() - turned).normalized(), Vector3::forward(), 1e-3f));
     // New input takes the camera's heading as it is now.
     axes(1, 1);
     world.runFor(0.2);
     axes(0, 1);
     const Vector3 changed = position();
     world.runFor(0.5);
-    EXPECT_TRUE(Vector3::approximately((position() - changed).normalized(), Vector3::right(),
-                                       1e-3f));
+    EXPECT_TRUE(
+        Vector3::approximately((position() - changed).normalized(), Vector3::right(), 1e-3f));
     EXPECT_TRUE(Vector3::approximately(movement->cameraHeading(), Vector3::right(), 1e-5f));
 }
 
 TEST_F(PlayerMovementTest, TurnsAtItsTurnRate) {
     movement->turnSpeed = 90.0f;
-    axes(0, -1);  // straight back: half a turn
+    axes(0, -1);   // straight back: half a turn
     world.step();  // the first frame's physics step
     world.runFor(1.0);
     // A second of steps turns 90 degrees, not the whole way.

@@ -46,7 +46,8 @@ class RoosterFirstLevelTest : public RoosterWindowTest {
                 const platform::Vector3 way = platform::Vector3::projectOnPlane(
                     target.transform().position() - player.transform().position(),
                     platform::Vector3::up());
-                const float off = platform::Vector3::signedAngle(look, way, platform::Vector3::up());
+                const float off =
+                    platform::Vector3::signedAngle(look, way, platform::Vector3::up());
                 if (off > 10.0f) side = SDLK_RIGHT;
                 if (off < -10.0f) side = SDLK_LEFT;
                 if (side != SDLK_UNKNOWN) pushKey(SDL_KEYDOWN, side);
