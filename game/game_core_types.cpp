@@ -7,6 +7,7 @@
 #include "game/filling_baar.hpp"
 #include "game/game_over_script.hpp"
 #include "game/player.hpp"
+#include "game/player_movement.hpp"
 #include "game/real_camera.hpp"
 #include "game/rotate.hpp"
 #include "game/smooth_follow_cs.hpp"
@@ -26,6 +27,7 @@ void registerGameCoreTypes() {
     ComponentRegistry::add<FillingBaar>("FillingBaar");
     ComponentRegistry::add<GameOverScript>("GameOverScript");
     ComponentRegistry::add<Player>("Player");
+    ComponentRegistry::add<PlayerMovement>("PlayerMovement");
     ComponentRegistry::add<RealCamera>("RealCamera");
     ComponentRegistry::add<Rotate>("Rotate");
     ComponentRegistry::add<SmoothFollowCS>("SmoothFollowCS");

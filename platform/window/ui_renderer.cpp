@@ -119,6 +119,15 @@ void collectElements(GameObject& object, const Vector2& screenSize,
         collectElements(child->gameObject(), screenSize, out);
 }
 
+// Only what is drawn takes a press: a graphic that is on and a raycast target, or the plain
+// face of a button without an image of its own. A button whose image is off is not seen.
+bool takesPresses(const GameObject& object) {
+    for (const Graphic* graphic : object.getComponents<Graphic>())
+        if (graphic->enabled() && graphic->raycastTarget()) return true;
+    const Button* button = object.getComponent<Button>();
+    return button && button->enabled() && !object.getComponent<Image>();
+}
+
 }  // namespace
 
 std::vector<UiRenderer::Element> UiRenderer::elements(const World& world,
@@ -142,10 +151,7 @@ Button* UiRenderer::buttonAt(const World& world, const Vector2& screenSize, cons
     const std::vector<Element> all = elements(world, screenSize);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const GameObject& object = *it->object;
-        const auto* graphic = object.getComponent<Graphic>();
-        const bool reachable = (graphic && graphic->enabled() && graphic->raycastTarget()) ||
-                               object.getComponent<Button>();
-        if (!reachable || !it->rect.contains(point)) continue;
+        if (!takesPresses(object) || !it->rect.contains(point)) continue;
         for (const Transform* t = &object.transform(); t; t = t->parent())
             if (auto* button = t->gameObject().getComponent<Button>()) return button;
         return nullptr;  // the topmost element takes the press, even without a button

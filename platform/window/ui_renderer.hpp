@@ -27,8 +27,9 @@ class UiRenderer {
 
     // Every active element of every active root canvas, canvases by sorting order.
     static std::vector<Element> elements(const World& world, const Vector2& screenSize);
-    // The button of the topmost element under the point (graphics that are no raycast target
-    // let it through), or of the nearest parent of that element with a button; null when the
+    // The button of the topmost element under the point that is drawn and takes presses
+    // (graphics that are off or no raycast target let it through, and so does a button whose
+    // image is off), or of the nearest parent of that element with a button; null when the
     // point reaches none.
     static Button* buttonAt(const World& world, const Vector2& screenSize, const Vector2& point);
 

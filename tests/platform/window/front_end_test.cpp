@@ -22,6 +22,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/window/ui_renderer.hpp"
 #include "support/window_events.hpp"
 #include "support/world_test.hpp"
 
@@ -224,6 +225,41 @@ TEST_F(FrontEndTest, AButtonWhoseImageIsTurnedOffIsNotSeen) {
     EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), Color::white()));
     button->gameObject().getComponent<Image>()->setEnabled(false);
     EXPECT_TRUE(near(shoot().pixel(kPlayX, kPlayY), kPanelColor));
+}
+
+TEST_F(FrontEndTest, OnlyAButtonThatIsDrawnTakesPresses) {
+    panel->setActive(true);
+    Image& image = *button->gameObject().getComponent<Image>();
+    const Vector2 screen{static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    const Vector2 centre{static_cast<float>(kPlayX), static_cast<float>(kHeight - 1 - kPlayY)};
+    struct Case {
+        const char* what;
+        bool imageOn, imageTarget, buttonOn, withImage;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"drawn", true, true, true, true, true},
+        {"its image off", false, true, true, true, false},
+        {"its image no raycast target", true, false, true, true, false},
+        {"a plain face without an image", true, true, true, false, true},
+        {"a plain face switched off", true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.withImage) {
+            if (auto* i = button->gameObject().getComponent<Image>()) world.destroy(*i);
+            shoot();  // destroyed at the end of the frame
+        } else {
+            image.setEnabled(c.imageOn);
+            image.setRaycastTarget(c.imageTarget);
+        }
+        button->setEnabled(c.buttonOn);
+        EXPECT_EQ(UiRenderer::buttonAt(world, screen, centre), c.pressed ? button : nullptr);
+        const int before = counter->presses;
+        click(kPlayX, kPlayY);
+        shoot();
+        EXPECT_EQ(counter->presses, before + (c.pressed ? 1 : 0));
+    }
 }
 
 TEST_F(FrontEndTest, ACoverThatIsNoRaycastTargetLetsClicksThrough) {

@@ -1,12 +1,14 @@
-// The first two levels played in a window: the menus by clicks on their buttons, the car by
-// the keyboard, through the window's events into the engine's input. Contacts with the
-// pickups and markers are delivered as the physics would.
+// The first two levels played in a window: the menus and the adverts by clicks on their
+// buttons, the walk and the car by the keyboard, through the window's events into the
+// engine's input. Level 1 is walked to its money box; at level 2 the contacts with the dealer
+// and the destination are delivered as the physics would.
 #include <string>
 
 #include "game/coin_balance.hpp"
 #include "game/static_variables.hpp"
 #include "game/stored_keys.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/text.hpp"
 #include "rooster_window_test.hpp"
@@ -21,6 +23,43 @@ class RoosterFirstLevelTest : public RoosterWindowTest {
         world().deliverTriggerEnter(object(who), object(what));
     }
     int coins() const { return game::CoinBalance::read(); }
+
+    // Walks the city player into an object with W held, steering as one does on the screen:
+    // a tap of Left or Right while the object lies off to that side of the way the camera
+    // looks (a walk keeps the heading it began with, so each tap turns it). Two frames in
+    // three are stepped without drawing; held keys stay held. True once the object was taken
+    // (hidden), at most `seconds` of game time.
+    bool walkInto(const std::string& name, double seconds) {
+        platform::GameObject& target = object(name);
+        platform::GameObject& player = object("Player");
+        pushKey(SDL_KEYDOWN, SDLK_w);
+        SDL_Keycode side = SDLK_UNKNOWN;
+        const int steps = static_cast<int>(seconds * 20.0);
+        for (int i = 0; i < steps && target.activeSelf(); ++i) {
+            if (side != SDLK_UNKNOWN) {
+                pushKey(SDL_KEYUP, side);
+                side = SDLK_UNKNOWN;
+            } else {
+                const platform::Vector3 look = platform::Vector3::projectOnPlane(
+                    platform::Camera::main(world())->transform().forward(),
+                    platform::Vector3::up());
+                const platform::Vector3 way = platform::Vector3::projectOnPlane(
+                    target.transform().position() - player.transform().position(),
+                    platform::Vector3::up());
+                const float off =
+                    platform::Vector3::signedAngle(look, way, platform::Vector3::up());
+                if (off > 10.0f) side = SDLK_RIGHT;
+                if (off < -10.0f) side = SDLK_LEFT;
+                if (side != SDLK_UNKNOWN) pushKey(SDL_KEYDOWN, side);
+            }
+            shoot();
+            session->runFrames(2);
+        }
+        if (side != SDLK_UNKNOWN) pushKey(SDL_KEYUP, side);
+        pushKey(SDL_KEYUP, SDLK_w);
+        shoot();
+        return !target.activeSelf();
+    }
     std::string text(const std::string& name) {
         return object(name).getComponent<platform::Text>()->text();
     }
@@ -35,20 +74,28 @@ TEST_F(RoosterFirstLevelTest, FromTheSplashThroughANewGameToTheEndOfLevelOne) {
     click("PlayButton");
     ASSERT_TRUE(object("NewGameDialogue").activeSelf());
     click("NewGameYes");
+    // A new game opens with an interstitial; it takes every press until it is closed.
+    ASSERT_TRUE(advert());
+    EXPECT_TRUE(closeAdvert());
+    EXPECT_FALSE(advert());
     waitFor("Loading", 1.0);
     waitFor("LevelSelection", 2.0);
     click("LevelButton1");
     EXPECT_EQ(game::StaticVariables::LevelCounter, 1);
     waitFor("Gameplay", 8.5);
     EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
 
     skip(2.6);  // the black cover fades
     shoot();
     ASSERT_TRUE(object("ObjectivePanel").activeSelf());
     click("ObjectiveOk");
     EXPECT_FALSE(object("ObjectivePanel").activeSelf());
-    touch("Player", "CoinBox");
+    const platform::Vector3 start = object("Player").transform().position();
+    ASSERT_TRUE(walkInto("CoinBox", 10.0)) << "the player never reached the money box";
+    EXPECT_GT(platform::Vector3::distance(object("Player").transform().position(), start), 5.0f);
     waitFor("GameOver", 6.0);
+    EXPECT_TRUE(closeAdvert()) << "the level's end opens with an interstitial";
     skip(1.0);  // the counts end
     const platform::Screenshot end = shoot();
 
@@ -74,6 +121,7 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     waitFor("LevelSelection", 2.0);
     click("LevelButton2");
     waitFor("Gameplay", 8.5);
+    EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
     skip(2.6);
     click("ObjectiveOk");
     touch("Player", "DealerMarker");
@@ -108,6 +156,7 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
 
     touch("Car", "Destination");
     waitFor("GameOver", 3.0);
+    EXPECT_TRUE(closeAdvert()) << "the level's end opens with an interstitial";
     skip(1.0);
     shoot();
     EXPECT_EQ(coins(), 700 + 1000);

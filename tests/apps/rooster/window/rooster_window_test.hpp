@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,10 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
+#include "platform/ads/simulated_ad_network.hpp"
+#include "platform/window/advert_panel.hpp"
 #include "platform/window/ui_renderer.hpp"
+#include "support/window_events.hpp"
 #include "support/world_test.hpp"
 
 namespace rooster_window_test {
@@ -96,23 +100,36 @@ class RoosterWindowTest : public ::testing::Test {
         pushMouse(SDL_MOUSEBUTTONUP, x, y);
         shoot();
     }
-    static void pushMouse(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    // A click of the left button at a point of the screen (origin bottom-left).
+    void clickAt(const platform::Vector2& point) {
+        const int x = static_cast<int>(point.x);
+        const int y = kHeight - 1 - static_cast<int>(point.y);
+        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+        shoot();
     }
-    static void pushKey(Uint32 type, SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
+
+    // The full-screen advert on top, if any: its network's name and the advert.
+    std::optional<platform::AdvertPanel::Showing> advert() {
+        return platform::AdvertPanel::top(world());
     }
+    // Ends the advert on top as a viewer does: a click on its "Close" button, or on "Skip"
+    // for a video still running. False when no advert was up.
+    bool closeAdvert() {
+        const auto showing = advert();
+        if (!showing) return false;
+        const auto layout = platform::AdvertPanel::layout({kWidth, kHeight});
+        const bool ended = showing->advert.ended(world().time().realtimeSinceStartup);
+        clickAt((ended ? layout.closeButton : layout.skipButton).center());
+        const auto after = advert();
+        EXPECT_TRUE(!after || after->advert.id != showing->advert.id ||
+                    after->network != showing->network)
+            << "the advert stays after a click on its button";
+        return true;
+    }
+
+    static void pushMouse(Uint32 type, int x, int y) { window_test::pushMouse(type, x, y); }
+    static void pushKey(Uint32 type, SDL_Keycode key) { window_test::pushKey(type, key); }
 
     // Pixels of the rectangle (screen units, origin bottom-left) that differ between two
     // pictures.

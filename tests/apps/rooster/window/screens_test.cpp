@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ad_manager.hpp"
 #include "game/coin_balance.hpp"
 #include "game/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -25,6 +26,10 @@ class RoosterScreensTest : public RoosterWindowTest {
         SCOPED_TRACE(s.scene);
         open(s.scene);
         skip(s.settle);
+        // An interstitial the screen opened with is closed, as a viewer does.
+        if (closeAdvert()) {
+            EXPECT_FALSE(advert());
+        }
         const platform::Screenshot shot = shoot();
         ASSERT_EQ(scene(), s.scene);
         ASSERT_EQ(shot.width, kWidth);
@@ -70,8 +75,17 @@ TEST_F(RoosterScreensTest, TheCityWithItsReadoutsTheGroundAndThePausePanel) {
     platform::Prefs::setInt(game::StoredKeys::UnlockedLevels, 1);
     game::CoinBalance::write(350);
     // The black cover fades out over the first 2.5 s.
-    visit({"Gameplay", 2.6, {"EarningText", "TimeText", "ObjectivePanel", "ObjectiveOk"}});
+    visit({"Gameplay", 2.6, {"EarningText", "ObjectivePanel", "ObjectiveOk"}});
     EXPECT_EQ(text("EarningText"), "$350");
+    // The advert banner at the top edge lies over the clock; hidden, the clock shows.
+    const auto banners = platform::AdvertPanel::banners(world(), {kWidth, kHeight});
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_TRUE(banners.front().rect.contains(rectOf("TimeText").center()));
+    ASSERT_NE(game::AdManager::instance, nullptr);
+    game::AdManager::instance->HideBanner();
+    shoot();
+    EXPECT_TRUE(platform::AdvertPanel::banners(world(), {kWidth, kHeight}).empty());
+    expectDrawn("TimeText");
 
     // The city itself: the player, the streets' ground, the box of coins.
     const platform::Screenshot city = shoot();
@@ -88,10 +102,15 @@ TEST_F(RoosterScreensTest, TheCityWithItsReadoutsTheGroundAndThePausePanel) {
     const platform::Screenshot playing = shoot();
     click("PauseButton");
     ASSERT_TRUE(object("PauseScreen").activeSelf());
+    // The pause opens with an interstitial over everything, until it is closed.
+    const platform::Screenshot covered = shoot();
+    ASSERT_TRUE(closeAdvert());
     const platform::Screenshot paused = shoot();
     const platform::Rect panel = rectOf("PauseScreen");
     EXPECT_GT(changed(playing, paused, panel), static_cast<int>(panel.width * panel.height / 4))
         << "the pause panel's region changes when it is shown";
+    EXPECT_GT(changed(covered, paused, panel), static_cast<int>(panel.width * panel.height / 4))
+        << "the interstitial covered the pause panel";
     expectDrawn("ResumeButton");
 }
 
