@@ -54,6 +54,10 @@ bool PlayerMovement::blocked(const Vector3& from, const Vector3& to) const {
 void PlayerMovement::fixedUpdate() {
     const float dt = time().deltaTime;
     if (dt <= 0.0f) return;
+    if (const platform::GameObject* shown = controls.get(); shown && !shown->activeInHierarchy()) {
+        walking_ = false;
+        return;
+    }
     const float horizontal = platform::Input::getAxis("Horizontal");
     const float vertical = platform::Input::getAxis("Vertical");
     if (horizontal == 0.0f && vertical == 0.0f) {
@@ -86,6 +90,7 @@ void PlayerMovement::deserialize(const nlohmann::json& settings, platform::Scene
     reader.read(settings, "speed", speed);
     reader.read(settings, "turnSpeed", turnSpeed);
     reader.read(settings, "groundLayer", groundLayer);
+    reader.reference(settings, "controls", controls);
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 
 namespace game {
@@ -15,12 +17,15 @@ namespace game {
 // collider meet what lies on the way as the physics sees it; a paused game (time scale 0) has
 // no steps and stands still. The feet stay on the surface of the ground layer, up and down
 // steps no higher than StepHeight; a higher one is a wall, and a step with no ground under it
-// (the city's edge) is not taken.
+// (the city's edge) is not taken. While the on-screen play controls are hidden (an objective,
+// help or pause panel is up, or the car is driven) the player stands still, as it would with
+// the joystick among them gone.
 class PlayerMovement : public platform::Component {
   public:
     float speed = 6.0f;        // metres a second at full input
     float turnSpeed = 540.0f;  // degrees a second
     std::string groundLayer = "Ground";
+    platform::Ref<platform::GameObject> controls;  // none: always walks
 
     // How far above and below the feet the ground is looked for.
     static constexpr float StepHeight = 0.5f;
@@ -28,7 +33,7 @@ class PlayerMovement : public platform::Component {
 
     void start() override;
     void fixedUpdate() override;
-    // Fields "speed", "turnSpeed", "groundLayer" (a layer name).
+    // Fields "speed", "turnSpeed", "groundLayer" (a layer name), "controls" (an object).
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
     // Where the main camera looks across the ground, one long (the world's forward without a

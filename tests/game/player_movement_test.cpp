@@ -16,6 +16,7 @@
 #include "platform/physics/capsule_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/ui/button.hpp"
 
 using namespace game;
 using namespace platform;
@@ -138,6 +139,17 @@ TEST_F(PlayerMovementTest, StandsStillWhilePausedOrHidden) {
     player.setActive(true);
     world.runFor(0.5);
     EXPECT_GT(position().magnitude(), 1.0f);
+
+    // The on-screen play controls hidden behind a panel.
+    auto& controls = world.createGameObject("Gameplaybuttons");
+    movement->controls = controls;
+    controls.setActive(false);
+    const Vector3 before = position();
+    world.runFor(1.0);
+    EXPECT_EQ(position(), before);
+    controls.setActive(true);
+    world.runFor(0.5);
+    EXPECT_GT(Vector3::distance(position(), before), 1.0f);
 }
 
 TEST_F(PlayerMovementTest, StaysOnTheGroundItsStepsAndWithinItsEdge) {
@@ -174,6 +186,8 @@ TEST_F(PlayerMovementTest, ItsSettingsAndTheCityPlayersComeFromTheScene) {
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->speed, 6.0f);
     EXPECT_EQ(city->groundLayer, "Ground");
+    ASSERT_NE(city->controls.get(), nullptr);
+    EXPECT_EQ(city->controls->name(), "Gameplaybuttons");
 }
 
 // The real city at level 1: walked into, the money box pays through the physics' trigger and
@@ -190,8 +204,12 @@ TEST_F(PlayerMovementTest, WalkingIntoTheMoneyBoxWinsLevelOne) {
     city.transform().setRotation(Quaternion::identity());
     world.runFor(3.0);
     ASSERT_TRUE(world.find("CoinBox")->activeSelf());
-
     axes(0, 1);
+    world.runFor(0.5);
+    EXPECT_LT(Vector3::distance(city.transform().position(), {box.x, 0, box.z - 8}), 0.01f)
+        << "walked with the objective panel up";
+
+    ASSERT_TRUE(world.find("ObjectiveOk")->getComponent<Button>()->click());
     world.runFor(2.0);
     axes(0, 0);
     world.step();
