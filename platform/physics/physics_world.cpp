@@ -799,18 +799,51 @@ bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit
     return raycast(start, line / length, hit, length, layerMask, triggers);
 }
 
+bool PhysicsWorld::placeProbe(const Vector3& origin, float radius,
+                              const Vector3& direction) const {
+    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
+        return false;
+    if (dynamics_->getNumCollisionObjects() == 0) return false;
+    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
+    probe_->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(origin)));
+    return true;
+}
+
+void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3& dir,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                             std::vector<RaycastHit>& hits) const {
+    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
+    if (reach <= 0.0f) return;
+    SweepQuery sweep(layerMask, triggers);
+    dynamics_->convexSweepTest(
+        probeShape_.get(), probe_->getWorldTransform(),
+        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
+    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.collider->order_ < b.collider->order_;
+    });
+    // A collider the sphere already overlaps keeps its overlap; the sweep meets each other
+    // collider once.
+    std::vector<const Collider*> kept;
+    kept.reserve(hits.size());
+    for (const RaycastHit& h : hits) kept.push_back(h.collider.get());
+    std::sort(kept.begin(), kept.end());
+    for (const auto& f : sweep.found) {
+        const auto at = std::lower_bound(kept.begin(), kept.end(), f.collider);
+        if (at != kept.end() && *at == f.collider) continue;
+        kept.insert(at, f.collider);
+        hits.push_back({fromBullet(f.point), fromBullet(f.normal).normalized(), f.fraction * reach,
+                        f.collider, f.collider->attached_});
+    }
+}
+
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float radius,
                                                     const Vector3& direction, float maxDistance,
                                                     int layerMask,
                                                     QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
-        return hits;
-    if (dynamics_->getNumCollisionObjects() == 0) return hits;
+    if (!placeProbe(origin, radius, direction)) return hits;
     const Vector3 dir = direction.normalized();
-    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
-    const btTransform start(btQuaternion::getIdentity(), toBullet(origin));
-    probe_->setWorldTransform(start);
 
     OverlapQuery overlap(probe_.get(), layerMask, triggers);
     dynamics_->contactTest(probe_.get(), overlap);
@@ -818,23 +851,69 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
               [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
     for (Collider* c : overlap.found) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
 
-    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
-    if (reach <= 0.0f) return hits;
-    SweepQuery sweep(layerMask, triggers);
-    dynamics_->convexSweepTest(
-        probeShape_.get(), start,
-        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
-    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
-        return a.collider->order_ < b.collider->order_;
-    });
-    for (const auto& f : sweep.found) {
-        const auto seen = [&](const RaycastHit& h) { return h.collider.get() == f.collider; };
-        if (std::any_of(hits.begin(), hits.end(), seen)) continue;  // nearest hit already kept
-        hits.push_back({fromBullet(f.point), fromBullet(f.normal).normalized(), f.fraction * reach,
-                        f.collider, f.collider->attached_});
-    }
+    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
     return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
+    const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+    const std::function<bool(const RaycastHit&)>& wanted, int layerMask,
+    QueryTriggerInteraction triggers) const {
+    if (!placeProbe(origin, radius, direction)) return std::nullopt;
+    const Vector3 dir = direction.normalized();
+
+    // The objects whose bounds meet the sphere, as the overlap test finds them, in the
+    // order of their first collider that the query accepts.
+    btVector3 lo, hi;
+    probeShape_->getAabb(probe_->getWorldTransform(), lo, hi);
+    AabbCollector near;
+    broadphase_->aabbTest(lo, hi, near);
+    auto& candidates = overlapCandidates_;
+    candidates.clear();
+    for (btCollisionObject* object : near.found) {
+        if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
+        std::uint64_t first = std::numeric_limits<std::uint64_t>::max();
+        const int kind = object->getUserIndex();
+        if (kind == KindStatic || kind == KindTrigger) {
+            first = static_cast<const Collider*>(object->getUserPointer())->order_;
+        } else {
+            const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const auto* c =
+                    static_cast<const Collider*>(compound->getChildShape(i)->getUserPointer());
+                if (accepts(*c, layerMask, triggers)) first = std::min(first, c->order_);
+            }
+        }
+        candidates.emplace_back(first, object);
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // Overlaps come first, in collider order: the first wanted one is the answer.
+    std::vector<RaycastHit> hits;
+    std::optional<RaycastHit> best;
+    std::uint64_t bestOrder = std::numeric_limits<std::uint64_t>::max();
+    for (const auto& [first, object] : candidates) {
+        if (first > bestOrder) break;
+        OverlapQuery overlap(probe_.get(), layerMask, triggers);
+        dynamics_->contactPairTest(probe_.get(), object, overlap);
+        for (Collider* c : overlap.found) {
+            RaycastHit hit{origin, -dir, 0.0f, c, c->attached_};
+            if (c->order_ < bestOrder && wanted(hit)) {
+                best = hit;
+                bestOrder = c->order_;
+            }
+            hits.push_back(std::move(hit));
+        }
+    }
+    if (best) return best;
+
+    // None was wanted, so every overlap is known: the sweep's hits follow them.
+    const std::size_t overlaps = hits.size();
+    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
+    for (std::size_t i = overlaps; i < hits.size(); ++i)
+        if (wanted(hits[i])) return hits[i];
+    return std::nullopt;
 }
 
 }  // namespace platform
