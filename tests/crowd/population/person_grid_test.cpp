@@ -49,7 +49,22 @@ protected:
 };
 
 TEST_F(PersonGridTest, VisitsEveryoneWithinReachFromInsideAndOutsideTheCrowd) {
+    // Dense, so that a search stopping a little early misses someone.
     platform::Random::initState(3);
+    for (int i = 0; i < 800; ++i)
+        person({platform::Random::range(-10.0f, 10.0f), platform::Random::range(-1.0f, 1.0f),
+                platform::Random::range(-10.0f, 10.0f)});
+    for (int q = 0; q < 400; ++q) {
+        const Vector3 centre{platform::Random::range(-12.0f, 12.0f), 0.0f,
+                             platform::Random::range(-12.0f, 12.0f)};
+        const float reach = platform::Random::range(0.0f, 4.0f);
+        SCOPED_TRACE("search " + std::to_string(q));
+        expectEveryoneWithinReach(centre, reach);
+    }
+}
+
+TEST_F(PersonGridTest, VisitsEveryoneWithinReachWithWideCellsRidersAndTheLost) {
+    platform::Random::initState(4);
     for (int i = 0; i < 300; ++i)
         person({platform::Random::range(-30.0f, 30.0f), platform::Random::range(-1.0f, 1.0f),
                 platform::Random::range(-30.0f, 30.0f)});
