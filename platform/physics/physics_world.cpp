@@ -66,6 +66,12 @@ bool anyAccepted(const btCollisionObject* object, int layerMask, QueryTriggerInt
     return false;
 }
 
+// The first registration number among an object's colliders, kept on the Bullet object so a
+// query can put candidates in order without looking at their colliders; never above it.
+int orderKey(std::uint64_t order) {
+    return static_cast<int>(std::min<std::uint64_t>(order, std::numeric_limits<int>::max()));
+}
+
 int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
@@ -165,6 +171,18 @@ struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
     int mask;
     QueryTriggerInteraction triggerUse;
     std::vector<Collider*> found;
+};
+
+// Broadphase candidates with the order key of their colliders.
+struct OrderedCandidates final : btBroadphaseAabbCallback {
+    explicit OrderedCandidates(std::vector<std::pair<std::uint64_t, btCollisionObject*>>& out)
+        : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        found.emplace_back(static_cast<std::uint64_t>(object->getUserIndex2()), object);
+        return true;
+    }
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>>& found;
 };
 
 struct AabbCollector final : btBroadphaseAabbCallback {
@@ -335,6 +353,7 @@ void PhysicsWorld::attach(Collider& collider) {
     object->setCollisionFlags(flags);
     // Bullet keeps static objects asleep; their bounds are updated as they move.
     object->setActivationState(ISLAND_SLEEPING);
+    object->setUserIndex2(orderKey(collider.order_));
     collider.object_ = std::move(object);
     placeStandalone(collider);
     dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
@@ -466,6 +485,9 @@ void PhysicsWorld::build(Rigidbody& body) {
     btRigidBody& rb = *body.body_;
     rb.setUserPointer(&body);
     rb.setUserIndex(kinematic ? KindKinematic : KindDynamic);
+    std::uint64_t firstOrder = std::numeric_limits<std::uint64_t>::max();
+    for (const Collider* part : body.parts_) firstOrder = std::min(firstOrder, part->order_);
+    rb.setUserIndex2(orderKey(firstOrder));
     if (kinematic) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setActivationState(DISABLE_DEACTIVATION);
@@ -862,39 +884,27 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     if (!placeProbe(origin, radius, direction)) return std::nullopt;
     const Vector3 dir = direction.normalized();
 
-    // The objects whose bounds meet the sphere, as the overlap test finds them, in the
-    // order of their first collider that the query accepts.
+    // The objects whose bounds meet the sphere, as the overlap test finds them, taken in the
+    // order of their first collider (a heap: usually the first few are enough).
     btVector3 lo, hi;
     probeShape_->getAabb(probe_->getWorldTransform(), lo, hi);
-    AabbCollector near;
-    broadphase_->aabbTest(lo, hi, near);
     auto& candidates = overlapCandidates_;
     candidates.clear();
-    for (btCollisionObject* object : near.found) {
-        if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
-        std::uint64_t first = std::numeric_limits<std::uint64_t>::max();
-        const int kind = object->getUserIndex();
-        if (kind == KindStatic || kind == KindTrigger) {
-            first = static_cast<const Collider*>(object->getUserPointer())->order_;
-        } else {
-            const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-                const auto* c =
-                    static_cast<const Collider*>(compound->getChildShape(i)->getUserPointer());
-                if (accepts(*c, layerMask, triggers)) first = std::min(first, c->order_);
-            }
-        }
-        candidates.emplace_back(first, object);
-    }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    OrderedCandidates near(candidates);
+    broadphase_->aabbTest(lo, hi, near);
+    const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+    std::make_heap(candidates.begin(), candidates.end(), later);
 
     // Overlaps come first, in collider order: the first wanted one is the answer.
     std::vector<RaycastHit> hits;
     std::optional<RaycastHit> best;
     std::uint64_t bestOrder = std::numeric_limits<std::uint64_t>::max();
-    for (const auto& [first, object] : candidates) {
+    while (!candidates.empty()) {
+        std::pop_heap(candidates.begin(), candidates.end(), later);
+        const auto [first, object] = candidates.back();
+        candidates.pop_back();
         if (first > bestOrder) break;
+        if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
         OverlapQuery overlap(probe_.get(), layerMask, triggers);
         dynamics_->contactPairTest(probe_.get(), object, overlap);
         for (Collider* c : overlap.found) {
