@@ -131,9 +131,11 @@ void RoutineScheduler::kill(const std::shared_ptr<RoutineState>& s) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    bool stopped = false;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         // Held (a counted copy) only when it is the owner's: most are not.
         if (routines_[i]->owner != &owner || routines_[i]->done) continue;
+        stopped = true;
         auto s = routines_[i];
         kill(s);
         if (s->done) {
@@ -143,7 +145,7 @@ void RoutineScheduler::stopAll(const Component& owner) {
                     resume(waiter);
         }
     }
-    compact();
+    if (stopped) compact();
 }
 
 void RoutineScheduler::stop(const RoutineHandle& handle) {
