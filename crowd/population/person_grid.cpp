@@ -13,6 +13,8 @@ namespace {
 
 // Cells along one side at most; a population spread wider gets wider cells.
 constexpr double kMostCells = 1024.0;
+// Persons farther out than this (or nowhere finite) are loose.
+constexpr double kFarthest = 1.0e12;
 
 }  // namespace
 
@@ -61,10 +63,11 @@ void PersonGrid::rebuild() {
             found[slot].registryIndex = static_cast<int>(i);
     }
 
-    // Root persons with a finite position go into cells; the others are loose.
+    // Root persons within reason go into cells; the others are loose.
     const auto binned = [&](std::size_t slot) {
         const Person& p = found[slot];
-        return here[slot] && p.position.isFinite() && !p.gajo->transform().parent();
+        return here[slot] && std::fabs(p.position.x) < kFarthest &&
+               std::fabs(p.position.z) < kFarthest && !p.gajo->transform().parent();
     };
     double minX = 0.0, maxX = 0.0, minZ = 0.0, maxZ = 0.0;
     std::size_t inCells = 0;

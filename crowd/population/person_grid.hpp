@@ -93,8 +93,12 @@ void PersonGrid::visitOutward(const platform::Vector3& centre, Reach&& reach, Vi
     }
     const double cx = centre.x;
     const double cz = centre.z;
-    const auto cellX = static_cast<long long>(std::floor((cx - originX_) / cell_));
-    const auto cellZ = static_cast<long long>(std::floor((cz - originZ_) / cell_));
+    // Clamped so that a centre however far out still names a cell.
+    constexpr double kFarCell = 1.0e15;
+    const auto cellX = static_cast<long long>(
+        std::clamp(std::floor((cx - originX_) / cell_), -kFarCell, kFarCell));
+    const auto cellZ = static_cast<long long>(
+        std::clamp(std::floor((cz - originZ_) / cell_), -kFarCell, kFarCell));
     // Rings nearer than this one miss the grid; from the last one on every cell is done.
     const long long first = std::max({0LL, -cellX, cellX - (cellsX_ - 1), -cellZ,
                                       cellZ - (cellsZ_ - 1)});

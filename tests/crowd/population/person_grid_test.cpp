@@ -74,6 +74,7 @@ TEST_F(PersonGridTest, VisitsEveryoneWithinReachWithWideCellsRidersAndTheLost) {
     person({2.5f, 0.0f, 2.0f}, &carrier.gameObject());
     const float nan = std::numeric_limits<float>::quiet_NaN();
     person({nan, 0.0f, 0.0f});
+    person({3.0e38f, 0.0f, 1.0f});
 
     const struct {
         Vector3 centre;
@@ -81,7 +82,8 @@ TEST_F(PersonGridTest, VisitsEveryoneWithinReachWithWideCellsRidersAndTheLost) {
     } cases[] = {
         {{0, 0, 0}, 3.0f},       {{7.3f, 0, -12.1f}, 0.5f}, {{29.9f, 0, 29.9f}, 6.0f},
         {{-80, 0, 10}, 55.0f},   {{2, 0, 2}, 0.6f},         {{0, 0, 0}, 0.0f},
-        {{4990, 0, -2990}, 20.0f}, {{0, 0, 0}, 1.0e6f},
+        {{4990, 0, -2990}, 20.0f}, {{0, 0, 0}, 1.0e6f},         {{3.0e38f, 0, -3.0e38f}, 1.0f},
+        {{-3.0e38f, 0, 3.0e38f}, std::numeric_limits<float>::infinity()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.centre.x) + ", " + std::to_string(c.centre.z) + " within " +
