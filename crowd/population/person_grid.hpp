@@ -23,7 +23,7 @@ class GajoCitizen;
 // It answers "who may be near": the searches still read each visited person's own state
 // (alive, active, layer, position) as it is at that moment.
 class PersonGrid : public platform::WorldService {
-public:
+  public:
     struct Person {
         Gajo* gajo = nullptr;
         GajoCitizen* asCitizen = nullptr;  // the person when it is a citizen
@@ -52,7 +52,7 @@ public:
     const std::vector<const Person*>& inSceneOrder() const { return sceneOrder_; }
     std::size_t rebuilds() const { return rebuilds_; }
 
-private:
+  private:
     void rebuild();
     // How far the centre is, at least, from any cell of ring k round its cell.
     double ringDistance(double cx, double cz, long long cellX, long long cellZ, long long k) const;
@@ -100,8 +100,8 @@ void PersonGrid::visitOutward(const platform::Vector3& centre, Reach&& reach, Vi
     const auto cellZ = static_cast<long long>(
         std::clamp(std::floor((cz - originZ_) / cell_), -kFarCell, kFarCell));
     // Rings nearer than this one miss the grid; from the last one on every cell is done.
-    const long long first = std::max({0LL, -cellX, cellX - (cellsX_ - 1), -cellZ,
-                                      cellZ - (cellsZ_ - 1)});
+    const long long first =
+        std::max({0LL, -cellX, cellX - (cellsX_ - 1), -cellZ, cellZ - (cellsZ_ - 1)});
     const long long last = std::max({cellX, cellsX_ - 1 - cellX, cellZ, cellsZ_ - 1 - cellZ});
     for (long long k = first; k <= last; ++k) {
         if (ringDistance(cx, cz, cellX, cellZ, k) > static_cast<double>(reach())) return;

@@ -98,7 +98,8 @@ class BehaviorAISearchTest : public test_support::BehaviourScene {
                 const float angle = static_cast<float>(i) * 0.9f;
                 at = {3.0f * std::cos(angle), 0.0f, 3.0f * std::sin(angle)};
             } else {
-                at = {platform::Random::range(-8.0f, 8.0f), 0.0f, platform::Random::range(-8.0f, 8.0f)};
+                at = {platform::Random::range(-8.0f, 8.0f), 0.0f,
+                      platform::Random::range(-8.0f, 8.0f)};
             }
             std::array<int, 6> genes{};
             for (int& g : genes) g = platform::Random::range(0, 2);
@@ -148,7 +149,8 @@ TEST_F(BehaviorAISearchTest, AgreesWithTheWholePassAfterMovesRemovalsAndNewCitiz
     citizens[3]->transform().setPosition({0.5f, 0.0f, 0.5f});
     citizens[9]->transform().setPosition({40.0f, 0.0f, 40.0f});
     CitizenFactory::listaGajos[5].reset();
-    for (int i = 0; i < 6; ++i) citizens.push_back(&citizen({1.0f, 0.0f, 1.0f}, {1, 1, 1, 1, 1, 1}));
+    for (int i = 0; i < 6; ++i)
+        citizens.push_back(&citizen({1.0f, 0.0f, 1.0f}, {1, 1, 1, 1, 1, 1}));
     everyLivingOwner();
     // A registry cleared and filled again to the same length, in another order.
     std::vector<platform::Ref<GajoCitizen>> reversed(CitizenFactory::listaGajos.rbegin(),

@@ -20,7 +20,7 @@ namespace {
 using platform::Vector3;
 
 class PersonGridTest : public test_support::CrowdTest {
-protected:
+  protected:
     Gajo& person(const Vector3& at, platform::GameObject* parent = nullptr) {
         auto& object = world.createGameObject("Person " + std::to_string(count_++));
         if (parent) object.transform().setParent(&parent->transform());
@@ -33,8 +33,9 @@ protected:
         PersonGrid& grid = world.service<PersonGrid>();
         grid.refresh();
         std::multiset<const Gajo*> visited;
-        grid.visitOutward(centre, [reach] { return reach; },
-                          [&](const PersonGrid::Person& p) { visited.insert(p.gajo); });
+        grid.visitOutward(
+            centre, [reach] { return reach; },
+            [&](const PersonGrid::Person& p) { visited.insert(p.gajo); });
         std::set<const Gajo*> once(visited.begin(), visited.end());
         EXPECT_EQ(once.size(), visited.size()) << "a person visited twice";
         for (const Gajo* g : Gajo::everyPerson()) {
@@ -80,9 +81,15 @@ TEST_F(PersonGridTest, VisitsEveryoneWithinReachWithWideCellsRidersAndTheLost) {
         Vector3 centre;
         float reach;
     } cases[] = {
-        {{0, 0, 0}, 3.0f},       {{7.3f, 0, -12.1f}, 0.5f}, {{29.9f, 0, 29.9f}, 6.0f},
-        {{-80, 0, 10}, 55.0f},   {{2, 0, 2}, 0.6f},         {{0, 0, 0}, 0.0f},
-        {{4990, 0, -2990}, 20.0f}, {{0, 0, 0}, 1.0e6f},         {{3.0e38f, 0, -3.0e38f}, 1.0f},
+        {{0, 0, 0}, 3.0f},
+        {{7.3f, 0, -12.1f}, 0.5f},
+        {{29.9f, 0, 29.9f}, 6.0f},
+        {{-80, 0, 10}, 55.0f},
+        {{2, 0, 2}, 0.6f},
+        {{0, 0, 0}, 0.0f},
+        {{4990, 0, -2990}, 20.0f},
+        {{0, 0, 0}, 1.0e6f},
+        {{3.0e38f, 0, -3.0e38f}, 1.0f},
         {{-3.0e38f, 0, 3.0e38f}, std::numeric_limits<float>::infinity()},
     };
     for (const auto& c : cases) {
@@ -100,8 +107,9 @@ TEST_F(PersonGridTest, LoosePersonsAreVisitedByEverySearch) {
     PersonGrid& grid = world.service<PersonGrid>();
     grid.refresh();
     std::vector<const Gajo*> visited;
-    grid.visitOutward({-100.0f, 0.0f, 0.0f}, [] { return 1.0f; },
-                      [&](const PersonGrid::Person& p) { visited.push_back(p.gajo); });
+    grid.visitOutward(
+        {-100.0f, 0.0f, 0.0f}, [] { return 1.0f; },
+        [&](const PersonGrid::Person& p) { visited.push_back(p.gajo); });
     EXPECT_EQ(visited, (std::vector<const Gajo*>{&carried, &lost}));
 }
 
@@ -117,8 +125,8 @@ TEST_F(PersonGridTest, FollowsMovesNewcomersAndDepartures) {
     PersonGrid& grid = world.service<PersonGrid>();
     grid.refresh();
     int visited = 0;
-    grid.visitOutward({30, 0, 30}, [] { return 1.0e6f; },
-                      [&](const PersonGrid::Person&) { ++visited; });
+    grid.visitOutward(
+        {30, 0, 30}, [] { return 1.0e6f; }, [&](const PersonGrid::Person&) { ++visited; });
     EXPECT_EQ(visited, 2);
 }
 

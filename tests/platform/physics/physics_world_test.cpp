@@ -186,7 +186,8 @@ TEST_F(PhysicsWorldTest, SphereSweepFirstGivesTheFirstWantedHitOfTheWholeList) {
     int found = 0;
     for (int q = 0; q < 150; ++q) {
         const GameObject& self = *persons[static_cast<std::size_t>(q) % persons.size()];
-        const Vector3 origin = self.transform().position() + Vector3::up() * Random::range(0.0f, 1.0f);
+        const Vector3 origin =
+            self.transform().position() + Vector3::up() * Random::range(0.0f, 1.0f);
         const Vector2 way = Random::insideUnitCircle();
         const Vector3 direction = q % 17 == 0 ? Vector3::zero() : Vector3{way.x, 0.0f, way.y};
         const float radius = Random::range(0.05f, 0.4f);
