@@ -179,7 +179,9 @@ struct OrderedCandidates final : btBroadphaseAabbCallback {
         : found(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        found.emplace_back(static_cast<std::uint64_t>(object->getUserIndex2()), object);
+        // An object without a key (Bullet's -1) is taken first, which is always safe.
+        const int key = object->getUserIndex2();
+        found.emplace_back(key < 0 ? 0u : static_cast<std::uint64_t>(key), object);
         return true;
     }
     std::vector<std::pair<std::uint64_t, btCollisionObject*>>& found;
