@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "crowd/locomotion/dispatcher.hpp"
@@ -11,6 +12,7 @@
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/global.hpp"
+#include "crowd/population/person_grid.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/layers.hpp"
@@ -69,6 +71,12 @@ float agentRadius(const GajoCitizen& g) {
 }
 
 Vector3 positionOf(const platform::Component& c) { return c.transform().position(); }
+
+const Genome& genomeOf(const GajoCitizen& g) {
+    static const Genome none;
+    const DNA* dna = g.blueprint.get();
+    return dna ? dna->dna : none;
+}
 
 }  // namespace
 
@@ -167,7 +175,7 @@ void BehaviorAI::scanNeighbourhood() {
     o->bNumNeighbours = 0;
     o->bInteractingNeighbours = 0;
 
-    const Genome own = o->blueprint ? o->blueprint->dna : Genome{};
+    const Genome& own = genomeOf(*o);
     const Vector3 here = positionOf(*o);
 
     for (const platform::Ref<GajoWorker>& entry : CitizenFactory::listaProdutores) {
@@ -180,58 +188,120 @@ void BehaviorAI::scanNeighbourhood() {
         }
     }
 
-    for (const platform::Ref<GajoCitizen>& entry : CitizenFactory::listaGajos) {
-        GajoCitizen* other = entry.get();
-        if (!other || other->id == o->id || !alive(other)) continue;
+    PersonGrid& grid = o->world().service<PersonGrid>();
+    grid.refresh();
+    // A registry changed behind the grid's back (cleared and refilled) is caught here.
+    if (!nearestCitizens(grid, *o, here, own)) {
+        grid.invalidate();
+        grid.refresh();
+        nearestCitizens(grid, *o, here, own);
+    }
+    avoidCrowdedPartners(grid, *o, own);
+}
+
+// The citizens' part of the search, as a pass over the registry in order would find it:
+// the nearest qualifying citizen, the first in registry order among equally near ones.
+bool BehaviorAI::nearestCitizens(const PersonGrid& grid, GajoCitizen& o, const Vector3& here,
+                                 const Genome& own) {
+    constexpr int kNone = std::numeric_limits<int>::max();
+    GajoCitizen* prey = nullptr;
+    GajoCitizen* mate = nullptr;
+    float preyDistance = kNoDistance;
+    float mateDistance = kNoDistance;
+    int preyIndex = kNone;
+    int mateIndex = kNone;
+    unsigned interacting = 0;
+    unsigned neighbours = 0;
+    bool consistent = true;
+    const float hitReach = o.hitDistance + 1.0f;
+    const float proxemia = o.proxemia;
+    const float countReach = std::max(hitReach, proxemia);
+    const auto reach = [&] { return std::max({countReach, preyDistance, mateDistance}); };
+    const auto better = [](float d, int index, float best, int bestIndex) {
+        return d < best || (d == best && bestIndex != kNone && index < bestIndex);
+    };
+    const auto& registry = CitizenFactory::listaGajos;
+    grid.visitOutward(here, reach, [&](const PersonGrid::Person& person) {
+        if (person.registryIndex < 0) return;
+        const auto index = static_cast<std::size_t>(person.registryIndex);
+        GajoCitizen* other = index < registry.size() ? registry[index].get() : nullptr;
+        if (other != person.asCitizen) {
+            if (other) consistent = false;
+            return;
+        }
+        if (!other || other->id == o.id || !alive(other)) return;
         const float d = Vector3::distance(here, positionOf(*other));
         const InteractionHandler* handler =
             other->behavior ? other->behavior->Interacao() : nullptr;
         const bool free = handler == nullptr || !handler->isInteracting;
-        const Genome theirs = other->blueprint ? other->blueprint->dna : Genome{};
-        if (d < distanceToClosestPrey && free && isPrey(own, theirs)) {
-            closestPrey = other;
-            distanceToClosestPrey = d;
+        if (free) {
+            const Genome& theirs = genomeOf(*other);
+            if (better(d, person.registryIndex, preyDistance, preyIndex) && isPrey(own, theirs)) {
+                prey = other;
+                preyDistance = d;
+                preyIndex = person.registryIndex;
+            }
+            if (better(d, person.registryIndex, mateDistance, mateIndex) && isMate(own, theirs)) {
+                mate = other;
+                mateDistance = d;
+                mateIndex = person.registryIndex;
+            }
         }
-        if (d < distanceToClosestMate && free && isMate(own, theirs)) {
-            closestMate = other;
-            distanceToClosestMate = d;
-        }
-        if (d < o->hitDistance + 1.0f) o->bInteractingNeighbours += 1;
-        if (d < o->proxemia) o->bNumNeighbours += 1;
-    }
+        if (d < hitReach) ++interacting;
+        if (d < proxemia) ++neighbours;
+    });
+    if (!consistent) return false;
+    closestPrey = prey;
+    closestMate = mate;
+    distanceToClosestPrey = preyDistance;
+    distanceToClosestMate = mateDistance;
+    // Byte counters, as they would wrap counting one by one.
+    o.bInteractingNeighbours = static_cast<std::uint8_t>(interacting);
+    o.bNumNeighbours = static_cast<std::uint8_t>(neighbours);
+    return true;
+}
 
+// Crowding: a partner surrounded by many persons is traded for the last compatible citizen,
+// in the scene's order of persons, seen outside that circle.
+void BehaviorAI::avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen& o,
+                                      const Genome& own) {
     GajoCitizen* mate = closestMate.get();
     GajoCitizen* prey = closestPrey.get();
     if (!mate && !prey) return;
-
-    // Crowding: a partner surrounded by many persons is traded for the last compatible
-    // citizen seen outside that circle.
-    const float crowdRadius = 5.0f * agentRadius(*o);
+    const float crowdRadius = 5.0f * agentRadius(o);
     const int gajosLayer = platform::Layers::nameToLayer(Gajo::kLayer);
-    int mateCrowd = 0;
-    int preyCrowd = 0;
-    GajoCitizen* mateAlternative = nullptr;
-    GajoCitizen* preyAlternative = nullptr;
-    for (Gajo* person : o->world().findObjectsOfType<Gajo>()) {
-        if (person->gameObject().layer() != gajosLayer) continue;
-        const Vector3 at = positionOf(*person);
-        auto* citizen = dynamic_cast<GajoCitizen*>(person);
-        const Genome theirs = citizen && citizen->blueprint ? citizen->blueprint->dna : Genome{};
-        if (mate) {
-            if (Vector3::distance(at, positionOf(*mate)) < crowdRadius)
-                ++mateCrowd;
-            else if (citizen && isMate(own, theirs))
-                mateAlternative = citizen;
+    // What a scene lookup of persons sees, on the persons' layer.
+    const auto counted = [gajosLayer](const PersonGrid::Person& person) {
+        const platform::GameObject& object = person.gajo->gameObject();
+        return !person.gajo->destroyQueued() && object.activeInHierarchy() &&
+               object.layer() == gajosLayer;
+    };
+    const auto crowdAround = [&](const GajoCitizen& partner) {
+        const Vector3 centre = positionOf(partner);
+        int crowd = 0;
+        grid.visitOutward(
+            centre, [crowdRadius] { return crowdRadius; },
+            [&](const PersonGrid::Person& person) {
+                if (counted(person) &&
+                    Vector3::distance(positionOf(*person.gajo), centre) < crowdRadius)
+                    ++crowd;
+            });
+        return crowd;
+    };
+    const auto lastOutside = [&](const GajoCitizen& partner, bool (*test)(const Genome&,
+                                                                          const Genome&)) {
+        const Vector3 centre = positionOf(partner);
+        const auto& persons = grid.inSceneOrder();
+        for (auto it = persons.rbegin(); it != persons.rend(); ++it) {
+            const PersonGrid::Person& person = **it;
+            if (!counted(person) || !person.asCitizen) continue;
+            if (Vector3::distance(positionOf(*person.gajo), centre) < crowdRadius) continue;
+            if (test(own, genomeOf(*person.asCitizen))) return person.asCitizen;
         }
-        if (prey) {
-            if (Vector3::distance(at, positionOf(*prey)) < crowdRadius)
-                ++preyCrowd;
-            else if (citizen && isPrey(own, theirs))
-                preyAlternative = citizen;
-        }
-    }
-    if (mateCrowd > kCrowdLimit) closestMate = mateAlternative;
-    if (preyCrowd > kCrowdLimit) closestPrey = preyAlternative;
+        return static_cast<GajoCitizen*>(nullptr);
+    };
+    if (mate && crowdAround(*mate) > kCrowdLimit) closestMate = lastOutside(*mate, &isMate);
+    if (prey && crowdAround(*prey) > kCrowdLimit) closestPrey = lastOutside(*prey, &isPrey);
 }
 
 void BehaviorAI::accessesSituation() {

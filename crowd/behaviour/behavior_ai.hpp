@@ -22,6 +22,7 @@ namespace crowd {
 
 class Dispatcher;
 class GajoWorker;
+class PersonGrid;
 
 // A citizen's decision engine: owns its chain, psychology, rewards, actions and link
 // handler (with the relationship memory); its sensing flags are what its chain's conditions
@@ -137,6 +138,11 @@ class BehaviorAI : public SensingFlags {
   private:
     // If in a link with a partner farther than the break-off distance, ends the link.
     void seEstaEmInteracaoFinalizaPoruqeEstaLonge();
+    // The two halves of scanNeighbourhood; false when the citizen registry no longer
+    // matches the grid.
+    bool nearestCitizens(const PersonGrid& grid, GajoCitizen& o, const platform::Vector3& here,
+                         const Genome& own);
+    void avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen& o, const Genome& own);
     void startDispatchLoop();
     void stopDispatchLoop();
 };

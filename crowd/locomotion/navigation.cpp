@@ -176,23 +176,23 @@ void Navigation::fixedUpdate() {
     const Vector3 v = ag->velocity();
     if (v.normalized() == Vector3::zero()) return;
 
-    Vector3 A;
+    // The first person ahead: the body that was hit (or the collider's own object when it
+    // has no body) on this person's layer, someone else by name.
     const int ownLayer = gameObject().layer();
-    const auto hits =
-        platform::Physics::sphereCastAll(world(), P, 0.5f * r, v.normalized(), 1.5f * r);
-    for (const auto& hit : hits) {
-        if (!podeAndar) break;
-        // The body that was hit, or the collider's own object when it has no body.
+    const auto someoneElse = [this, ownLayer](const platform::RaycastHit& hit) {
         const platform::Transform* hitBody = hit.transform();
-        if (!hitBody) continue;
+        if (!hitBody) return false;
         const platform::GameObject& other = hitBody->gameObject();
-        if (other.layer() != ownLayer || other.name() == gameObject().name()) continue;
-        const Vector3 Q = hitBody->position();
-        const Vector3 F = hitBody->forward();
-        podeAndar = false;
-        A = (P - Q) * 2.0f + (P - hit.point) + F * (2.0f * r);
-    }
-    if (podeAndar) return;
+        return other.layer() == ownLayer && other.name() != gameObject().name();
+    };
+    const auto hit = platform::Physics::sphereCastFirst(world(), P, 0.5f * r, v.normalized(),
+                                                        1.5f * r, someoneElse);
+    if (!hit) return;
+    const platform::Transform* hitBody = hit->transform();
+    const Vector3 Q = hitBody->position();
+    const Vector3 F = hitBody->forward();
+    podeAndar = false;
+    const Vector3 A = (P - Q) * 2.0f + (P - hit->point) + F * (2.0f * r);
 
     Vector3 E = (A + v.normalized()).normalized() * (2.0f * r);
     const int k = platform::Random::range(0, 100);

@@ -1,5 +1,6 @@
 #include "crowd/population/citizen_factory.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "crowd/behaviour/markov_template.hpp"
@@ -8,6 +9,7 @@
 #include "crowd/population/gajo.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/global.hpp"
+#include "crowd/population/person_grid.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
@@ -178,23 +180,34 @@ Vector3 CitizenFactory::v3GetValidCoordinate(platform::World& world, const Vecto
                                              float range) {
     const float r = range > kMinimumRange ? range : kMinimumRange;
     const platform::NavMesh& mesh = world.service<platform::NavMesh>();
-    // Every simulated person: citizens, workers, merchants and followers alike.
-    std::vector<Vector3> persons;
-    for (const Gajo* person : world.findObjectsOfType<Gajo>())
-        persons.push_back(person->transform().position());
+    // Every simulated person counts: citizens, workers, merchants and followers alike.
+    PersonGrid& grid = world.service<PersonGrid>();
+    grid.refresh();
+    std::vector<const PersonGrid::Person*> near;
     for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
         const Vector3 candidate = pos + platform::Random::insideUnitSphere() * r;
         platform::NavMeshHit hit;
         if (!mesh.samplePosition(candidate, kMeshSearchDistance, platform::NavMesh::AllAreas, hit))
             continue;
-        int near = 0;
-        for (const Vector3& at : persons) {
-            if (Vector3::distance(at, hit.position) < kCrowdingDistance) {
-                ++near;
-                Debug::drawLine(hit.position, at, platform::Color::red());
-            }
-        }
-        if (near < kMaxPersonsNearSpot) return hit.position;
+        near.clear();
+        grid.visitOutward(
+            hit.position, [] { return kCrowdingDistance; },
+            [&](const PersonGrid::Person& person) {
+                if (person.gajo->destroyQueued() || !person.gajo->gameObject().activeInHierarchy())
+                    return;
+                if (Vector3::distance(person.gajo->transform().position(), hit.position) <
+                    kCrowdingDistance)
+                    near.push_back(&person);
+            });
+        // Lines in the scene's order of persons.
+        std::sort(near.begin(), near.end(), [](const auto* a, const auto* b) {
+            if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
+            return a->componentOrder < b->componentOrder;
+        });
+        for (const PersonGrid::Person* person : near)
+            Debug::drawLine(hit.position, person->gajo->transform().position(),
+                            platform::Color::red());
+        if (static_cast<int>(near.size()) < kMaxPersonsNearSpot) return hit.position;
     }
     return pos;
 }

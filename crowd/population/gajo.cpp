@@ -14,6 +14,32 @@
 
 namespace crowd {
 
+std::vector<Gajo*>& Gajo::registry() {
+    static std::vector<Gajo*> persons;
+    return persons;
+}
+
+std::uint64_t& Gajo::registryVersion() {
+    static std::uint64_t version = 0;
+    return version;
+}
+
+Gajo::Gajo() {
+    registrySlot_ = registry().size();
+    registry().push_back(this);
+    ++registryVersion();
+}
+
+Gajo::~Gajo() {
+    std::vector<Gajo*>& persons = registry();
+    if (registrySlot_ < persons.size() && persons[registrySlot_] == this) {
+        persons[registrySlot_] = persons.back();
+        persons[registrySlot_]->registrySlot_ = registrySlot_;
+        persons.pop_back();
+    }
+    ++registryVersion();
+}
+
 void Gajo::initializeGajo() {
     if (!getComponent<platform::NavMeshAgent>()) addComponent<platform::NavMeshAgent>();
 

@@ -55,8 +55,12 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
+    // Destroyed at the end of the frame; lookups no longer see it.
+    bool destroyQueued() const { return destroyQueued_; }
 
     GameObject& gameObject() const { return *gameObject_; }
+    // False only while the component is being built, before it joins its object.
+    bool attached() const { return gameObject_ != nullptr; }
     Transform& transform() const;
     World& world() const;
     const Time& time() const;

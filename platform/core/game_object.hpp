@@ -37,6 +37,8 @@ public:
     bool persistent() const { return persistent_; }
     int sceneHandle() const { return scene_; }
     bool destroyQueued() const { return destroyQueued_; }
+    // Place in the World's object list, the order of lookups (creation order).
+    std::size_t sceneOrder() const { return slot_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

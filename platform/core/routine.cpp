@@ -131,19 +131,21 @@ void RoutineScheduler::kill(const std::shared_ptr<RoutineState>& s) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    bool stopped = false;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
+        // Held (a counted copy) only when it is the owner's: most are not.
+        if (routines_[i]->owner != &owner || routines_[i]->done) continue;
+        stopped = true;
         auto s = routines_[i];
-        if (s->owner == &owner && !s->done) {
-            kill(s);
-            if (s->done) {
-                auto waiters = std::move(s->waiters);
-                for (auto& w : waiters)
-                    if (auto waiter = w.lock(); waiter && !waiter->done && waiter->awaited == s)
-                        resume(waiter);
-            }
+        kill(s);
+        if (s->done) {
+            auto waiters = std::move(s->waiters);
+            for (auto& w : waiters)
+                if (auto waiter = w.lock(); waiter && !waiter->done && waiter->awaited == s)
+                    resume(waiter);
         }
     }
-    compact();
+    if (stopped) compact();
 }
 
 void RoutineScheduler::stop(const RoutineHandle& handle) {
@@ -168,8 +170,9 @@ void RoutineScheduler::resumeAfterUpdate() {
     // Routines started during this pass first run when started; they are not revisited.
     std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!due(*routines_[i])) continue;
         auto s = routines_[i];
-        if (due(*s)) resume(s);
+        resume(s);
     }
     compact();
 }
@@ -177,8 +180,10 @@ void RoutineScheduler::resumeAfterUpdate() {
 void RoutineScheduler::resumeAtEndOfFrame() {
     std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        const RoutineState& waiting = *routines_[i];
+        if (waiting.done || waiting.executing || waiting.wait != RoutineWait::EndOfFrame) continue;
         auto s = routines_[i];
-        if (!s->done && !s->executing && s->wait == RoutineWait::EndOfFrame) resume(s);
+        resume(s);
     }
     compact();
 }

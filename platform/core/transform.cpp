@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
 
 namespace platform {
 
@@ -11,7 +12,14 @@ Vector3 Transform::position() const {
 }
 
 void Transform::setPosition(const Vector3& world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
+}
+
+void Transform::setLocalPosition(const Vector3& p) {
+    // Caches of where objects stand watch the World's count of root moves.
+    const bool same = p.x == localPosition_.x && p.y == localPosition_.y && p.z == localPosition_.z;
+    if (!parent_ && !same) owner_->world().noteRootMoved();
+    localPosition_ = p;
 }
 
 Quaternion Transform::rotation() const {
@@ -57,6 +65,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->world().noteRootMoved();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -28,7 +28,7 @@ public:
     void setEulerAngles(const Vector3& deg) { setRotation(Quaternion::euler(deg)); }
 
     const Vector3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p);
     const Quaternion& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }

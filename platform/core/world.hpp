@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ public:
     }
     // Every live object, active or not, in creation order.
     std::vector<GameObject*> allObjects() const;
+
+    // Counts the times a root object was moved or an object changed parent, so that caches
+    // of where objects stand can tell when they are out of date.
+    std::uint64_t rootMoves() const { return rootMoves_; }
+    void noteRootMoved() { ++rootMoves_; }
 
     // The clock. Headless runs advance it by a fixed frame step.
     Time& time() { return time_; }
@@ -142,6 +148,7 @@ private:
     float frameStep_ = 1.0f / 60.0f;
     bool inFrame_ = false;
     int constructing_ = 0;
+    std::uint64_t rootMoves_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     struct Pending {

@@ -37,6 +37,16 @@ std::vector<RaycastHit> Physics::sphereCastAll(const World& world, const Vector3
     return physics->sphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
 }
 
+std::optional<RaycastHit> Physics::sphereCastFirst(
+    const World& world, const Vector3& origin, float radius, const Vector3& direction,
+    float maxDistance, const std::function<bool(const RaycastHit&)>& wanted, int layerMask,
+    QueryTriggerInteraction triggers) {
+    const auto* physics = world.findService<PhysicsWorld>();
+    if (!physics) return std::nullopt;
+    return physics->sphereCastFirst(origin, radius, direction, maxDistance, wanted, layerMask,
+                                    triggers);
+}
+
 void registerPhysicsTypes() {
     ComponentRegistry::add<Rigidbody>("Rigidbody");
     ComponentRegistry::add<CapsuleCollider>("CapsuleCollider");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/layers.hpp"
@@ -32,6 +34,11 @@ public:
     static std::vector<RaycastHit> sphereCastAll(
         const World& world, const Vector3& origin, float radius, const Vector3& direction,
         float maxDistance = Infinity, int layerMask = Layers::DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::optional<RaycastHit> sphereCastFirst(
+        const World& world, const Vector3& origin, float radius, const Vector3& direction,
+        float maxDistance, const std::function<bool(const RaycastHit&)>& wanted,
+        int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 };
 

@@ -66,6 +66,12 @@ bool anyAccepted(const btCollisionObject* object, int layerMask, QueryTriggerInt
     return false;
 }
 
+// The first registration number among an object's colliders, kept on the Bullet object so a
+// query can put candidates in order without looking at their colliders; never above it.
+int orderKey(std::uint64_t order) {
+    return static_cast<int>(std::min<std::uint64_t>(order, std::numeric_limits<int>::max()));
+}
+
 int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
@@ -165,6 +171,20 @@ struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
     int mask;
     QueryTriggerInteraction triggerUse;
     std::vector<Collider*> found;
+};
+
+// Broadphase candidates with the order key of their colliders.
+struct OrderedCandidates final : btBroadphaseAabbCallback {
+    explicit OrderedCandidates(std::vector<std::pair<std::uint64_t, btCollisionObject*>>& out)
+        : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        // An object without a key (Bullet's -1) is taken first, which is always safe.
+        const int key = object->getUserIndex2();
+        found.emplace_back(key < 0 ? 0u : static_cast<std::uint64_t>(key), object);
+        return true;
+    }
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>>& found;
 };
 
 struct AabbCollector final : btBroadphaseAabbCallback {
@@ -335,6 +355,7 @@ void PhysicsWorld::attach(Collider& collider) {
     object->setCollisionFlags(flags);
     // Bullet keeps static objects asleep; their bounds are updated as they move.
     object->setActivationState(ISLAND_SLEEPING);
+    object->setUserIndex2(orderKey(collider.order_));
     collider.object_ = std::move(object);
     placeStandalone(collider);
     dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
@@ -466,6 +487,9 @@ void PhysicsWorld::build(Rigidbody& body) {
     btRigidBody& rb = *body.body_;
     rb.setUserPointer(&body);
     rb.setUserIndex(kinematic ? KindKinematic : KindDynamic);
+    std::uint64_t firstOrder = std::numeric_limits<std::uint64_t>::max();
+    for (const Collider* part : body.parts_) firstOrder = std::min(firstOrder, part->order_);
+    rb.setUserIndex2(orderKey(firstOrder));
     if (kinematic) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setActivationState(DISABLE_DEACTIVATION);
@@ -799,18 +823,51 @@ bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit
     return raycast(start, line / length, hit, length, layerMask, triggers);
 }
 
+bool PhysicsWorld::placeProbe(const Vector3& origin, float radius,
+                              const Vector3& direction) const {
+    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
+        return false;
+    if (dynamics_->getNumCollisionObjects() == 0) return false;
+    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
+    probe_->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(origin)));
+    return true;
+}
+
+void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3& dir,
+                             float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                             std::vector<RaycastHit>& hits) const {
+    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
+    if (reach <= 0.0f) return;
+    SweepQuery sweep(layerMask, triggers);
+    dynamics_->convexSweepTest(
+        probeShape_.get(), probe_->getWorldTransform(),
+        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
+    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.collider->order_ < b.collider->order_;
+    });
+    // A collider the sphere already overlaps keeps its overlap; the sweep meets each other
+    // collider once.
+    std::vector<const Collider*> kept;
+    kept.reserve(hits.size());
+    for (const RaycastHit& h : hits) kept.push_back(h.collider.get());
+    std::sort(kept.begin(), kept.end());
+    for (const auto& f : sweep.found) {
+        const auto at = std::lower_bound(kept.begin(), kept.end(), f.collider);
+        if (at != kept.end() && *at == f.collider) continue;
+        kept.insert(at, f.collider);
+        hits.push_back({fromBullet(f.point), fromBullet(f.normal).normalized(), f.fraction * reach,
+                        f.collider, f.collider->attached_});
+    }
+}
+
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float radius,
                                                     const Vector3& direction, float maxDistance,
                                                     int layerMask,
                                                     QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
-        return hits;
-    if (dynamics_->getNumCollisionObjects() == 0) return hits;
+    if (!placeProbe(origin, radius, direction)) return hits;
     const Vector3 dir = direction.normalized();
-    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
-    const btTransform start(btQuaternion::getIdentity(), toBullet(origin));
-    probe_->setWorldTransform(start);
 
     OverlapQuery overlap(probe_.get(), layerMask, triggers);
     dynamics_->contactTest(probe_.get(), overlap);
@@ -818,23 +875,57 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
               [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
     for (Collider* c : overlap.found) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
 
-    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
-    if (reach <= 0.0f) return hits;
-    SweepQuery sweep(layerMask, triggers);
-    dynamics_->convexSweepTest(
-        probeShape_.get(), start,
-        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
-    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
-        return a.collider->order_ < b.collider->order_;
-    });
-    for (const auto& f : sweep.found) {
-        const auto seen = [&](const RaycastHit& h) { return h.collider.get() == f.collider; };
-        if (std::any_of(hits.begin(), hits.end(), seen)) continue;  // nearest hit already kept
-        hits.push_back({fromBullet(f.point), fromBullet(f.normal).normalized(), f.fraction * reach,
-                        f.collider, f.collider->attached_});
-    }
+    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
     return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
+    const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+    const std::function<bool(const RaycastHit&)>& wanted, int layerMask,
+    QueryTriggerInteraction triggers) const {
+    if (!placeProbe(origin, radius, direction)) return std::nullopt;
+    const Vector3 dir = direction.normalized();
+
+    // The objects whose bounds meet the sphere, as the overlap test finds them, taken in the
+    // order of their first collider (a heap: usually the first few are enough).
+    btVector3 lo, hi;
+    probeShape_->getAabb(probe_->getWorldTransform(), lo, hi);
+    auto& candidates = overlapCandidates_;
+    candidates.clear();
+    OrderedCandidates near(candidates);
+    broadphase_->aabbTest(lo, hi, near);
+    const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
+    std::make_heap(candidates.begin(), candidates.end(), later);
+
+    // Overlaps come first, in collider order: the first wanted one is the answer.
+    std::vector<RaycastHit> hits;
+    std::optional<RaycastHit> best;
+    std::uint64_t bestOrder = std::numeric_limits<std::uint64_t>::max();
+    while (!candidates.empty()) {
+        std::pop_heap(candidates.begin(), candidates.end(), later);
+        const auto [first, object] = candidates.back();
+        candidates.pop_back();
+        if (first > bestOrder) break;
+        if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
+        OverlapQuery overlap(probe_.get(), layerMask, triggers);
+        dynamics_->contactPairTest(probe_.get(), object, overlap);
+        for (Collider* c : overlap.found) {
+            RaycastHit hit{origin, -dir, 0.0f, c, c->attached_};
+            if (c->order_ < bestOrder && wanted(hit)) {
+                best = hit;
+                bestOrder = c->order_;
+            }
+            hits.push_back(std::move(hit));
+        }
+    }
+    if (best) return best;
+
+    // None was wanted, so every overlap is known: the sweep's hits follow them.
+    const std::size_t overlaps = hits.size();
+    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
+    for (std::size_t i = overlaps; i < hits.size(); ++i)
+        if (wanted(hits[i])) return hits[i];
+    return std::nullopt;
 }
 
 }  // namespace platform

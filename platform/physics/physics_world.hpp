@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,15 @@ public:
         int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
+    // The first hit of sphereCastAll's list that wanted accepts, without working out the
+    // rest: the overlapped colliders are tested in their order until one is wanted, and the
+    // sweep runs only when none is.
+    std::optional<RaycastHit> sphereCastFirst(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+        const std::function<bool(const RaycastHit&)>& wanted,
+        int layerMask = Layers::DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -118,6 +129,12 @@ private:
     // How far a query really has to go: maxDistance, or just past the farthest collider
     // (plus padding) when that is nearer.
     float queryLength(const Vector3& origin, float maxDistance, float padding) const;
+    // Places the query sphere; false when the query cannot hit anything.
+    bool placeProbe(const Vector3& origin, float radius, const Vector3& direction) const;
+    // Appends the sweep's hits nearest first, each collider once and none already in hits.
+    void sweepHits(const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
+                   int layerMask, QueryTriggerInteraction triggers,
+                   std::vector<RaycastHit>& hits) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -136,6 +153,7 @@ private:
     std::vector<Rigidbody*> dirty_;
     std::vector<TriggerPair> overlaps_;                            // sorted
     mutable std::vector<const btCollisionObject*> rayCandidates_;  // reused by every ray
+    mutable std::vector<std::pair<std::uint64_t, btCollisionObject*>> overlapCandidates_;
     std::uint64_t nextOrder_ = 1;
 };
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/class_wide.hpp"
 #include "platform/core/layers.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
@@ -134,6 +137,110 @@ TEST_F(PhysicsWorldTest, SphereSweepWithoutDirectionReportsOnlyOverlaps) {
 
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].gameObject(), &here);
+}
+
+// The first hit of the whole list that a filter wants, as sphereCastFirst should give it.
+std::optional<RaycastHit> firstWanted(const std::vector<RaycastHit>& hits,
+                                      const std::function<bool(const RaycastHit&)>& wanted) {
+    for (const RaycastHit& h : hits)
+        if (wanted(h)) return h;
+    return std::nullopt;
+}
+
+TEST_F(PhysicsWorldTest, SphereSweepFirstGivesTheFirstWantedHitOfTheWholeList) {
+    // A crowd with piles (several persons on one spot), walls on another layer and a trigger.
+    Random::initState(7);
+    std::vector<GameObject*> persons;
+    for (int i = 0; i < 60; ++i) {
+        const Vector2 spot = Random::insideUnitCircle() * 4.0f;
+        const Vector3 at = i % 5 == 0 ? Vector3{1.0f, 0.0f, 1.0f} : Vector3{spot.x, 0.0f, spot.y};
+        persons.push_back(&person(world(), "P" + std::to_string(i), at));
+    }
+    box(world(), "WallA", {0.0f, 0.5f, 4.5f}, {8.0f, 1.0f, 0.2f}, "Water");
+    box(world(), "WallB", {-4.5f, 0.5f, 0.0f}, {0.2f, 1.0f, 8.0f});
+    GameObject& zone = world().createGameObject("Zone");
+    zone.addComponent<SphereCollider>().setIsTrigger(true);
+    zone.getComponent<SphereCollider>()->setRadius(1.5f);
+    world().runFrames(1);
+
+    const int gajos = Layers::nameToLayer("Gajos");
+    struct Filter {
+        const char* what;
+        std::function<bool(const RaycastHit&, const GameObject& self)> wanted;
+    };
+    const Filter filters[] = {
+        {"someone else on the persons' layer",
+         [gajos](const RaycastHit& h, const GameObject& self) {
+             const Transform* t = h.transform();
+             return t && t->gameObject().layer() == gajos && t->gameObject().name() != self.name();
+         }},
+        {"anything", [](const RaycastHit&, const GameObject&) { return true; }},
+        {"nothing", [](const RaycastHit&, const GameObject&) { return false; }},
+        {"walls only",
+         [](const RaycastHit& h, const GameObject&) {
+             return h.gameObject() && h.gameObject()->name().rfind("Wall", 0) == 0;
+         }},
+    };
+    const QueryTriggerInteraction triggerUses[] = {QueryTriggerInteraction::Ignore,
+                                                   QueryTriggerInteraction::Collide};
+    int found = 0;
+    for (int q = 0; q < 150; ++q) {
+        const GameObject& self = *persons[static_cast<std::size_t>(q) % persons.size()];
+        const Vector3 origin =
+            self.transform().position() + Vector3::up() * Random::range(0.0f, 1.0f);
+        const Vector2 way = Random::insideUnitCircle();
+        const Vector3 direction = q % 17 == 0 ? Vector3::zero() : Vector3{way.x, 0.0f, way.y};
+        const float radius = Random::range(0.05f, 0.4f);
+        const float length = Random::range(0.3f, 4.0f);
+        const int mask = q % 3 == 0 ? Layers::DefaultRaycastLayers : (1 << gajos);
+        for (const Filter& f : filters) {
+            for (QueryTriggerInteraction triggers : triggerUses) {
+                SCOPED_TRACE(std::string(f.what) + ", query " + std::to_string(q));
+                const auto wanted = [&](const RaycastHit& h) { return f.wanted(h, self); };
+                const auto all =
+                    physics().sphereCastAll(origin, radius, direction, length, mask, triggers);
+                const auto expected = firstWanted(all, wanted);
+                const auto first =
+                    physics().sphereCastFirst(origin, radius, direction, length, wanted, mask,
+                                              triggers);
+                ASSERT_EQ(first.has_value(), expected.has_value());
+                if (!first) continue;
+                ++found;
+                EXPECT_EQ(first->collider.get(), expected->collider.get());
+                EXPECT_EQ(first->rigidbody.get(), expected->rigidbody.get());
+                EXPECT_EQ(first->distance, expected->distance);
+                EXPECT_EQ(first->point, expected->point);
+                EXPECT_EQ(first->normal, expected->normal);
+            }
+        }
+    }
+    EXPECT_GT(found, 300);  // the cases are not all empty
+}
+
+TEST_F(PhysicsWorldTest, SphereSweepFirstLooksNoFurtherThanTheFirstWantedOverlap) {
+    std::vector<GameObject*> pile;
+    for (int i = 0; i < 40; ++i)
+        pile.push_back(&person(world(), "P" + std::to_string(i), Vector3::zero()));
+    world().runFrames(1);
+    int asked = 0;
+    const auto notTheFirst = [&](const RaycastHit& h) {
+        ++asked;
+        return h.gameObject() != pile[0];
+    };
+
+    const auto hit =
+        physics().sphereCastFirst(Vector3::zero(), 0.25f, Vector3::forward(), 0.75f, notTheFirst);
+
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject(), pile[1]);
+    EXPECT_EQ(hit->distance, 0.0f);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PhysicsWorldTest, SphereSweepFirstByWorldFindsNothingWithoutPhysics) {
+    const auto hit = Physics::sphereCastFirst(world(), Vector3::zero(), 0.2f, Vector3::forward(),
+                                              1.0f, [](const RaycastHit&) { return true; });
+    EXPECT_FALSE(hit.has_value());
 }
 
 // --- rays ----------------------------------------------------------------------------

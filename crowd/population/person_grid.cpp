@@ -1,0 +1,153 @@
+#include "crowd/population/person_grid.hpp"
+
+#include "crowd/population/citizen_factory.hpp"
+#include "crowd/population/gajo.hpp"
+#include "crowd/population/gajo_citizen.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
+#include "platform/core/world.hpp"
+
+namespace crowd {
+
+namespace {
+
+// Cells along one side at most; a population spread wider gets wider cells.
+constexpr double kMostCells = 1024.0;
+// Persons farther out than this (or nowhere finite) are loose.
+constexpr double kFarthest = 1.0e12;
+
+}  // namespace
+
+PersonGrid::PersonGrid(platform::World& world) : WorldService(world) {}
+
+void PersonGrid::refresh() {
+    const std::uint64_t moves = world().rootMoves();
+    const std::uint64_t persons = Gajo::personsVersion();
+    const std::size_t registered = CitizenFactory::listaGajos.size();
+    if (built_ && moves == builtMoves_ && persons == builtPersons_ &&
+        registered == builtRegistrySize_)
+        return;
+    rebuild();
+    built_ = true;
+    builtMoves_ = moves;
+    builtPersons_ = persons;
+    builtRegistrySize_ = registered;
+}
+
+void PersonGrid::rebuild() {
+    ++rebuilds_;
+    const std::vector<Gajo*>& everyone = Gajo::everyPerson();
+    // Indexed by registry slot first, so the citizen registry can point into it.
+    std::vector<Person> found(everyone.size());
+    std::vector<bool> here(everyone.size(), false);
+    for (std::size_t slot = 0; slot < everyone.size(); ++slot) {
+        Gajo* g = everyone[slot];
+        if (!g->attached() || &g->gameObject().world() != &world()) continue;
+        Person& p = found[slot];
+        p.gajo = g;
+        p.asCitizen = dynamic_cast<GajoCitizen*>(g);
+        const platform::GameObject& object = g->gameObject();
+        p.objectOrder = object.sceneOrder();
+        const auto& components = object.components();
+        for (std::size_t i = 0; i < components.size(); ++i)
+            if (components[i].get() == g) p.componentOrder = i;
+        p.position = g->transform().position();
+        here[slot] = true;
+    }
+    const auto& registry = CitizenFactory::listaGajos;
+    for (std::size_t i = 0; i < registry.size(); ++i) {
+        GajoCitizen* c = registry[i].get();
+        if (!c) continue;
+        const std::size_t slot = c->personSlot();
+        if (slot < found.size() && here[slot] && found[slot].gajo == c)
+            found[slot].registryIndex = static_cast<int>(i);
+    }
+
+    // Root persons within reason go into cells; the others are loose.
+    const auto binned = [&](std::size_t slot) {
+        const Person& p = found[slot];
+        return here[slot] && std::fabs(p.position.x) < kFarthest &&
+               std::fabs(p.position.z) < kFarthest && !p.gajo->transform().parent();
+    };
+    double minX = 0.0, maxX = 0.0, minZ = 0.0, maxZ = 0.0;
+    std::size_t inCells = 0;
+    std::size_t loose = 0;
+    for (std::size_t slot = 0; slot < found.size(); ++slot) {
+        if (!here[slot]) continue;
+        if (!binned(slot)) {
+            ++loose;
+            continue;
+        }
+        const double x = found[slot].position.x;
+        const double z = found[slot].position.z;
+        if (inCells == 0) {
+            minX = maxX = x;
+            minZ = maxZ = z;
+        } else {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minZ = std::min(minZ, z);
+            maxZ = std::max(maxZ, z);
+        }
+        ++inCells;
+    }
+    originX_ = minX;
+    originZ_ = minZ;
+    cell_ = std::max({static_cast<double>(kCellSize), (maxX - minX) / (kMostCells - 1.0),
+                      (maxZ - minZ) / (kMostCells - 1.0)});
+    cellsX_ = inCells == 0 ? 0 : static_cast<long long>(std::floor((maxX - minX) / cell_)) + 1;
+    cellsZ_ = inCells == 0 ? 0 : static_cast<long long>(std::floor((maxZ - minZ) / cell_)) + 1;
+
+    // Counting sort by cell.
+    const auto cells = static_cast<std::size_t>(cellsX_ * cellsZ_);
+    cellStart_.assign(cells + 1, 0);
+    cellOf_.assign(found.size(), 0);
+    for (std::size_t slot = 0; slot < found.size(); ++slot) {
+        if (!binned(slot)) continue;
+        const auto x = std::min(
+            static_cast<long long>(std::floor((found[slot].position.x - originX_) / cell_)),
+            cellsX_ - 1);
+        const auto z = std::min(
+            static_cast<long long>(std::floor((found[slot].position.z - originZ_) / cell_)),
+            cellsZ_ - 1);
+        const auto c = static_cast<std::uint32_t>(z * cellsX_ + x);
+        cellOf_[slot] = c;
+        ++cellStart_[c + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    persons_.assign(inCells + loose, Person{});
+    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+    std::size_t looseAt = inCells;
+    for (std::size_t slot = 0; slot < found.size(); ++slot) {
+        if (!here[slot]) continue;
+        if (binned(slot))
+            persons_[next[cellOf_[slot]]++] = found[slot];
+        else
+            persons_[looseAt++] = found[slot];
+    }
+
+    loose_.clear();
+    for (std::size_t i = inCells; i < persons_.size(); ++i) loose_.push_back(&persons_[i]);
+    sceneOrder_.clear();
+    for (const Person& p : persons_) sceneOrder_.push_back(&p);
+    std::sort(sceneOrder_.begin(), sceneOrder_.end(), [](const Person* a, const Person* b) {
+        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
+        return a->componentOrder < b->componentOrder;
+    });
+}
+
+double PersonGrid::ringDistance(double cx, double cz, long long cellX, long long cellZ,
+                                long long k) const {
+    if (k <= 0) return 0.0;
+    // Ring k lies outside the square of the rings inside it.
+    const double left = originX_ + static_cast<double>(cellX - k + 1) * cell_;
+    const double right = originX_ + static_cast<double>(cellX + k) * cell_;
+    const double bottom = originZ_ + static_cast<double>(cellZ - k + 1) * cell_;
+    const double top = originZ_ + static_cast<double>(cellZ + k) * cell_;
+    const double gap = std::min({cx - left, right - cx, cz - bottom, top - cz});
+    // Distances are measured in single precision: a margin keeps the bound below them.
+    const double margin = 0.01 + 1e-6 * (std::fabs(cx) + std::fabs(cz));
+    return std::max(0.0, gap - margin);
+}
+
+}  // namespace crowd

@@ -1,0 +1,147 @@
+#include "crowd/population/person_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "crowd/population/gajo.hpp"
+#include "crowd/population/population_test_support.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/world.hpp"
+
+namespace crowd {
+namespace {
+
+using platform::Vector3;
+
+class PersonGridTest : public test_support::CrowdTest {
+  protected:
+    Gajo& person(const Vector3& at, platform::GameObject* parent = nullptr) {
+        auto& object = world.createGameObject("Person " + std::to_string(count_++));
+        if (parent) object.transform().setParent(&parent->transform());
+        object.transform().setPosition(at);
+        return object.addComponent<Gajo>();
+    }
+
+    // Who visitOutward reaches within reach of centre, and who it should.
+    void expectEveryoneWithinReach(const Vector3& centre, float reach) {
+        PersonGrid& grid = world.service<PersonGrid>();
+        grid.refresh();
+        std::multiset<const Gajo*> visited;
+        grid.visitOutward(
+            centre, [reach] { return reach; },
+            [&](const PersonGrid::Person& p) { visited.insert(p.gajo); });
+        std::set<const Gajo*> once(visited.begin(), visited.end());
+        EXPECT_EQ(once.size(), visited.size()) << "a person visited twice";
+        for (const Gajo* g : Gajo::everyPerson()) {
+            const Vector3 at = g->transform().position();
+            if (Vector3::distance(at, centre) <= reach) {
+                EXPECT_TRUE(once.count(g)) << g->gameObject().name() << " missed";
+            }
+        }
+    }
+
+    int count_ = 0;
+};
+
+TEST_F(PersonGridTest, VisitsEveryoneWithinReachFromInsideAndOutsideTheCrowd) {
+    // Dense, so that a search stopping a little early misses someone.
+    platform::Random::initState(3);
+    for (int i = 0; i < 800; ++i)
+        person({platform::Random::range(-10.0f, 10.0f), platform::Random::range(-1.0f, 1.0f),
+                platform::Random::range(-10.0f, 10.0f)});
+    for (int q = 0; q < 400; ++q) {
+        const Vector3 centre{platform::Random::range(-12.0f, 12.0f), 0.0f,
+                             platform::Random::range(-12.0f, 12.0f)};
+        const float reach = platform::Random::range(0.0f, 4.0f);
+        SCOPED_TRACE("search " + std::to_string(q));
+        expectEveryoneWithinReach(centre, reach);
+    }
+}
+
+TEST_F(PersonGridTest, VisitsEveryoneWithinReachWithWideCellsRidersAndTheLost) {
+    platform::Random::initState(4);
+    for (int i = 0; i < 300; ++i)
+        person({platform::Random::range(-30.0f, 30.0f), platform::Random::range(-1.0f, 1.0f),
+                platform::Random::range(-30.0f, 30.0f)});
+    // One far away widens the cells; one rides on another object; one stands nowhere.
+    person({5000.0f, 0.0f, -3000.0f});
+    Gajo& carrier = person({2.0f, 0.0f, 2.0f});
+    person({2.5f, 0.0f, 2.0f}, &carrier.gameObject());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    person({nan, 0.0f, 0.0f});
+    person({3.0e38f, 0.0f, 1.0f});
+
+    const struct {
+        Vector3 centre;
+        float reach;
+    } cases[] = {
+        {{0, 0, 0}, 3.0f},
+        {{7.3f, 0, -12.1f}, 0.5f},
+        {{29.9f, 0, 29.9f}, 6.0f},
+        {{-80, 0, 10}, 55.0f},
+        {{2, 0, 2}, 0.6f},
+        {{0, 0, 0}, 0.0f},
+        {{4990, 0, -2990}, 20.0f},
+        {{0, 0, 0}, 1.0e6f},
+        {{3.0e38f, 0, -3.0e38f}, 1.0f},
+        {{-3.0e38f, 0, 3.0e38f}, std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.centre.x) + ", " + std::to_string(c.centre.z) + " within " +
+                     std::to_string(c.reach));
+        expectEveryoneWithinReach(c.centre, c.reach);
+    }
+}
+
+TEST_F(PersonGridTest, LoosePersonsAreVisitedByEverySearch) {
+    Gajo& carrier = person({0.0f, 0.0f, 0.0f});
+    Gajo& carried = person({50.0f, 0.0f, 0.0f}, &carrier.gameObject());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Gajo& lost = person({nan, nan, nan});
+    PersonGrid& grid = world.service<PersonGrid>();
+    grid.refresh();
+    std::vector<const Gajo*> visited;
+    grid.visitOutward(
+        {-100.0f, 0.0f, 0.0f}, [] { return 1.0f; },
+        [&](const PersonGrid::Person& p) { visited.push_back(p.gajo); });
+    EXPECT_EQ(visited, (std::vector<const Gajo*>{&carried, &lost}));
+}
+
+TEST_F(PersonGridTest, FollowsMovesNewcomersAndDepartures) {
+    Gajo& a = person({0.0f, 0.0f, 0.0f});
+    person({10.0f, 0.0f, 0.0f});
+    expectEveryoneWithinReach({0, 0, 0}, 1.0f);
+    a.transform().setPosition({30.0f, 0.0f, 30.0f});
+    expectEveryoneWithinReach({30, 0, 30}, 1.0f);
+    person({-20.0f, 0.0f, 5.0f});
+    expectEveryoneWithinReach({-20, 0, 5}, 0.1f);
+    world.destroyImmediate(a.gameObject());
+    PersonGrid& grid = world.service<PersonGrid>();
+    grid.refresh();
+    int visited = 0;
+    grid.visitOutward(
+        {30, 0, 30}, [] { return 1.0e6f; }, [&](const PersonGrid::Person&) { ++visited; });
+    EXPECT_EQ(visited, 2);
+}
+
+TEST_F(PersonGridTest, ListsPersonsInTheOrderOfTheScenesLookups) {
+    platform::Random::initState(5);
+    for (int i = 0; i < 40; ++i)
+        person({platform::Random::range(-9.0f, 9.0f), 0.0f, platform::Random::range(-9.0f, 9.0f)});
+    world.destroyImmediate(*world.find("Person 7"));
+    PersonGrid& grid = world.service<PersonGrid>();
+    grid.refresh();
+    std::vector<const Gajo*> listed;
+    for (const PersonGrid::Person* p : grid.inSceneOrder()) listed.push_back(p->gajo);
+    const auto lookup = world.findObjectsOfType<Gajo>();
+    EXPECT_EQ(listed, std::vector<const Gajo*>(lookup.begin(), lookup.end()));
+}
+
+}  // namespace
+}  // namespace crowd
