@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ad_manager.hpp"
 #include "game/coin_balance.hpp"
 #include "game/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -77,14 +76,14 @@ TEST_F(RoosterScreensTest, TheCityWithItsReadoutsTheGroundAndThePausePanel) {
     // The black cover fades out over the first 2.5 s.
     visit({"Gameplay", 2.6, {"EarningText", "ObjectivePanel", "ObjectiveOk"}});
     EXPECT_EQ(text("EarningText"), "$350");
-    // The advert banner at the top edge lies over the clock; hidden, the clock shows.
+    // The advert banner at the top edge leaves the clock, under the pause button, in sight.
     const auto banners = platform::AdvertPanel::banners(world(), {kWidth, kHeight});
     ASSERT_EQ(banners.size(), 1u);
-    EXPECT_TRUE(banners.front().rect.contains(rectOf("TimeText").center()));
-    ASSERT_NE(game::AdManager::instance, nullptr);
-    game::AdManager::instance->HideBanner();
-    shoot();
-    EXPECT_TRUE(platform::AdvertPanel::banners(world(), {kWidth, kHeight}).empty());
+    const platform::Rect clock = rectOf("TimeText");
+    for (const platform::Vector2 corner :
+         {platform::Vector2{clock.x, clock.y}, platform::Vector2{clock.xMax(), clock.yMax()},
+          platform::Vector2{clock.x, clock.yMax()}, platform::Vector2{clock.xMax(), clock.y}})
+        EXPECT_FALSE(banners.front().rect.contains(corner)) << "the banner covers the clock";
     expectDrawn("TimeText");
 
     // The city itself: the player, the streets' ground, the box of coins.
