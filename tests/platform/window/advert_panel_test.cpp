@@ -21,6 +21,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/window/front_end.hpp"
+#include "support/window_scene.hpp"
 #include "support/world_test.hpp"
 #include "support/window_events.hpp"
 
@@ -54,15 +55,9 @@ class AdvertPanelTest : public testing_support::WorldTest {
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
-        auto& eye = world.createGameObject("Main Camera");
-        eye.addComponent<Camera>();
-        eye.transform().setPosition({0.0f, 3.0f, -6.0f});
-        eye.transform().lookAt({0.0f, 0.5f, 0.0f});
-        counter = &eye.addComponent<Counter>();
-        auto& cube = createPrimitive(world, PrimitiveType::Cube);
-        cube.transform().setPosition({0.0f, 0.5f, 0.0f});
-        cube.getComponent<MeshRenderer>()->setSharedMaterial(
-            std::make_shared<Material>("Red", Color::red()));
+        Camera& eye = window_test::addMainCamera(world, {0.0f, 3.0f, -6.0f}, {0.0f, 0.5f, 0.0f});
+        counter = &eye.gameObject().addComponent<Counter>();
+        window_test::addRedCube(world, {0.0f, 0.5f, 0.0f});
 
         auto& canvas = world.createGameObject("Canvas");
         canvas.addComponent<Canvas>();
@@ -74,7 +69,7 @@ class AdvertPanelTest : public testing_support::WorldTest {
         rect.setAnchorMax({1.0f, 1.0f});
         rect.setSizeDelta({0.0f, 0.0f});
         everywhere.addComponent<Image>().setColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
-        everywhere.addComponent<Button>().bind(eye, "Pressed");
+        everywhere.addComponent<Button>().bind(eye.gameObject(), "Pressed");
 
         FrontEndOptions options;
         options.width = kWidth;

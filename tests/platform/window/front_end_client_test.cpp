@@ -17,6 +17,7 @@
 #include "platform/render/primitive.hpp"
 #include "platform/window/front_end.hpp"
 #include "support/window_events.hpp"
+#include "support/window_scene.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -61,16 +62,11 @@ class FrontEndClientTest : public testing_support::WorldTest {
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
-        auto& eye = world.createGameObject("Main Camera");
-        camera = &eye.addComponent<Camera>();
-        eye.transform().setPosition({2.0f, 12.0f, -4.0f});
-        eye.transform().lookAt({0.0f, 0.0f, 0.0f});
+        camera = &window_test::addMainCamera(world, {2.0f, 12.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
         auto& ground = world.createGameObject("Ground");
         ground.transform().setPosition({0.0f, -0.1f, 0.0f});
         ground.addComponent<NavMeshSource>().setSize({40.0f, 0.2f, 40.0f});
-        cube = &createPrimitive(world, PrimitiveType::Cube);
-        cube->getComponent<MeshRenderer>()->setSharedMaterial(
-            std::make_shared<Material>("Red", Color::red()));
+        cube = &window_test::addRedCube(world, {0.0f, 0.0f, 0.0f});
 
         FrontEndOptions options;
         options.width = kWidth;

@@ -24,6 +24,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "support/window_events.hpp"
+#include "support/window_scene.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -83,21 +84,16 @@ class FrontEndTest : public testing_support::WorldTest {
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
-        auto& camera = world.createGameObject("Main Camera");
-        camera.addComponent<Camera>();
-        camera.transform().setPosition({0.0f, 3.0f, -6.0f});
-        camera.transform().lookAt({0.0f, 0.5f, 0.0f});
-        counter = &camera.addComponent<Counter>();
+        Camera& camera =
+            window_test::addMainCamera(world, {0.0f, 3.0f, -6.0f}, {0.0f, 0.5f, 0.0f});
+        counter = &camera.gameObject().addComponent<Counter>();
 
         auto& ground = world.createGameObject("Ground");
         ground.transform().setPosition({0.0f, -0.1f, 0.0f});
         auto& source = ground.addComponent<NavMeshSource>();
         source.setSize({20.0f, 0.2f, 20.0f});
 
-        auto& cube = createPrimitive(world, PrimitiveType::Cube);
-        cube.transform().setPosition({0.0f, 0.5f, 0.0f});
-        cube.getComponent<MeshRenderer>()->setSharedMaterial(
-            std::make_shared<Material>("Red", Color::red()));
+        window_test::addRedCube(world, {0.0f, 0.5f, 0.0f});
 
         auto& canvas = world.createGameObject("Canvas");
         canvas.addComponent<Canvas>();
@@ -119,7 +115,7 @@ class FrontEndTest : public testing_support::WorldTest {
         layout(play, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {100.0f, 40.0f});
         play.addComponent<Image>().setColor(Color::white());
         button = &play.addComponent<Button>();
-        button->bind(camera, "Pressed");
+        button->bind(camera.gameObject(), "Pressed");
         panel->setActive(false);
 
         FrontEndOptions options;

@@ -16,6 +16,7 @@
 #include "platform/render/primitive.hpp"
 #include "platform/ui/world_space_label.hpp"
 #include "platform/window/front_end.hpp"
+#include "support/window_scene.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -61,15 +62,8 @@ class LabelRendererTest : public testing_support::WorldTest {
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
-        auto& eye = world.createGameObject("Main Camera");
-        camera = &eye.addComponent<Camera>();
-        eye.transform().setPosition({0.0f, 3.0f, -6.0f});
-        eye.transform().lookAt({0.0f, 0.5f, 0.0f});
-
-        auto& cube = createPrimitive(world, PrimitiveType::Cube);
-        cube.transform().setPosition({0.0f, 0.5f, 0.0f});
-        cube.getComponent<MeshRenderer>()->setSharedMaterial(
-            std::make_shared<Material>("Red", Color::red()));
+        camera = &window_test::addMainCamera(world, {0.0f, 3.0f, -6.0f}, {0.0f, 0.5f, 0.0f});
+        window_test::addRedCube(world, {0.0f, 0.5f, 0.0f});
 
         auto& over = world.createGameObject("Label");
         over.transform().setPosition({0.0f, 1.6f, 0.0f});
