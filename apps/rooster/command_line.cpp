@@ -39,8 +39,10 @@ constexpr long long kMostFrames = 2147483647;
 
 const char* kKeys = R"(
 Keys in the window:
-  mouse             press the on-screen buttons (menus, panels, the kick, the car's pedals)
-  arrows or WASD    drive the car (level 2); move the fighting rooster left and right
+  mouse             press the on-screen buttons (menus, panels, the kick, the car's pedals,
+                    an advert's Close or Skip)
+  arrows or WASD    walk in the city (Up into the screen); drive the car (level 2); move
+                    the fighting rooster left and right
   space             jump (in the arena)
   left control      crouch (in the arena)
   closing the window ends the run
