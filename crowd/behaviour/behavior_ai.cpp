@@ -288,8 +288,8 @@ void BehaviorAI::avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen&
             });
         return crowd;
     };
-    const auto lastOutside = [&](const GajoCitizen& partner, bool (*test)(const Genome&,
-                                                                          const Genome&)) {
+    const auto lastOutside = [&](const GajoCitizen& partner,
+                                 bool (*test)(const Genome&, const Genome&)) {
         const Vector3 centre = positionOf(partner);
         const auto& persons = grid.inSceneOrder();
         for (auto it = persons.rbegin(); it != persons.rend(); ++it) {

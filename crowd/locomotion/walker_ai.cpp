@@ -87,7 +87,8 @@ void WalkerAI::getNextGoalPoint() {
     if (goalPoints.empty()) {
         std::string message = "Nao tem goal points!!! ";
         if (GajoCitizen* owner = _owner.get())
-            message += std::to_string(owner->id) + std::string(GajoCitizen::stateName(owner->iEstado));
+            message +=
+                std::to_string(owner->id) + std::string(GajoCitizen::stateName(owner->iEstado));
         platform::Debug::logError(message);
         return;
     }

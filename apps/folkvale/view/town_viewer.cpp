@@ -18,8 +18,8 @@
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/window/front_end.hpp"
 #include "platform/render/camera_projection.hpp"
+#include "platform/window/front_end.hpp"
 
 namespace folkvale {
 
