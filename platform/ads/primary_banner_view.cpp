@@ -16,7 +16,7 @@ std::shared_ptr<PrimaryBannerView> PrimaryBannerView::create(PrimaryAdNetwork& n
 
 PrimaryBannerView::PrimaryBannerView(PrimaryAdNetwork& network, std::string unitId, AdSize size,
                                      AdPosition position)
-    : network_(network), unitId_(std::move(unitId)), size_(size), position_(position) {}
+    : PrimaryAdUnit(network, std::move(unitId)), size_(size), position_(position) {}
 
 void PrimaryBannerView::loadAd(const PrimaryAdRequest& request) {
     PrimaryAdNetwork* net = network_.get();
@@ -28,18 +28,7 @@ void PrimaryBannerView::loadAd(const PrimaryAdRequest& request) {
     net->say("load banner " + unitId_ + " " + std::to_string(size_.width) + "x" +
              std::to_string(size_.height) + (position_ == AdPosition::Top ? " top" : " bottom") +
              " with " + request.describe());
-    const int generation = ++generation_;
-    loaded_ = false;
-    std::string failure = net->loadFailure(unitId_);
-    net->answer([self = shared_from_this(), generation, failure] {
-        if (!self->current(generation)) return;
-        if (failure.empty()) {
-            self->loaded_ = true;
-            self->onAdLoaded.raise(*self);
-        } else {
-            self->onAdFailedToLoad.raise(*self, failure);
-        }
-    });
+    answerLoad(*net);
 }
 
 void PrimaryBannerView::show() {
@@ -62,14 +51,8 @@ void PrimaryBannerView::click() {
     PrimaryAdNetwork* net = network_.get();
     if (!net || !isVisible()) return;
     net->say("banner " + unitId_ + " tapped");
-    const int generation = generation_;
-    const bool leaves = net->leavesApplication;
-    net->answer([self = shared_from_this(), generation, leaves] {
-        if (!self->current(generation)) return;
-        self->onAdOpening.raise(*self);
-        if (leaves) self->onAdLeavingApplication.raise(*self);
-    });
-    net->post(net->closeDelay(), [self = shared_from_this(), generation] {
+    answerOpening(*net);
+    net->post(net->closeDelay(), [self = shared_from_this(), generation = generation_] {
         if (self->current(generation)) self->onAdClosed.raise(*self);
     });
 }

@@ -3,13 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/ad_event.hpp"
 #include "platform/ads/primary_ad_request.hpp"
-#include "platform/core/ref.hpp"
+#include "platform/ads/primary_ad_unit.hpp"
 
 namespace platform::ads {
-
-class PrimaryAdNetwork;
 
 enum class AdPosition { Top, Bottom };
 
@@ -22,16 +19,10 @@ struct AdSize {
 
 // A banner of the primary network. It shows its advert as soon as one has loaded, unless
 // hidden. Events arrive through the frame loop, after the call that caused them.
-class PrimaryBannerView : public std::enable_shared_from_this<PrimaryBannerView> {
+class PrimaryBannerView : public PrimaryAdUnit<PrimaryBannerView> {
 public:
     static std::shared_ptr<PrimaryBannerView> create(PrimaryAdNetwork& network, std::string unitId,
                                                      AdSize size, AdPosition position);
-
-    AdEvent<PrimaryBannerView&> onAdLoaded;
-    AdEvent<PrimaryBannerView&, const std::string&> onAdFailedToLoad;
-    AdEvent<PrimaryBannerView&> onAdOpening;
-    AdEvent<PrimaryBannerView&> onAdClosed;
-    AdEvent<PrimaryBannerView&> onAdLeavingApplication;
 
     void loadAd(const PrimaryAdRequest& request);
     void show();
@@ -44,24 +35,16 @@ public:
 
     bool isLoaded() const { return loaded_; }
     bool isVisible() const { return loaded_ && !hidden_ && !destroyed_; }
-    bool isDestroyed() const { return destroyed_; }
-    const std::string& unitId() const { return unitId_; }
     AdSize size() const { return size_; }
     AdPosition position() const { return position_; }
 
 private:
     PrimaryBannerView(PrimaryAdNetwork& network, std::string unitId, AdSize size,
                       AdPosition position);
-    bool current(int generation) const { return !destroyed_ && generation == generation_; }
 
-    Ref<PrimaryAdNetwork> network_;
-    std::string unitId_;
     AdSize size_;
     AdPosition position_;
-    bool loaded_ = false;
     bool hidden_ = false;
-    bool destroyed_ = false;
-    int generation_ = 0;  // of the latest load; older answers are dropped
 };
 
 }  // namespace platform::ads

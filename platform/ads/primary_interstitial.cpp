@@ -12,7 +12,7 @@ std::shared_ptr<PrimaryInterstitial> PrimaryInterstitial::create(PrimaryAdNetwor
 }
 
 PrimaryInterstitial::PrimaryInterstitial(PrimaryAdNetwork& network, std::string unitId)
-    : network_(network), unitId_(std::move(unitId)) {}
+    : PrimaryAdUnit(network, std::move(unitId)) {}
 
 void PrimaryInterstitial::loadAd(const PrimaryAdRequest& request) {
     PrimaryAdNetwork* net = network_.get();
@@ -26,18 +26,7 @@ void PrimaryInterstitial::loadAd(const PrimaryAdRequest& request) {
         return;
     }
     net->say("load interstitial " + unitId_ + " with " + request.describe());
-    const int generation = ++generation_;
-    loaded_ = false;
-    std::string failure = net->loadFailure(unitId_);
-    net->answer([self = shared_from_this(), generation, failure] {
-        if (!self->current(generation)) return;
-        if (failure.empty()) {
-            self->loaded_ = true;
-            self->onAdLoaded.raise(*self);
-        } else {
-            self->onAdFailedToLoad.raise(*self, failure);
-        }
-    });
+    answerLoad(*net);
 }
 
 void PrimaryInterstitial::show() {
@@ -50,15 +39,9 @@ void PrimaryInterstitial::show() {
     net->say("show interstitial " + unitId_);
     loaded_ = false;
     showing_ = true;
-    const int generation = generation_;
-    const bool leaves = net->leavesApplication;
-    net->answer([self = shared_from_this(), generation, leaves] {
-        if (!self->current(generation)) return;
-        self->onAdOpening.raise(*self);
-        if (leaves) self->onAdLeavingApplication.raise(*self);
-    });
+    answerOpening(*net);
     advert_ = net->showAdvert(ShownAdvert::Kind::Interstitial, "", ShowResult::Finished,
-                              [self = shared_from_this(), generation](ShowResult) {
+                              [self = shared_from_this(), generation = generation_](ShowResult) {
                                   if (!self->current(generation)) return;
                                   self->showing_ = false;
                                   self->advert_ = 0;
