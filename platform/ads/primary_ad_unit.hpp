@@ -14,7 +14,7 @@ namespace platform::ads {
 // destroy overtook them.
 template <class Self>
 class PrimaryAdUnit : public std::enable_shared_from_this<Self> {
-public:
+  public:
     AdEvent<Self&> onAdLoaded;
     AdEvent<Self&, const std::string&> onAdFailedToLoad;
     AdEvent<Self&> onAdOpening;
@@ -24,7 +24,7 @@ public:
     bool isDestroyed() const { return destroyed_; }
     const std::string& unitId() const { return unitId_; }
 
-protected:
+  protected:
     PrimaryAdUnit(PrimaryAdNetwork& network, std::string unitId)
         : network_(network), unitId_(std::move(unitId)) {}
 
@@ -34,16 +34,16 @@ protected:
     void answerLoad(PrimaryAdNetwork& network) {
         const int generation = ++generation_;
         loaded_ = false;
-        network.answer([self = this->shared_from_this(), generation,
-                        failure = network.loadFailure(unitId_)] {
-            if (!self->current(generation)) return;
-            if (failure.empty()) {
-                self->loaded_ = true;
-                self->onAdLoaded.raise(*self);
-            } else {
-                self->onAdFailedToLoad.raise(*self, failure);
-            }
-        });
+        network.answer(
+            [self = this->shared_from_this(), generation, failure = network.loadFailure(unitId_)] {
+                if (!self->current(generation)) return;
+                if (failure.empty()) {
+                    self->loaded_ = true;
+                    self->onAdLoaded.raise(*self);
+                } else {
+                    self->onAdFailedToLoad.raise(*self, failure);
+                }
+            });
     }
     // The advert opened (and left the application when the network says so).
     void answerOpening(PrimaryAdNetwork& network) {
