@@ -70,6 +70,16 @@ class DispatcherTest : public link_test::LinkScene {
         while (world.time().frameCount < frame) world.step();
     }
 
+    // Out of its link, without a partner, walking again.
+    void expectLinkEnded(GajoCitizen& g) {
+        SCOPED_TRACE(g.gameObject().name());
+        EXPECT_EQ(handler(g).interactionState, Link::NEPIA);
+        EXPECT_FALSE(handler(g).isInteracting);
+        EXPECT_EQ(handler(g).interactingPartner(), nullptr);
+        EXPECT_FALSE(controller(g).getBool("interact"));
+        EXPECT_EQ(navigationOf(g).locomotionMode, Mode::MODE_WALKING);
+    }
+
     TickRecorder* recorder = nullptr;
 };
 
@@ -117,14 +127,7 @@ TEST_F(DispatcherTest, ALinkIsHeldForItsIntervalThenEndedOnBothSides) {
 
     // The first loop to get there ends it for both; the other ticks again at once.
     runToFrame(411);
-    for (GajoCitizen* g : {&a, &b}) {
-        SCOPED_TRACE(g->gameObject().name());
-        EXPECT_EQ(handler(*g).interactionState, Link::NEPIA);
-        EXPECT_FALSE(handler(*g).isInteracting);
-        EXPECT_EQ(handler(*g).interactingPartner(), nullptr);
-        EXPECT_FALSE(controller(*g).getBool("interact"));
-        EXPECT_EQ(navigationOf(*g).locomotionMode, Mode::MODE_WALKING);
-    }
+    for (GajoCitizen* g : {&a, &b}) expectLinkEnded(*g);
     EXPECT_EQ(recorder->frames(1), (std::vector<int>{100, 411}));
     EXPECT_FLOAT_EQ(recorder->ticks[1][1].interval, Global::normalDispatcherInterval);
 
@@ -197,13 +200,9 @@ TEST_F(DispatcherTest, TimelineOfAnUndisturbedCourtshipLink) {
     runToFrame(601);
     for (GajoCitizen* g : {&a, &b}) {
         SCOPED_TRACE(g->gameObject().name());
-        EXPECT_EQ(handler(*g).interactionState, Link::NEPIA);
-        EXPECT_FALSE(handler(*g).isInteracting);
-        EXPECT_EQ(handler(*g).interactingPartner(), nullptr);
-        EXPECT_FALSE(controller(*g).getBool("interact"));
+        expectLinkEnded(*g);
         EXPECT_FALSE(controller(*g).getBool("frente_a_frente"));
         EXPECT_FLOAT_EQ(g->behavior->dispatcherSpeed, 0.5f);
-        EXPECT_EQ(navigationOf(*g).locomotionMode, Mode::MODE_WALKING);
     }
 
     // A ticks again at once; B's loop waits a second and a frame, into A's next link.
