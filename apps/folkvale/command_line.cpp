@@ -7,6 +7,7 @@
 
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
+#include "apps/folkvale/setting_options.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/view_options.hpp"
 
@@ -69,6 +70,7 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->capture_default_str()
         ->check(positiveNumber("a number of seconds above 0"));
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+    SettingOptions::add(command, sim.settings, sim.settingFiles);
 }
 
 }  // namespace

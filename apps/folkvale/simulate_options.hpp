@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace folkvale {
 
@@ -16,6 +17,9 @@ struct SimulateOptions {
     std::optional<std::string> report;  // default out/<scene>-seed<S>
     double sampleEvery = 5.0;           // seconds of game time
     bool quiet = false;
+    // Component settings: files of PATH = VALUE first, then each --set, later ones winning.
+    std::vector<std::string> settingFiles;
+    std::vector<std::string> settings;  // OBJECT/COMPONENT.FIELD=VALUE
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;

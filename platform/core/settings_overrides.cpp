@@ -236,7 +236,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     settings[setting.pointer()] = setting.value;
     for (const auto& [field, what] : ComponentFields::read(component->type, settings).rejected)
         if (field == top || field.empty()) {
-            error = setting.value.dump() + " is not taken: \"" + top + "\" " + what;
+            error = setting.component + " does not take " + setting.value.dump() + ": \"" + top + "\" " + what;
             return false;
         }
     return true;
