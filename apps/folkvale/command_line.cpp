@@ -9,6 +9,7 @@
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/setting_options.hpp"
 #include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
 
 namespace folkvale {
@@ -126,6 +127,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
         "validate", "Check a population file: everything the loader would reject or skip");
     validate->add_option("FILE", validateFile, "Population file")->required();
 
+    SweepCommand sweep(app);
+
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
     for (std::size_t i = args.size(); i > 1; --i) reversed.push_back(args[i - 1]);
@@ -133,7 +136,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         const CLI::App* shown = &app;
-        for (auto* sub : {simulate, viewCmd, exportCmd, validate})
+        for (auto* sub : app.get_subcommands({}))
             if (sub->parsed()) shown = sub;
         out_ << shown->help();
         return kOk;
@@ -142,7 +145,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         return kOk;
     } catch (const CLI::ParseError& e) {
         std::string where = "folkvale";
-        for (auto* sub : {simulate, viewCmd, exportCmd, validate})
+        for (auto* sub : app.get_subcommands({}))
             if (sub->parsed()) where += " " + sub->get_name();
         err_ << where << ": " << e.what() << " (see " << where << " --help)\n";
         return kBadInput;
@@ -176,6 +179,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         if (status != kOk) err_ << "folkvale view: " << error << "\n";
         return status;
     }
+    if (sweep.parsed()) return sweep.run(out_, err_, terminal_);
     if (exportCmd->parsed()) {
         PopulationExport exporter(exportScene, exportOut);
         const auto status = exporter.run(out_, error);
