@@ -24,6 +24,7 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
+constexpr int kCannotRun = -1;  // no run could start: nothing to collect
 
 }  // namespace
 
@@ -103,7 +104,8 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
                 << runs.size() - 1 << ")\n";
             return kBadInput;
         }
-        return runHere(*plan, {runs[*task_]}, out, err, false);
+        const int status = runHere(*plan, {runs[*task_]}, out, err, false, false);
+        return status == kCannotRun ? kFailed : status;
     }
     if (collect_) return collect(*plan, runs, out, err);
     if (!checkPoints(*plan, runs, error)) {
@@ -111,8 +113,8 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         return kBadInput;
     }
     if (slurm_) return submit(*plan, runs.size(), {}, out, err);
-    const int status = runHere(*plan, runs, out, err, terminal);
-    if (status == kBadInput) return status;
+    const int status = runHere(*plan, runs, out, err, terminal, true);
+    if (status == kCannotRun) return kFailed;
     const auto all = results(*plan, runs);
     if (!writeOutputs(*plan, all, error)) {
         err << where << ": " << error << "\n";
@@ -123,15 +125,16 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
 }
 
 int SweepCommand::runHere(const SweepPlan& plan, const std::vector<SweepRun>& runs,
-                          std::ostream& out, std::ostream& err, bool terminal) {
+                          std::ostream& out, std::ostream& err, bool terminal, bool alone) {
     SweepRunner::Setup setup{program_, folder_, extra_,
-                             jobs_ > 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency())};
+                             jobs_ > 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency()),
+                             alone};
     SweepRunner runner(plan, setup);
     SweepRunner::Outcome outcome;
     std::string error;
     if (!runner.run(runs, out, terminal, outcome, error)) {
         err << "folkvale sweep: " << error << "\n";
-        return kFailed;
+        return kCannotRun;
     }
     if (outcome.failed > 0) {
         err << "folkvale sweep: " << outcome.failed << " of " << runs.size()

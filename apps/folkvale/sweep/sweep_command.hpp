@@ -28,7 +28,7 @@ public:
 
 private:
     int runHere(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::ostream& out,
-                std::ostream& err, bool terminal);
+                std::ostream& err, bool terminal, bool alone);
     int submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
                std::ostream& out, std::ostream& err);
     int collect(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::ostream& out,

@@ -6,6 +6,7 @@
 
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/sweep/child_process.hpp"
+#include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/sweep/run_record.hpp"
 #include "apps/folkvale/sweep/sweep_progress.hpp"
 
@@ -42,6 +43,8 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
             return false;
         }
     }
+    FolderLock lock;
+    if (setup_.alone && !lock.take(setup_.folder, error)) return false;
     std::vector<const SweepRun*> todo;
     for (const auto& r : runs)
         if (RunRecord(setup_.folder, r).state(options(r)) == RunRecord::State::Complete)

@@ -20,6 +20,7 @@ public:
         std::filesystem::path folder;   // the sweep's --out
         SimulateOptions extra;          // the sweep's own --set and --set-file
         unsigned jobs = 1;
+        bool alone = true;  // no other sweep in the folder (an array task shares it)
     };
     struct Outcome {
         std::size_t skipped = 0, ran = 0, failed = 0;
