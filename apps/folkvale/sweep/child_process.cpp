@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 extern char** environ;
@@ -60,14 +62,17 @@ std::optional<pid_t> ChildProcess::start(const std::vector<std::string>& argv,
     return pid;
 }
 
-std::optional<std::pair<pid_t, int>> ChildProcess::waitAny() {
-    int raw = 0;
-    pid_t pid = 0;
-    do {
-        pid = ::waitpid(-1, &raw, 0);
-    } while (pid < 0 && errno == EINTR);
-    if (pid < 0) return std::nullopt;
-    return std::make_pair(pid, statusOf(raw));
+std::optional<std::pair<pid_t, int>> ChildProcess::waitAny(double seconds) {
+    constexpr auto kPoll = std::chrono::milliseconds(50);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+        int raw = 0;
+        const pid_t pid = ::waitpid(-1, &raw, WNOHANG);
+        if (pid > 0) return std::make_pair(pid, statusOf(raw));
+        if (pid < 0 && errno != EINTR) return std::make_pair(pid_t{-1}, 0);
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(kPoll);
+    }
 }
 
 std::optional<int> ChildProcess::run(const std::vector<std::string>& argv, std::string& output,

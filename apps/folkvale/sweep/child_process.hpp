@@ -16,9 +16,10 @@ public:
     // nullopt (and why in error) when it cannot start.
     static std::optional<pid_t> start(const std::vector<std::string>& argv,
                                       const std::filesystem::path& output, std::string& error);
-    // Waits for one of this process's children to end: its pid and exit status (128 + the
-    // signal for one killed). nullopt when there is none.
-    static std::optional<std::pair<pid_t, int>> waitAny();
+    // Waits up to `seconds` for one of this process's children to end: its pid and exit
+    // status (128 + the signal for one killed); pid -1 when there is none left; nullopt
+    // when none ended in that time.
+    static std::optional<std::pair<pid_t, int>> waitAny(double seconds);
     // Runs argv[0] (looked up on PATH) to its end: its exit status and standard output;
     // nullopt (and why) when it cannot start.
     static std::optional<int> run(const std::vector<std::string>& argv, std::string& output,

@@ -18,6 +18,8 @@ public:
                   Clock clock);
 
     void started();
+    // Redraws the live line (the time left moves on).
+    void tick() { draw(); }
     void ended(const std::string& id, bool ok, const std::string& error, double seconds);
     void finish();
 

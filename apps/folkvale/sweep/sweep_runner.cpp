@@ -14,6 +14,10 @@ namespace folkvale {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr double kRedrawSeconds = 0.5;
+}  // namespace
+
 SimulateOptions SweepRunner::options(const SweepRun& run) const {
     return plan_.optionsFor(run, RunRecord(setup_.folder, run).reportFolder(), setup_.extra);
 }
@@ -77,8 +81,13 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
             progress.started();
         }
         if (running.empty()) break;
-        auto ended = ChildProcess::waitAny();
-        if (!ended) break;
+        // The live line's clock moves while runs go on.
+        auto ended = ChildProcess::waitAny(kRedrawSeconds);
+        if (!ended) {
+            progress.tick();
+            continue;
+        }
+        if (ended->first < 0) break;
         auto it = running.find(ended->first);
         if (it == running.end()) continue;
         const SweepRun& r = *it->second.run;
