@@ -16,9 +16,9 @@ struct Figure {
     const char* key;  // in the summary's totals
     const char* title;
 };
-constexpr Figure kFigures[] = {{"citizens_alive_lowest", "fewest citizens alive"},
+constexpr Figure kFigures[] = {{"rebirths", "rebirths"},
                                {"zombies_highest", "most zombies at once"},
-                               {"rebirths", "rebirths"},
+                               {"worker_stock_at_end", "workers' stock left at the end"},
                                {"shannon_at_end", "diversity H at the end"}};
 
 enum Colour : PLINT { Background = 0, Ink = 1, Grid = 2, FirstGroup = 3 };
@@ -76,7 +76,8 @@ std::string groupLabel(const SweepPlan& plan, std::size_t setting, const SweepRu
     std::string label;
     for (std::size_t i = 0; i < plan.varied.size(); ++i) {
         if (i == setting) continue;
-        label += (label.empty() ? "" : ", ") + shortName(plan.varied[i]) + " " +
+        const std::string name = shortName(plan.varied[i]);
+        label += (label.empty() ? "" : ", ") + name.substr(name.find('.') + 1) + " " +
                  SweepPlan::valueText(run.values[i]);
     }
     return label;
