@@ -119,7 +119,7 @@ GameObject* SceneReader::lookup(std::string_view nameOrPath) const {
 
 void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view key,
                                 std::function<void(GameObject*)> assign) {
-    noteAsked(key);
+    noteAsked(settings, key);
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_string()) {
@@ -141,7 +141,7 @@ void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view
 
 void SceneReader::referencesWith(const nlohmann::json& settings, std::string_view key,
                                  std::function<void(GameObject*)> assign) {
-    noteAsked(key);
+    noteAsked(settings, key);
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_array()) {
@@ -174,7 +174,7 @@ std::shared_ptr<const ObjectTemplate> SceneReader::objectTemplate(const nlohmann
 
 void SceneReader::templates(const nlohmann::json& settings, std::string_view key,
                             std::vector<std::shared_ptr<const ObjectTemplate>>& out) {
-    noteAsked(key);
+    noteAsked(settings, key);
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_array()) {

@@ -89,6 +89,8 @@ TEST_F(SettingOptionsTest, BadSettingsStopTheRunWithStatusTwoAndWriteNothing) {
          "folkvale simulate: --set: Folkvale/PopulationManager.quantty: PopulationManager has no "
          "setting \"quantty\"; closest: \"quantity\""},
         {{"--set", "Folkvale/PopulationManager.quantity=many"}, "\"many\" is a text; the setting takes a whole number"},
+        // A worker's fields are read inside workersDB, not settings of the manager's own.
+        {{"--set", "Folkvale/PopulationManager.count=3"}, "PopulationManager has no setting \"count\""},
         {{"--set", "Folkvale"}, "--set: \"Folkvale\" is not OBJECT/COMPONENT.FIELD=VALUE"},
         {{"--set-file", "gone.toml"}, "--set-file: \"gone.toml\" does not exist"},
         {{"--set"}, "--set"},
