@@ -1,6 +1,7 @@
 #include "apps/folkvale/sweep/run_record.hpp"
 
 #include "apps/folkvale/text_file.hpp"
+#include "platform/core/data_file.hpp"
 #include "platform/core/settings_overrides.hpp"
 
 namespace folkvale {
@@ -9,13 +10,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file cut short by a run that was stopped does not parse: the run is not complete.
 std::optional<nlohmann::json> readJson(const fs::path& file) {
     std::string ignored;
-    auto text = TextFile::read(file, ignored);
-    if (!text) return std::nullopt;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    return platform::DataFile::read(file, ignored);
 }
 
 // The settings as params.json's "given" records them.
