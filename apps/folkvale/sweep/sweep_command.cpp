@@ -42,8 +42,10 @@ SweepCommand::SweepCommand(CLI::App& app) {
     SettingOptions::add(*command_, extra_.settings, extra_.settingFiles);
     auto* slurm = command_->add_flag("--slurm", slurm_,
                                      "Write the runs as one Slurm job array (DIR/sweep.sbatch) and submit it");
-    command_->add_option("--partition", partition_, "Slurm partition")->type_name("P")->needs(slurm);
-    command_->add_option("--time", time_, "Slurm time limit of one task")->type_name("T")->needs(slurm);
+    command_->add_option("--partition", partition_, "Slurm partition (with --slurm or --resubmit)")
+        ->type_name("P");
+    command_->add_option("--time", time_, "Slurm time limit of one task (with --slurm or --resubmit)")
+        ->type_name("T");
     command_->add_flag("--dry-run", dryRun_, "With --slurm: only print the job script")->needs(slurm);
     auto* task = command_->add_option("--task", task_, "Run one task of the array (its number)")
                      ->type_name("N");
