@@ -5,6 +5,7 @@
 #include <string>
 
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/locomotion/navigation.hpp"
@@ -108,6 +109,7 @@ void GajoWorker::update() {
             goTo(positionOf(entregaPositionTr));
             if (Vector3::distance(positionOf(entregaPositionTr), here) < deliveryReach) {
                 state = estado::TRANSACIONA;
+                CrowdEvents::worker(CrowdEvent::Kind::Delivery, *this, nullptr);
                 startRoutine(cycleTransaction());
             }
             break;
@@ -130,6 +132,7 @@ platform::Routine GajoWorker::cycleProduction() {
         a->play(std::to_string(classe_animacao));
     }
     co_await platform::WaitForSeconds{timeCycleProduction};
+    CrowdEvents::worker(CrowdEvent::Kind::Production, *this, nullptr);
     if (delivers()) {
         state = estado::ENTREGA;
         setAnimationState(2);

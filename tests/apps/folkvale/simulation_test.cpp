@@ -45,8 +45,8 @@ class CountingProbe : public PopulationProbe {
     }
     folkvale::TownView view() const override {
         folkvale::TownView v;
-        v.anchors.push_back({"Well", {-8, 0, -8}});
-        v.workers.push_back({"Baker", {-10, 0, 10}});
+        v.anchors.push_back({"Well", {-8, 0, -8}, "WellHouse"});
+        v.workers.push_back({"Baker", {-10, 0, 10}, {}});
         v.people.push_back({{1, 0, 1}, folkvale::Activity::Courting});
         v.people.push_back({{2, 0, 1}, folkvale::Activity::Following});
         return v;
