@@ -16,10 +16,13 @@ struct SimulateOptions {
     std::uint64_t seed = 1;
     std::optional<std::string> report;  // default out/<scene>-seed<S>
     double sampleEvery = 5.0;           // seconds of game time
+    std::optional<double> agentsEvery;  // seconds of game time between agents.csv rows
+    bool events = true;                 // events.csv
     bool quiet = false;
     // Component settings: files of PATH = VALUE first, then each --set, later ones winning.
     std::vector<std::string> settingFiles;
     std::vector<std::string> settings;  // OBJECT/COMPONENT.FIELD=VALUE
+    std::vector<std::string> commandLine;  // as the program was started, for the summary
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;
