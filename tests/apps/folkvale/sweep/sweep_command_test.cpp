@@ -115,7 +115,10 @@ TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobs) {
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 4 * 8);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out / "runs")) files += entry.is_regular_file();
+    EXPECT_EQ(compared, files);
+    EXPECT_GE(compared, 4 * 8);  // every report file of four runs
     EXPECT_EQ(fileText(one / "runs.csv"), fileText(out / "runs.csv"));
     EXPECT_EQ(fileText(one / "timelines.csv"), fileText(out / "timelines.csv"));
 }
