@@ -18,7 +18,7 @@ struct Figure {
 };
 constexpr Figure kFigures[] = {{"rebirths", "rebirths"},
                                {"zombies_highest", "most zombies at once"},
-                               {"worker_stock_at_end", "workers' stock left at the end"},
+                               {"matings", "matings"},
                                {"shannon_at_end", "diversity H at the end"}};
 
 enum Colour : PLINT { Background = 0, Ink = 1, Grid = 2, FirstGroup = 3 };

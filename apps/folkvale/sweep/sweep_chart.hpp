@@ -9,7 +9,7 @@
 namespace folkvale {
 
 // sweep.png / sweep.svg: one row of panels per varied setting, one panel per final figure
-// (rebirths, most zombies at once, the workers' stock left and the diversity at the end) against the setting's values:
+// (rebirths, most zombies at once, matings and the diversity at the end) against the setting's values:
 // the median over the seeds and replicates as a line and the 10-90 % band around it, one
 // colour for each combination of the other settings' values.
 class SweepChart {
