@@ -7,6 +7,7 @@ find_package(nlohmann_json CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
+find_package(TBB CONFIG REQUIRED)
 
 # Bullet's CMake config is broken on Debian; pkg-config works (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -13,8 +13,12 @@ struct dtCrowdAgentParams;
 
 namespace platform {
 
+class CrowdUpdate;
+
 // DetourCrowd with room that grows with the number of agents (moving every agent, its path
-// included, to a larger crowd), and one query filter per area mask in use.
+// included, to a larger crowd), and one query filter per area mask in use. The crowd steps
+// with the engine's own update on every core (CrowdUpdate), or, as the reference it must
+// match, with dtCrowd::update.
 class AgentCrowd {
 public:
     AgentCrowd(dtNavMesh& mesh, float maxAgentRadius);
@@ -39,6 +43,12 @@ public:
     void resetMoveTarget(int index);
     void update(float deltaTime);
 
+    // Steps every crowd with dtCrowd::update instead of the engine's update (class-wide;
+    // off after a reset).
+    static void setReferenceUpdate(bool reference);
+    static bool referenceUpdate();
+    static void resetClassWide();
+
     // Avoidance configurations, from the cheapest to the best.
     static constexpr int QualityLevels = 4;
 
@@ -56,6 +66,7 @@ private:
     int capacity_ = 0;
     int count_ = 0;
     CrowdPtr crowd_;
+    std::unique_ptr<CrowdUpdate> engineUpdate_;
     std::array<int, 16> filterMasks_{};
     int filtersUsed_ = 1;
     bool filterWarningGiven_ = false;
