@@ -75,7 +75,8 @@ nlohmann::json RunSummary::toJson() const {
                 {"measured",
                  {{"wall_seconds", wallSeconds},
                   {"sim_seconds_per_wall_second", simSecondsPerWallSecond()},
-                  {"peak_memory_bytes", peakMemoryBytes}}}};
+                  {"peak_memory_bytes", peakMemoryBytes},
+                  {"threads", threads}}}};
 }
 
 std::string RunSummary::table() const {

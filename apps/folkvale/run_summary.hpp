@@ -29,6 +29,7 @@ struct RunSummary {
 
     double wallSeconds = 0.0;
     std::int64_t peakMemoryBytes = 0;
+    int threads = 1;  // the engine's; the report is the same whatever the count
 
     double simSecondsPerWallSecond() const;
     nlohmann::json toJson() const;

@@ -16,6 +16,7 @@ struct SimulateOptions {
     std::optional<std::string> report;  // default out/<scene>-seed<S>
     double sampleEvery = 5.0;           // seconds of game time
     bool quiet = false;
+    int threads = 0;  // the engine's threads; 0: the machine's cores
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;

@@ -20,7 +20,7 @@ class CrowdUpdate;
 // with the engine's own update on every core (CrowdUpdate), or, as the reference it must
 // match, with dtCrowd::update.
 class AgentCrowd {
-public:
+  public:
     AgentCrowd(dtNavMesh& mesh, float maxAgentRadius);
     ~AgentCrowd();
     AgentCrowd(const AgentCrowd&) = delete;
@@ -52,7 +52,7 @@ public:
     // Avoidance configurations, from the cheapest to the best.
     static constexpr int QualityLevels = 4;
 
-private:
+  private:
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;
     };

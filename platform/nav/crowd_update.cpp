@@ -287,11 +287,10 @@ void CrowdUpdate::quickSearch(dtCrowdAgent& a, dtNavMeshQuery& query) {
     query.initSlicedFindPath(path[0], a.targetRef, a.npos, a.targetPos, filter);
     query.updateSlicedFindPath(QuickSearchIterations, nullptr);
     // A replan keeps to the steady path where it can; a new target heads for it at once.
-    dtStatus status =
-        a.targetReplan
-            ? query.finalizeSlicedFindPathPartial(path, pathCount, reqPath, &reqCount,
-                                                  QuickSearchPolygons)
-            : query.finalizeSlicedFindPath(reqPath, &reqCount, QuickSearchPolygons);
+    dtStatus status = a.targetReplan
+                          ? query.finalizeSlicedFindPathPartial(path, pathCount, reqPath, &reqCount,
+                                                                QuickSearchPolygons)
+                          : query.finalizeSlicedFindPath(reqPath, &reqCount, QuickSearchPolygons);
     if (!dtStatusFailed(status) && reqCount > 0) {
         if (reqPath[reqCount - 1] != a.targetRef) {
             status = query.closestPointOnPoly(reqPath[reqCount - 1], a.targetPos, reqPos, nullptr);
@@ -450,9 +449,9 @@ void CrowdUpdate::findNeighboursAndCorners() {
 
             const float range = a.params.collisionQueryRange;
             unsigned short ids[GridQueryLimit];
-            const int found = grid_->queryItems(a.npos[0] - range, a.npos[2] - range,
-                                                a.npos[0] + range, a.npos[2] + range, ids,
-                                                GridQueryLimit);
+            const int found =
+                grid_->queryItems(a.npos[0] - range, a.npos[2] - range, a.npos[0] + range,
+                                  a.npos[2] + range, ids, GridQueryLimit);
             int count = 0;
             for (int k = 0; k < found; ++k) {
                 const dtCrowdAgent& other = *active_[ids[k]];
@@ -564,7 +563,8 @@ void CrowdUpdate::avoid() {
     Threads::forRanges(
         static_cast<int>(active_.size()),
         [&](int begin, int end, int slot) {
-            dtObstacleAvoidanceQuery& avoidance = *scratch_[static_cast<std::size_t>(slot)]->avoidance;
+            dtObstacleAvoidanceQuery& avoidance =
+                *scratch_[static_cast<std::size_t>(slot)]->avoidance;
             for (int i = begin; i < end; ++i) {
                 dtCrowdAgent& a = *active_[static_cast<std::size_t>(i)];
                 if (!walking(a)) continue;

@@ -22,7 +22,7 @@ namespace platform {
 // phases that share state (the search queue, topology, off-mesh links) run in agent order
 // on the calling thread.
 class CrowdUpdate {
-public:
+  public:
     CrowdUpdate(dtCrowd& crowd, dtNavMesh& mesh, int capacity, float maxAgentRadius);
     ~CrowdUpdate();
     CrowdUpdate(const CrowdUpdate&) = delete;
@@ -30,7 +30,7 @@ public:
 
     void update(float deltaTime);
 
-private:
+  private:
     // One thread's queries.
     struct Scratch;
     // An agent crossing an off-mesh link.

@@ -10,7 +10,7 @@ namespace platform {
 // independent of the split: each item writes only its own output, applied in item order
 // afterwards, so a run gives the same results whatever the thread count.
 class Threads {
-public:
+  public:
     // The machine's cores (at least 1).
     static int machineCores();
     // Threads the engine uses from now on; 0 or less: the machine's cores.

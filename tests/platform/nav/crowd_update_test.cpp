@@ -52,7 +52,8 @@ Walk crossTheYard(bool reference, int threads) {
     Walk walk;
     for (int frame = 0; frame < 420; ++frame) {
         if (frame == 200)
-            for (std::size_t i = 0; i < agents.size(); i += 7) agents[i]->setDestination({0, 0, 12});
+            for (std::size_t i = 0; i < agents.size(); i += 7)
+                agents[i]->setDestination({0, 0, 12});
         world.step();
         for (const NavMeshAgent* agent : agents) {
             walk.positions.push_back(agent->nextPosition());
@@ -78,7 +79,8 @@ TEST_F(CrowdUpdateTest, WalksExactlyAsDetourCrowd) {
         const Walk walk = crossTheYard(false, threads);
         ASSERT_EQ(walk.positions.size(), expected.positions.size());
         std::size_t firstDifference = walk.positions.size();
-        for (std::size_t i = 0; i < walk.positions.size() && firstDifference == walk.positions.size(); ++i)
+        for (std::size_t i = 0;
+             i < walk.positions.size() && firstDifference == walk.positions.size(); ++i)
             if (walk.positions[i] != expected.positions[i] ||
                 walk.velocities[i] != expected.velocities[i])
                 firstDifference = i;
