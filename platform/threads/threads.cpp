@@ -9,6 +9,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef FOLKVALE_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -28,6 +32,21 @@ int chosenCount(Pool& p) {
     if (p.count == 0) p.count = Threads::machineCores();
     return p.count;
 }
+
+// What oneTBB guarantees, told to ThreadSanitizer: everything before a parallel run happens
+// before each of its ranges, and each range before the run returns. Ranges running at the
+// same time stay unordered, so races between them are still found.
+#ifdef FOLKVALE_TSAN
+void forked(void* run) { __tsan_release(run); }
+void rangeStarts(void* run) { __tsan_acquire(run); }
+void rangeEnds(void* done) { __tsan_release(done); }
+void joined(void* done) { __tsan_acquire(done); }
+#else
+void forked(void*) {}
+void rangeStarts(void*) {}
+void rangeEnds(void*) {}
+void joined(void*) {}
+#endif
 
 }  // namespace
 
@@ -66,13 +85,19 @@ void Threads::forRanges(int size, const RangeBody& body, int grain) {
         body(0, size, 0);
         return;
     }
+    char run = 0;
+    char done = 0;
+    forked(&run);
     arena->execute([&] {
         oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<int>(0, size, grain),
                                   [&](const oneapi::tbb::blocked_range<int>& r) {
+                                      rangeStarts(&run);
                                       body(r.begin(), r.end(),
                                            oneapi::tbb::this_task_arena::current_thread_index());
+                                      rangeEnds(&done);
                                   });
     });
+    joined(&done);
 }
 
 }  // namespace platform
