@@ -15,6 +15,7 @@
 #include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace platform {
 
@@ -473,11 +474,16 @@ float NavMesh::speedLimit(const NavMeshAgent& agent) const {
     return agent.speed_ / std::clamp(ease, 0.25f, 1.0f);
 }
 
+// Each agent's limit reads only that agent and the mesh (the straight-path query keeps no
+// state), so the agents share the engine's threads.
 void NavMesh::limitSpeeds() {
-    for (NavMeshAgent* agent : agents_) {
-        if (agent->crowdIndex_ < 0) continue;
-        crowd_->agent(agent->crowdIndex_).params.maxSpeed = speedLimit(*agent);
-    }
+    Threads::forRanges(static_cast<int>(agents_.size()), [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            const NavMeshAgent& agent = *agents_[static_cast<std::size_t>(i)];
+            if (agent.crowdIndex_ < 0) continue;
+            crowd_->agent(agent.crowdIndex_).params.maxSpeed = speedLimit(agent);
+        }
+    });
 }
 
 void NavMesh::moveBodies(float deltaTime) {
