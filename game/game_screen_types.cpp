@@ -6,6 +6,7 @@
 #include "game/fight_rooster.hpp"
 #include "game/fight_rooster_input.hpp"
 #include "game/game_play_fighting.hpp"
+#include "game/key_button.hpp"
 #include "game/level_selection.hpp"
 #include "game/main_menu.hpp"
 #include "game/main_script.hpp"
@@ -26,6 +27,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<FightRooster>("FightRooster");
     ComponentRegistry::add<FightRoosterInput>("FightRoosterInput");
     ComponentRegistry::add<GamePlayFighting>("GamePlayFighting");
+    ComponentRegistry::add<KeyButton>("KeyButton");
     ComponentRegistry::add<PlayerRoosterSelection>("PlayerRoosterSelection");
     ComponentRegistry::add<LevelSelection>("LevelSelection");
     ComponentRegistry::add<MainMenu>("MainMenu");

@@ -79,10 +79,8 @@ TEST_F(RoosterFirstLevelTest, FromTheSplashThroughANewGameToTheEndOfLevelOne) {
     EXPECT_TRUE(closeAdvert());
     EXPECT_FALSE(advert());
     waitFor("Loading", 1.0);
-    waitFor("LevelSelection", 2.0);
-    click("LevelButton1");
+    waitFor("Gameplay", 2.0);
     EXPECT_EQ(game::StaticVariables::LevelCounter, 1);
-    waitFor("Gameplay", 8.5);
     EXPECT_EQ(coins(), 0);
     EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
 
@@ -118,9 +116,7 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     shoot();
     click("ContinueButton");
     waitFor("Loading", 1.0);
-    waitFor("LevelSelection", 2.0);
-    click("LevelButton2");
-    waitFor("Gameplay", 8.5);
+    waitFor("Gameplay", 2.0);
     EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
     skip(2.6);
     click("ObjectiveOk");
