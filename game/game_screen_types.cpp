@@ -13,6 +13,7 @@
 #include "game/player_car.hpp"
 #include "game/player_rooster_selection.hpp"
 #include "game/power_up_rotation.hpp"
+#include "game/shown_events.hpp"
 #include "game/splash.hpp"
 #include "game/typingtext.hpp"
 #include "platform/core/component_registry.hpp"
@@ -34,6 +35,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<MainScript>("MainScript");
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
+    ComponentRegistry::add<ShownEvents>("ShownEvents");
     ComponentRegistry::add<Splash>("Splash");
     ComponentRegistry::add<Typingtext>("Typingtext");
 }

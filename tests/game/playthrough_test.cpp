@@ -200,6 +200,7 @@ TEST_F(PlaythroughTest, AFightLostWithoutTheOfferWithdrawsTheChallenge) {
     EXPECT_EQ(scene(), "Gameplayfighting");
     waitFor("GameOver", 1.0);
     EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost);
+    EXPECT_EQ(object("GameOverHeading").getComponent<Text>()->text(), "The fight is lost!");
     EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Withdrawn);
     EXPECT_EQ(Prefs::getInt(StoredKeys::UnlockedLevels), 3);
     EXPECT_EQ(coins(), 150);

@@ -7,6 +7,10 @@
 #include "game/game_over_script.hpp"
 #include "game/main_script.hpp"
 #include "game/spin.hpp"
+#include "game/static_variables.hpp"
+#include "game/stored_keys.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/ui/text.hpp"
 #include "game_test.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/transform.hpp"
@@ -103,4 +107,44 @@ TEST_F(ScenesTest, TheLevelEndHasItsAchievementTexts) {
     auto* g = world.findObjectOfType<GameOverScript>();
     ASSERT_NE(g, nullptr);
     EXPECT_GE(g->achievementstring.size(), 12u);
+}
+
+// The level-end screen says how the level ended, what it paid, and after a win its success
+// panel's show animation brings the three stars one a second.
+TEST_F(ScenesTest, TheLevelEndShowsItsHeadingTheRewardAndTheStars) {
+    struct Case {
+        int success;
+        int timesUp;
+        bool lostInArena;
+        const char* heading;
+        const char* reward;
+        bool stars;
+    };
+    for (const Case& c : {Case{1, 0, false, "Level 3 won!", "Reward $700", true},
+                          Case{0, 2, true, "The fight is lost!", "", false},
+                          Case{0, 2, false, "Time is up!", "", false}}) {
+        StaticVariables::LevelCounter = 3;
+        StaticVariables::lostInArena = c.lostInArena;
+        Prefs::setInt(StoredKeys::LevelSuccess, c.success);
+        Prefs::setInt(StoredKeys::TimesUp, c.timesUp);
+        Prefs::setInt(StoredKeys::Bet, 200);
+        open("GameOver");
+        auto text = [this](const char* name) {
+            return world.find(name) ? world.find(name)->getComponent<Text>()->text()
+                                    : std::string("(none)");
+        };
+        EXPECT_EQ(text("Canvas/GameOverHeading"), c.heading);
+        EXPECT_EQ(text("Canvas/LevelSuccessPanel/GameOverReward"), c.reward);
+        auto star = [this](const char* name) {
+            return world.find("Canvas/LevelSuccessPanel")->transform().find(name)->gameObject().activeSelf();
+        };
+        world.runFor(0.5);  // the panel has grown: the stars start
+        EXPECT_FALSE(star("Star1"));
+        world.runFor(1.1);
+        EXPECT_EQ(star("Star1"), c.stars) << c.heading;
+        EXPECT_FALSE(star("Star2"));
+        world.runFor(2.0);
+        EXPECT_EQ(star("Star2"), c.stars) << c.heading;
+        EXPECT_EQ(star("Star3"), c.stars) << c.heading;
+    }
 }

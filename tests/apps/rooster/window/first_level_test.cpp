@@ -82,7 +82,7 @@ TEST_F(RoosterFirstLevelTest, FromTheSplashThroughANewGameToTheEndOfLevelOne) {
     waitFor("Gameplay", 2.0);
     EXPECT_EQ(game::StaticVariables::LevelCounter, 1);
     EXPECT_EQ(coins(), 0);
-    EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
+    EXPECT_FALSE(advert()) << "the loading screen opens the level without an interstitial";
 
     skip(2.6);  // the black cover fades
     shoot();
@@ -117,7 +117,7 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     click("ContinueButton");
     waitFor("Loading", 1.0);
     waitFor("Gameplay", 2.0);
-    EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
+    EXPECT_FALSE(advert()) << "the loading screen opens the level without an interstitial";
     skip(2.6);
     click("ObjectiveOk");
     touch("Player", "DealerMarker");
