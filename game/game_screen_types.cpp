@@ -1,6 +1,8 @@
 #include "game/game_screen_types.hpp"
 
 #include "game/ads.hpp"
+#include "game/car_wheels.hpp"
+#include "game/city_scenery.hpp"
 #include "game/daily_reward_claim.hpp"
 #include "game/enemy_new_ai.hpp"
 #include "game/fight_rooster.hpp"
@@ -13,6 +15,7 @@
 #include "game/player_car.hpp"
 #include "game/player_rooster_selection.hpp"
 #include "game/power_up_rotation.hpp"
+#include "game/rooster_animation.hpp"
 #include "game/shown_events.hpp"
 #include "game/splash.hpp"
 #include "game/typingtext.hpp"
@@ -23,6 +26,8 @@ namespace game {
 void registerGameScreenTypes() {
     using platform::ComponentRegistry;
     ComponentRegistry::add<Ads>("Ads");
+    ComponentRegistry::add<CarWheels>("CarWheels");
+    ComponentRegistry::add<CityScenery>("CityScenery");
     ComponentRegistry::add<DailyRewardClaim>("DailyRewardClaim");
     ComponentRegistry::add<EnemyNewAI>("EnemyNewAI");
     ComponentRegistry::add<FightRooster>("FightRooster");
@@ -36,6 +41,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
     ComponentRegistry::add<ShownEvents>("ShownEvents");
+    ComponentRegistry::add<RoosterAnimation>("RoosterAnimation");
     ComponentRegistry::add<Splash>("Splash");
     ComponentRegistry::add<Typingtext>("Typingtext");
 }
