@@ -96,14 +96,15 @@ void square(MeshBuilder& b, int column, int row, const Vector3& c,
             const std::vector<Vector3>& keepClear) {
     const float s = CityScenery::BlockSize;
     b.box(c + Vector3{0, 0.015f, 0}, {s, 0.03f, s}, kGrass);
-    // Trees round the edge, where nothing of the level stands.
-    for (int i = 0; i < 8; ++i) {
-        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8.0f;
-        const Vector3 at = c + Vector3{std::cos(a) * s * 0.42f, 0, std::sin(a) * s * 0.42f};
+    // A tree in each corner, where nothing of the level stands; the middle stays open to
+    // the cameras that follow the player and the car.
+    for (int i = 0; i < 4; ++i) {
+        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 4.0f;
+        const Vector3 at = c + Vector3{std::cos(a) * s * 0.55f, 0, std::sin(a) * s * 0.55f};
         bool free = true;
         for (const Vector3& p : keepClear)
             if (std::abs(p.x - at.x) < 3.0f && std::abs(p.z - at.z) < 3.0f) free = false;
-        if (free) CityModels::tree(b, at, 0.8f + 0.5f * unit(column, row, 60 + i));
+        if (free) CityModels::tree(b, at, 0.7f + 0.4f * unit(column, row, 60 + i));
     }
 }
 

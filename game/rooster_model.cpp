@@ -76,10 +76,12 @@ Model RoosterModel::rooster() {
     m.parts.push_back(head.build());
 
     MeshBuilder tail(std::string(Tail), pivot(Tail));
+    // Sickle feathers sweeping up and back, a little apart side to side.
     for (int i = 0; i < 5; ++i) {
-        const float fan = -40.0f + 20.0f * static_cast<float>(i);
-        const Quaternion turn = Quaternion::euler(-35.0f - 10.0f * std::abs(fan) / 40.0f, 0.0f, fan);
-        tail.sphere(pivot(Tail) + turn * Vector3{0.0f, 0.17f, -0.06f}, {0.025f, 0.2f, 0.06f},
+        const float side = -12.0f + 6.0f * static_cast<float>(i);
+        const float lean = -28.0f - 9.0f * static_cast<float>(i % 3);
+        const Quaternion turn = Quaternion::euler(lean, 0.0f, side);
+        tail.sphere(pivot(Tail) + turn * Vector3{0.0f, 0.16f, -0.02f}, {0.022f, 0.19f, 0.055f},
                     i % 2 ? kThird : kSecond, 8, turn);
     }
     m.parts.push_back(tail.build());

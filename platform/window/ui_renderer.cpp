@@ -95,9 +95,11 @@ void drawText(ImDrawList& list, const Text& text, const Rect& rect, float screen
               const Color& color) {
     if (text.text().empty()) return;
     ImFont* font = ImGui::GetFont();
-    // Lettering grows and shrinks with its element (a panel growing from nothing).
+    // Lettering grows and shrinks with its element (a panel growing from nothing), and with
+    // a screen taller than the one the sizes are set for, as the anchored elements do.
+    const float screenScale = std::max(1.0f, screenHeight / UiRenderer::kReferenceHeight);
     const float size = static_cast<float>(std::max(1, text.fontSize())) *
-                       std::abs(text.transform().lossyScale().y);
+                       std::abs(text.transform().lossyScale().y) * screenScale;
     if (size < 1.0f) return;
     const float wrap = std::max(1.0f, rect.width);
     const char* begin = text.text().c_str();

@@ -36,6 +36,10 @@ class UiRenderer {
     // Into ImGui's background list; call between ImGui::NewFrame and ImGui::Render.
     void draw(const World& world, const Vector2& screenSize);
 
+    // The screen height font sizes are given for; taller screens scale the lettering up
+    // with the elements, smaller ones keep it at its size to stay readable.
+    static constexpr float kReferenceHeight = 600.0f;
+
     // Tint of a button that cannot be pressed.
     static constexpr float kDisabledShade = 0.78f;
     static constexpr float kDisabledAlpha = 0.5f;
