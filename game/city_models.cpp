@@ -158,9 +158,10 @@ void CityModels::parkedCar(MeshBuilder& into, const Vector3& at, float heading,
 
 void CityModels::building(MeshBuilder& into, const Vector3& at, float width, float depth,
                           float height, const Color& wall) {
-    into.box(at + Vector3{0, height * 0.5f, 0}, {width, height, depth}, {wall}, 0.05f);
+    // Plain boxes: a bevel this small is not seen from the street, and a city has many.
+    into.box(at + Vector3{0, height * 0.5f, 0}, {width, height, depth}, {wall});
     into.box(at + Vector3{0, height + 0.25f, 0}, {width + 0.3f, 0.5f, depth + 0.3f},
-             {shade(wall, 0.7f)}, 0.05f);
+             {shade(wall, 0.7f)});
     into.box(at + Vector3{0, 0.6f, 0}, {width + 0.1f, 1.2f, depth + 0.1f}, {shade(wall, 0.55f)});
     // Rows of windows on all four sides, a little out from the wall.
     const float floorHeight = 3.0f;

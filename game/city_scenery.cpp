@@ -113,8 +113,11 @@ void laneMarkings(MeshBuilder& b) {
     for (int k = 0; k <= CityScenery::BlocksPerSide; ++k) {
         const float line = -e + CityScenery::Pitch * static_cast<float>(k);
         for (float u = -e; u < e; u += 5.0f) {
-            b.box({line, 0.01f, u + 1.25f}, {0.18f, 0.02f, 2.2f}, kMarking);
-            b.box({u + 1.25f, 0.011f, line}, {2.2f, 0.02f, 0.18f}, kMarking);
+            // Flat dashes, seen from above.
+            b.quad({line - 0.09f, 0.01f, u + 0.15f}, {line - 0.09f, 0.01f, u + 2.35f},
+                   {line + 0.09f, 0.01f, u + 2.35f}, {line + 0.09f, 0.01f, u + 0.15f}, kMarking);
+            b.quad({u + 0.15f, 0.011f, line + 0.09f}, {u + 2.35f, 0.011f, line + 0.09f},
+                   {u + 2.35f, 0.011f, line - 0.09f}, {u + 0.15f, 0.011f, line - 0.09f}, kMarking);
         }
     }
 }

@@ -77,7 +77,7 @@ float sunlight(float facing) {
     vec3 p = sunPosition.xyz / sunPosition.w * 0.5 + 0.5;
     if (p.z > 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - facing);
-    vec2 texel = vec2(1.0 / 2048.0);
+    vec2 texel = vec2(1.0 / float(textureSize(shadowMap, 0).x));
     float sum = 0.0;
     sum += texture(shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - bias));
     sum += texture(shadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - bias));

@@ -6,7 +6,7 @@ namespace platform {
 // what lies in shadow. Needs the window's OpenGL context to be current while it lives.
 class ShadowMap {
   public:
-    static constexpr int kSize = 2048;
+    static constexpr int kSize = 1024;
 
     ShadowMap();
     ~ShadowMap();
