@@ -10,6 +10,8 @@
 #include "game/static_variables.hpp"
 #include "game/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/camera_projection.hpp"
 #include "platform/ui/text.hpp"
 #include "game_test.hpp"
 #include "platform/core/debug.hpp"
@@ -146,5 +148,40 @@ TEST_F(ScenesTest, TheLevelEndShowsItsHeadingTheRewardAndTheStars) {
         world.runFor(2.0);
         EXPECT_EQ(star("Star2"), c.stars) << c.heading;
         EXPECT_EQ(star("Star3"), c.stars) << c.heading;
+    }
+}
+
+// The figures the menus show stand in full on the screen, beside (not behind) the buttons,
+// from a 4:3 screen to a wide one.
+TEST_F(ScenesTest, TheSelectionScreensFiguresAreSeenWholeOnEveryScreenShape) {
+    struct Case {
+        const char* scene;
+        const char* figure;
+        float leftOf;  // the figure stays right of this share of the width (the grid's edge)
+        float below;   // and under this share of the height (the level buttons, the top bar)
+    };
+    for (const Case& c : {Case{"LevelSelection", "Figure0", 0.0f, 0.42f},
+                          Case{"PlayerSelection", "ShowRooster", 0.55f, 0.86f}}) {
+        open(c.scene);
+        auto* figure = world.find(c.figure);
+        ASSERT_NE(figure, nullptr) << c.figure;
+        const Camera* camera = Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        // The rooster's box: 0.3 to each side, 0.9 high, 0.45 ahead and behind, scaled.
+        const Vector3 s = figure->transform().lossyScale();
+        for (const Vector2 screen : {Vector2{800, 600}, Vector2{1920, 1080}})
+            for (float x : {-0.3f, 0.3f})
+                for (float y : {0.0f, 0.9f})
+                    for (float z : {-0.45f, 0.45f}) {
+                        const Vector3 corner = figure->transform().position() +
+                                               figure->transform().rotation() *
+                                                   Vector3{x * s.x, y * s.y, z * s.z};
+                        const auto p = CameraProjection::worldToScreen(*camera, corner, screen);
+                        ASSERT_TRUE(p.has_value()) << c.scene;
+                        EXPECT_GT(p->x, c.leftOf * screen.x) << c.scene << " " << screen.x;
+                        EXPECT_LT(p->x, screen.x) << c.scene;
+                        EXPECT_GT(p->y, 0.0f) << c.scene << " " << screen.x;
+                        EXPECT_LT(p->y, c.below * screen.y) << c.scene;
+                    }
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/coin_balance.hpp"
+#include "game/rooster_animation.hpp"
 #include "game/static_variables.hpp"
 #include "game/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -142,9 +143,13 @@ TEST_F(RoosterPicturesTest, TheFightersFillTheArenaInTheirCountriesColours) {
     game::StaticVariables::selectedRooster = 2;  // India
     game::StaticVariables::LevelCounter = 4;
     openSettled("Gameplayfighting", 0.5);
+    // The keys press the arena's controls: K kicks, and the rooster is seen kicking.
+    auto* moves = object("PlayerRooster").getComponent<game::RoosterAnimation>();
+    ASSERT_NE(moves, nullptr);
     pushKey(SDL_KEYDOWN, SDLK_k);
     for (int i = 0; i < 8; ++i) shoot();
     pushKey(SDL_KEYUP, SDLK_k);
+    EXPECT_EQ(moves->motion(), game::RoosterAnimation::Motion::Kick);
     const platform::Screenshot fight = keep("rooster-arena.png");
     const platform::Color india{1.0f, 0.6f, 0.2f, 1.0f};
     const platform::Color brazil{1.0f, 0.87f, 0.0f, 1.0f};
@@ -154,6 +159,11 @@ TEST_F(RoosterPicturesTest, TheFightersFillTheArenaInTheirCountriesColours) {
     EXPECT_GT(share(fight, "PlayerRooster", &india), 0.015) << "the player's rooster, in India's";
     EXPECT_GT(share(fight, "EnemyRooster", &brazil), 0.015) << "the Brazilian rooster, in Brazil's";
     EXPECT_GT(share(fight, "cap"), 0.001) << "the cap";
+    for (int i = 0; i < 30; ++i) shoot();
+    pushKey(SDL_KEYDOWN, SDLK_SPACE);
+    for (int i = 0; i < 6; ++i) shoot();
+    pushKey(SDL_KEYUP, SDLK_SPACE);
+    EXPECT_EQ(moves->motion(), game::RoosterAnimation::Motion::Jump) << "space jumps";
 }
 
 TEST_F(RoosterPicturesTest, TheLevelEndWithItsHeadingRewardAndStars) {
