@@ -42,9 +42,7 @@ platform::Model ArenaModel::ring() {
               seat, 0.04f);
     }
     for (float x : {-10.0f, -5.0f, 5.0f, 10.0f}) CityModels::tree(b, {x * 1.6f, 0, RingRadius + 10.0f}, 1.4f);
-    platform::Model m;
-    m.parts.push_back(b.build());
-    return m;
+    return platform::Model::of(b.build());
 }
 
 }  // namespace game

@@ -37,12 +37,6 @@ const MeshBuilder::Look kPole{{0.25f, 0.27f, 0.3f, 1}};
 const MeshBuilder::Look kWindow{{0.2f, 0.3f, 0.42f, 1}};
 const MeshBuilder::Look kWindowLit{{0.95f, 0.85f, 0.55f, 1}};
 
-Model single(MeshBuilder&& builder) {
-    Model m;
-    m.parts.push_back(builder.build());
-    return m;
-}
-
 Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // The car's body and glass, in the car's space, its length along z.
@@ -88,7 +82,7 @@ Model CityModels::person() {
     b.cylinder({0, 1.5f, 0}, 0.07f, 0.12f, kSkin, 8);
     b.sphere({0, 1.64f, 0}, {0.13f, 0.15f, 0.14f}, kSkin, 10);
     b.sphere({0, 1.71f, -0.02f}, {0.135f, 0.1f, 0.145f}, kHair, 10);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model CityModels::car() {
@@ -116,7 +110,7 @@ Model CityModels::moneyBox() {
     b.box({0, 0.2f, 0.57f}, {0.22f, 0.26f, 0.06f}, kGold, 0.02f);
     for (int i = 0; i < 3; ++i)
         b.cylinder({-0.3f + 0.3f * static_cast<float>(i), 0.6f, 0}, 0.16f, 0.06f, kGold, 10);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model CityModels::dollar() {
@@ -125,7 +119,7 @@ Model CityModels::dollar() {
         b.box({0, -0.12f + 0.06f * static_cast<float>(i), 0}, {0.62f, 0.05f, 0.3f}, kNote, 0.0f,
               Quaternion::euler(0, 8.0f * static_cast<float>(i), 0));
     b.box({0, 0.09f, 0}, {0.1f, 0.06f, 0.33f}, kBand);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model CityModels::coin() {
@@ -133,7 +127,7 @@ Model CityModels::coin() {
     b.cylinder({0, 0, 0}, 0.4f, 0.08f, kGold, 20, Quaternion::euler(90, 0, 0));
     b.box({0, 0, 0.045f}, {0.08f, 0.42f, 0.02f}, {{0.85f, 0.62f, 0.1f, 1}});
     b.box({0, 0, -0.045f}, {0.08f, 0.42f, 0.02f}, {{0.85f, 0.62f, 0.1f, 1}});
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 void CityModels::tree(MeshBuilder& into, const Vector3& at, float size) {

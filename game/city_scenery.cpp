@@ -149,9 +149,7 @@ platform::Model CityScenery::build(const std::vector<Vector3>& keepClear) {
             else
                 square(b, column, row, c, keepClear);
         }
-    platform::Model model;
-    model.parts.push_back(b.build());
-    return model;
+    return platform::Model::of(b.build());
 }
 
 void CityScenery::awake() {

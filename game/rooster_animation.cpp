@@ -57,6 +57,35 @@ RoosterAnimation::Motion RoosterAnimation::currentMotion(float& phase) const {
     return Motion::Idle;
 }
 
+RoosterAnimation::Motion RoosterAnimation::held(Motion seen, float& phase) {
+    auto length = [](Motion m) {
+        switch (m) {
+            case Motion::Kick:
+                return 0.5f;
+            case Motion::Jump:
+                return 0.6f;
+            case Motion::Hit:
+                return 0.5f;
+            default:
+                return 0.0f;
+        }
+    };
+    const float now = time().time;
+    if (length(seen) > 0.0f && seen != holding_) {
+        holding_ = seen;
+        heldSince_ = now;
+    }
+    if (holding_ != Motion::Idle && seen != Motion::Dead) {
+        const float t = (now - heldSince_) / length(holding_);
+        if (t < 1.0f) {
+            phase = t;
+            return holding_;
+        }
+        holding_ = Motion::Idle;
+    }
+    return seen;
+}
+
 void RoosterAnimation::pose(std::string_view part, const Quaternion& turn, const Vector3& offset) {
     // The part's own move inside the rooster, then the whole rooster's, about its feet.
     const Vector3 p = R::pivot(part);
@@ -79,7 +108,7 @@ void RoosterAnimation::pose(std::string_view part, const Quaternion& turn, const
 void RoosterAnimation::lateUpdate() {
     if (!pose_) return;
     float phase = 0.0f;
-    motion_ = currentMotion(phase);
+    motion_ = held(currentMotion(phase), phase);
     const float t = time().time + static_cast<float>(gameObject().name().size());  // out of step
     Vector3 body{0.0f, 0.006f * wave(t, 1.2f), 0.0f};
     Quaternion bodyTurn = Quaternion::identity();

@@ -34,12 +34,17 @@ class RoosterAnimation : public platform::Component {
 
   private:
     Motion currentMotion(float& phase) const;
+    // A kick, a jump or a hit plays to its end once begun, also when the animator has left
+    // its state already (the fight ends those states on their first physics step).
+    Motion held(Motion seen, float& phase);
     void pose(std::string_view part, const platform::Quaternion& turn,
               const platform::Vector3& offset);
 
     platform::Ref<platform::Animator> animator_;
     platform::Ref<platform::ModelPose> pose_;
     Motion motion_ = Motion::Idle;
+    Motion holding_ = Motion::Idle;
+    float heldSince_ = 0.0f;
     // The whole rooster's own turn and move this frame (jumping, falling dead).
     platform::Quaternion wholeTurn_ = platform::Quaternion::identity();
     platform::Vector3 wholeOffset_;

@@ -30,12 +30,6 @@ const MeshBuilder::Look kBreast{{0.82f, 0.82f, 0.82f, 1}, Paint::First};
 
 constexpr float kSide = 0.085f;  // legs stand this far out from the middle
 
-Model single(MeshBuilder&& builder) {
-    Model m;
-    m.parts.push_back(builder.build());
-    return m;
-}
-
 void leg(MeshBuilder& b, float x) {
     b.sphere({x, 0.3f, 0.0f}, {0.07f, 0.09f, 0.08f}, kFirst, 8);
     b.cylinder({x, 0.15f, 0.0f}, 0.022f, 0.26f, kLeg, 6);
@@ -106,14 +100,14 @@ Model RoosterModel::cap() {
     const MeshBuilder::Look blue{{0.12f, 0.3f, 0.8f, 1}};
     b.sphere({0.0f, 0.77f, 0.19f}, {0.095f, 0.05f, 0.1f}, blue, 12);
     b.box({0.0f, 0.765f, 0.29f}, {0.17f, 0.015f, 0.1f}, blue, 0.005f);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model RoosterModel::helmet() {
     MeshBuilder b(std::string(Head), pivot(Head));
     b.sphere({0.0f, 0.74f, 0.2f}, {0.105f, 0.085f, 0.115f}, kSteel, 12);
     b.box({0.0f, 0.7f, 0.2f}, {0.22f, 0.03f, 0.24f}, kSteel, 0.01f);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model RoosterModel::helmetWithHairs() {
@@ -122,7 +116,7 @@ Model RoosterModel::helmetWithHairs() {
     for (int i = 0; i < 5; ++i)
         b.box({0.0f, 0.86f, 0.12f + 0.035f * static_cast<float>(i)}, {0.03f, 0.1f, 0.03f}, kRed, 0.008f,
               Quaternion::euler(-20.0f + 10.0f * static_cast<float>(i), 0.0f, 0.0f));
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model RoosterModel::shirt() {
@@ -130,7 +124,7 @@ Model RoosterModel::shirt() {
     const MeshBuilder::Look white{{0.96f, 0.96f, 0.96f, 1}};
     b.sphere({0.0f, 0.45f, 0.04f}, {0.19f, 0.18f, 0.2f}, white, 14);
     for (float y : {0.4f, 0.48f}) b.box({0.0f, y, 0.2f}, {0.2f, 0.025f, 0.06f}, kRed, 0.008f);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model RoosterModel::mughalShoe(bool right) {
@@ -138,7 +132,7 @@ Model RoosterModel::mughalShoe(bool right) {
     MeshBuilder b(std::string(right ? RightLeg : LeftLeg), pivot(right ? RightLeg : LeftLeg));
     b.box({x, 0.03f, 0.01f}, {0.08f, 0.06f, 0.17f}, kGold, 0.02f);
     b.cone({x, 0.04f, 0.09f}, 0.03f, 0.09f, kRed, 8, Quaternion::euler(50.0f, 0.0f, 0.0f));
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model RoosterModel::casualShoe(bool right) {
@@ -146,35 +140,38 @@ Model RoosterModel::casualShoe(bool right) {
     MeshBuilder b(std::string(right ? RightLeg : LeftLeg), pivot(right ? RightLeg : LeftLeg));
     b.box({x, 0.035f, 0.015f}, {0.09f, 0.07f, 0.18f}, {{0.15f, 0.35f, 0.85f, 1}}, 0.025f);
     b.box({x, 0.008f, 0.015f}, {0.095f, 0.016f, 0.19f}, {{0.97f, 0.97f, 0.97f, 1}}, 0.005f);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 Model RoosterModel::footRing(bool right) {
     const float x = right ? kSide : -kSide;
     MeshBuilder b(std::string(right ? RightLeg : LeftLeg), pivot(right ? RightLeg : LeftLeg));
     for (float y : {0.1f, 0.14f}) b.cylinder({x, y, 0.0f}, 0.035f, 0.018f, kGold, 10);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
-Model RoosterModel::redHaar() {
-    MeshBuilder b(std::string(Body), pivot(Body));
-    for (int i = 0; i < 12; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 12.0f;
-        b.sphere({std::sin(a) * 0.1f, 0.56f - 0.03f * std::cos(a), 0.15f + std::cos(a) * 0.1f},
-                 {0.022f, 0.022f, 0.022f}, kRed, 6);
+namespace {
+
+// Beads round the neck, lower at the front.
+MeshBuilder necklace(int beads, float radius, float height, float dip, float bead,
+                     MeshBuilder::Look look) {
+    MeshBuilder b(std::string(RoosterModel::Body), RoosterModel::pivot(RoosterModel::Body));
+    for (int i = 0; i < beads; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(beads);
+        b.sphere({std::sin(a) * radius, height - dip * std::cos(a), 0.15f + std::cos(a) * radius},
+                 {bead, bead, bead}, look, 6);
     }
-    return single(std::move(b));
+    return b;
 }
+
+}  // namespace
+
+Model RoosterModel::redHaar() { return Model::of(necklace(12, 0.1f, 0.56f, 0.03f, 0.022f, kRed).build()); }
 
 Model RoosterModel::jewellery() {
-    MeshBuilder b(std::string(Body), pivot(Body));
-    for (int i = 0; i < 16; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
-        b.sphere({std::sin(a) * 0.105f, 0.52f - 0.04f * std::cos(a), 0.15f + std::cos(a) * 0.105f},
-                 {0.014f, 0.014f, 0.014f}, kGold, 6);
-    }
+    MeshBuilder b = necklace(16, 0.105f, 0.52f, 0.04f, 0.014f, kGold);
     b.sphere({0.0f, 0.45f, 0.27f}, {0.035f, 0.045f, 0.02f}, kGold, 8);
-    return single(std::move(b));
+    return Model::of(b.build());
 }
 
 }  // namespace game

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform {
+
+Model Model::of(ModelPart part) {
+    Model m;
+    m.parts.push_back(std::move(part));
+    return m;
+}
 
 const ModelPart* Model::part(std::string_view name) const {
     for (const ModelPart& p : parts)

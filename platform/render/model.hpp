@@ -33,6 +33,9 @@ struct ModelPart {
 struct Model {
     std::vector<ModelPart> parts;
 
+    // A model of one part.
+    static Model of(ModelPart part);
+
     const ModelPart* part(std::string_view name) const;
     std::size_t vertexCount() const;
     // The smallest box round every corner: centre and size.

@@ -51,7 +51,7 @@ TEST_F(RoosterAnimationTest, TheKickTheJumpTheCrouchAndDeathMoveTheirParts) {
     anim.setBool("Attack", false);
 
     anim.setBool("jump", true);
-    world.runFor(0.25);
+    world.runFor(0.45);
     EXPECT_EQ(r.motion(), RoosterAnimation::Motion::Jump);
     // The whole rooster is off the ground, in the pose object's space (3 times the model's).
     EXPECT_GT(pose.find(RoosterModel::Body)->offset.y, 0.5f);

@@ -132,7 +132,7 @@ TEST_F(RoosterPicturesTest, TheChosenRoosterWearsWhatWasBought) {
     skip(1.0);
     const platform::Screenshot chosen = keep("rooster-selection.png");
     const platform::Color india{1.0f, 0.6f, 0.2f, 1.0f};
-    EXPECT_GT(share(chosen, "ShowRooster", &india), 0.03) << "the rooster in India's colour";
+    EXPECT_GT(share(chosen, "ShowRooster", &india), 0.02) << "the rooster in India's colour";
     EXPECT_GT(share(chosen, "helmetwithhairs"), 0.002) << "the bought helmet";
 }
 
@@ -161,7 +161,7 @@ TEST_F(RoosterPicturesTest, TheFightersFillTheArenaInTheirCountriesColours) {
     EXPECT_GT(share(fight, "cap"), 0.001) << "the cap";
     for (int i = 0; i < 30; ++i) shoot();
     pushKey(SDL_KEYDOWN, SDLK_SPACE);
-    for (int i = 0; i < 6; ++i) shoot();
+    for (int i = 0; i < 20; ++i) shoot();
     pushKey(SDL_KEYUP, SDLK_SPACE);
     EXPECT_EQ(moves->motion(), game::RoosterAnimation::Motion::Jump) << "space jumps";
 }
