@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "game/city_models.hpp"
 #include "platform/core/game_object.hpp"
@@ -139,17 +140,22 @@ bool CityScenery::blockIsFree(int column, int row, const std::vector<Vector3>& k
 }
 
 platform::Model CityScenery::build(const std::vector<Vector3>& keepClear) {
-    MeshBuilder b("body");
-    laneMarkings(b);
+    // A part a block, so the window skips the blocks out of view (and out of the sun's).
+    platform::Model model;
+    MeshBuilder markings("markings");
+    laneMarkings(markings);
+    model.parts.push_back(markings.build());
     for (int column = 0; column < BlocksPerSide; ++column)
         for (int row = 0; row < BlocksPerSide; ++row) {
+            MeshBuilder b("block" + std::to_string(column) + "_" + std::to_string(row));
             const Vector3 c = blockCentre(column, row);
             if (blockIsFree(column, row, keepClear))
                 builtBlock(b, column, row, c);
             else
                 square(b, column, row, c, keepClear);
+            model.parts.push_back(b.build());
         }
-    return platform::Model::of(b.build());
+    return model;
 }
 
 void CityScenery::awake() {

@@ -26,6 +26,8 @@ struct ModelPart {
     std::vector<Paint> paints;
 
     std::size_t vertexCount() const { return positions.size(); }
+    // The smallest box round every corner: centre and size.
+    void bounds(Vector3& centre, Vector3& size) const;
 };
 
 // A model made in code: named parts, drawn together at their object's transform; a

@@ -1,5 +1,6 @@
 #include "platform/window/gpu_mesh.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/window/gl.hpp"
@@ -21,6 +22,10 @@ GpuMesh::GpuMesh(const ModelPart& part) {
                                  static_cast<float>(part.paints[i])});
     }
     vertexCount_ = static_cast<int>(part.vertexCount());
+    Vector3 size;
+    part.bounds(boundsCentre_, size);
+    for (const Vector3& p : part.positions)
+        boundsRadius_ = std::max(boundsRadius_, Vector3::distance(p, boundsCentre_));
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &buffer_);

@@ -15,11 +15,16 @@ class GpuMesh {
 
     void draw() const;
     int vertexCount() const { return vertexCount_; }
+    // A sphere round every corner, in the part's own space, for skipping what is out of view.
+    const Vector3& boundsCentre() const { return boundsCentre_; }
+    float boundsRadius() const { return boundsRadius_; }
 
   private:
     unsigned vertexArray_ = 0;
     unsigned buffer_ = 0;
     int vertexCount_ = 0;
+    Vector3 boundsCentre_;
+    float boundsRadius_ = 0.0f;
 };
 
 }  // namespace platform

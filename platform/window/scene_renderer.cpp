@@ -171,6 +171,28 @@ glm::mat4 poseMatrix(const GameObject& poseObject, const ModelPose::PartPose& po
 
 void setColor(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
+// Whether a sphere reaches into the box a view-projection sees: tested against its six
+// planes, taken from the matrix's rows.
+bool inView(const glm::mat4& viewProjection, const glm::vec4& sphere) {
+    const glm::mat4 t = glm::transpose(viewProjection);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                 t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (const glm::vec4& plane : planes) {
+        const float length = glm::length(glm::vec3(plane));
+        if (glm::dot(glm::vec3(plane), glm::vec3(sphere)) + plane.w < -sphere.w * length)
+            return false;
+    }
+    return true;
+}
+
+// A mesh's bounding sphere where a model matrix puts it.
+glm::vec4 worldSphere(const GpuMesh& mesh, const glm::mat4& model) {
+    const glm::vec4 centre = model * glm::vec4(toGlm(mesh.boundsCentre()), 1.0f);
+    const float stretch = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+    return {glm::vec3(centre), mesh.boundsRadius() * stretch};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -291,6 +313,7 @@ void SceneRenderer::collect(const World& world) {
                           modelMatrix(box.center, box.rotation, box.size),
                           {Color::white(), c, c, c}, 1.0f});
     }
+    for (Draw& d : draws_) d.sphere = worldSphere(*d.mesh, d.model);
     // Opaque shapes first, so see-through ones blend over what is behind them.
     std::stable_partition(draws_.begin(), draws_.end(),
                           [](const Draw& d) { return d.alpha >= 1.0f; });
@@ -344,7 +367,7 @@ void SceneRenderer::drawShadows(const glm::mat4& sun) {
     glUniformMatrix4fv(depth_->uniform("sunViewProjection"), 1, GL_FALSE, glm::value_ptr(sun));
     const int modelLocation = depth_->uniform("model");
     for (const Draw& d : draws_) {
-        if (d.alpha < 1.0f) continue;
+        if (d.alpha < 1.0f || !inView(sun, d.sphere)) continue;
         glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(d.model));
         d.mesh->draw();
     }
@@ -398,6 +421,7 @@ void SceneRenderer::drawAll(const Camera& camera, const SceneLighting* lighting,
     const int paintsLocation = p.uniform("paints");
     const int alphaLocation = p.uniform("alpha");
     for (const Draw& d : draws_) {
+        if (!inView(viewProjection, d.sphere)) continue;
         glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(normalLocation, 1, GL_FALSE, glm::value_ptr(normal));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/color.hpp"
 #include "platform/render/primitive_type.hpp"
@@ -51,6 +52,7 @@ class SceneRenderer {
         glm::mat4 model;
         std::array<Color, 4> paints;  // own (white), then the material's three
         float alpha;
+        glm::vec4 sphere{0.0f};  // where it is, for skipping what is out of view
     };
 
     void collect(const World& world);

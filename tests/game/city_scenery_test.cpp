@@ -31,8 +31,10 @@ TEST_F(CitySceneryTest, TheSameSceneryEveryTimeAndOnlyDrawnWhenAsked) {
     const std::vector<Vector3> places{{0, 0, -30}, {-25, 0, -20}};
     const platform::Model a = CityScenery::build(places);
     const platform::Model b = CityScenery::build(places);
-    ASSERT_EQ(a.parts.size(), 1u);
-    EXPECT_EQ(a.parts[0].positions, b.parts[0].positions);
+    // The lane markings and a part a block.
+    ASSERT_EQ(a.parts.size(), 1u + CityScenery::BlocksPerSide * CityScenery::BlocksPerSide);
+    ASSERT_EQ(b.parts.size(), a.parts.size());
+    for (std::size_t i = 0; i < a.parts.size(); ++i) EXPECT_EQ(a.parts[i].positions, b.parts[i].positions);
     EXPECT_GT(a.vertexCount(), 10000u);
     RecordProperty("vertices", static_cast<int>(a.vertexCount()));
 

@@ -138,6 +138,8 @@ TEST_F(RoosterPicturesTest, TheChosenRoosterWearsWhatWasBought) {
 
 TEST_F(RoosterPicturesTest, TheFightersFillTheArenaInTheirCountriesColours) {
     platform::Prefs::setString("BrazilRooster", "BrazilRooster");
+    platform::Prefs::setInt(game::StoredKeys::Bet, 300);
+    game::CoinBalance::write(2400);
     platform::Prefs::setInt("Cap", 1);
     platform::Prefs::setInt("Jewellery", 1);
     game::StaticVariables::selectedRooster = 2;  // India
