@@ -20,9 +20,21 @@ class World;
 class UiRenderer {
   public:
     // An element in drawing order: later ones are on top.
+    // A turn of the screen's plane: p' = R p + offset, R turning by the angle whose cosine
+    // and sine are given. An element turned about z (a prize wheel) turns its children with it.
+    struct Turn {
+        float cosine = 1.0f;
+        float sine = 0.0f;
+        Vector2 offset{0.0f, 0.0f};
+        Vector2 apply(const Vector2& p) const {
+            return {cosine * p.x - sine * p.y + offset.x, sine * p.x + cosine * p.y + offset.y};
+        }
+        bool none() const { return sine == 0.0f && cosine == 1.0f; }
+    };
     struct Element {
         GameObject* object;
-        Rect rect;
+        Rect rect;  // before its turn
+        Turn turn;
     };
 
     // Every active element of every active root canvas, canvases by sorting order.
