@@ -11,9 +11,11 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/settings_overrides.hpp"
 #include "platform/input/input.hpp"
+#include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/navigation_types.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/model_library.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/rewards/daily_reward.hpp"
@@ -34,7 +36,9 @@ void resetClassWideState() {
     Input::resetClassWide();
     AudioListener::resetClassWide();
     QualitySettings::resetClassWide();
+    ModelLibrary::resetClassWide();
     DailyReward::resetClassWide();
+    AgentCrowd::resetClassWide();
 }
 
 void registerComponentTypes() {

@@ -23,6 +23,7 @@ struct SimulateOptions {
     std::vector<std::string> settingFiles;
     std::vector<std::string> settings;  // OBJECT/COMPONENT.FIELD=VALUE
     std::vector<std::string> commandLine;  // as the program was started, for the summary
+    int threads = 0;  // the engine's threads; 0: the machine's cores
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;

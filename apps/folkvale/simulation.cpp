@@ -23,6 +23,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace folkvale {
 
@@ -177,6 +178,8 @@ bool Simulation::start(std::string& error) {
     crowd::registerComponentTypes();
     platform::SettingsOverrides::setForTemplates(settings_);
     platform::Random::initState(options_.seed);
+    platform::Threads::setCount(options_.threads);
+    summary_.threads = platform::Threads::count();
     platform::Debug::setCaptureLimit(kCaptureLines);
 
     const fs::path report = summary_.reportFolder;

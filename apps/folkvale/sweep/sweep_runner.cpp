@@ -29,7 +29,9 @@ std::vector<std::string> SweepRunner::arguments(const SweepRun& run) const {
                                      "--minutes", fmt::format("{}", o.minutes),
                                      "--seed", std::to_string(o.seed),
                                      "--sample-every", fmt::format("{}", o.sampleEvery),
-                                     "--report", *o.report};
+                                     "--report", *o.report,
+                                     // The runs side by side use the cores, one each.
+                                     "--threads", "1"};
     if (o.population) args.insert(args.end(), {"--population", *o.population});
     if (o.citizens) args.insert(args.end(), {"--citizens", std::to_string(*o.citizens)});
     for (const auto& f : o.settingFiles) args.insert(args.end(), {"--set-file", f});
