@@ -1,0 +1,238 @@
+// The whole crowd against a bare DetourCrowd update of as many agents on the same mesh, in
+// the same process: milliseconds per frame of each, their ratio, simulated seconds per wall
+// second and memory per citizen, for 60 to 10,000 citizens. The small towns use the default
+// town, the big ones the generated city. tools/bench_table turns the JSON output into the
+// README's table.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "crowd/class_wide.hpp"
+#include "crowd/population/citizen_factory.hpp"
+#include "crowd/population/gajo_citizen.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh.hpp"
+#include "platform/nav/nav_mesh_builder.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The thread counts to measure. Only one until the engine's thread count can be set.
+const std::vector<std::int64_t> kThreads = {1};
+
+const char* sceneFor(int citizens) { return citizens >= 3000 ? "City" : "Town"; }
+
+// Frames measured (after the warm-up): fewer for the big crowds, which are slower.
+int framesFor(int citizens) {
+    if (citizens <= 300) return 120;
+    if (citizens <= 1000) return 60;
+    return citizens <= 3000 ? 30 : 8;
+}
+
+// Heap bytes in use (glibc's count): freed towns do not hide the next one's growth.
+double heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+}
+
+// Sets the engine's worker threads; false while the engine has no such control.
+bool useThreads(std::int64_t threads) { return threads == 1; }
+
+// The scene with its whole starting population out, made at once after the first frame
+// (the factory's routine, one citizen every 0.05 s, would take minutes for the big crowds).
+// The population file names the default town's anchors: other scenes keep their own.
+std::unique_ptr<World> crowdedWorld(const char* scene, int citizens) {
+    crowd::resetClassWideState();
+    crowd::registerComponentTypes();
+    Random::initState(1);
+    auto world = std::make_unique<World>();
+    world->setFrameStep(kFrame);
+    world->sceneManager().loadScene(scene);
+    world->step();
+    if (std::string(scene) != "Town") {
+        crowd::CitizenFactory::anchors_Production.clear();
+        for (GameObject* object : world->findGameObjectsWithTag("Anchor"))
+            crowd::CitizenFactory::anchors_Production.emplace_back(object);
+    }
+    crowd::CitizenFactory::quantity_Production = 0;
+    world->runFor(0.1);
+    for (int k = static_cast<int>(crowd::CitizenFactory::listaGajos.size()); k < citizens; ++k)
+        crowd::CitizenFactory::criaGajo_Producao(*world, k,
+                                                 crowd::CitizenFactory::anchorRadius_Production);
+    world->runFor(citizens >= 3000 ? 0.25 : 1.0);
+    return world;
+}
+
+std::mt19937 bareRandom;
+float bareDraw() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(bareRandom); }
+
+// DetourCrowd as it comes, on a mesh built by the engine's builder from the world's sources,
+// its agents set as the crowd's are (radius 0.5, speed 4, acceleration 8, the best avoidance),
+// starting and heading at random walkable points and sent on again on arrival.
+class BareDetourCrowd {
+  public:
+    BareDetourCrowd(World& world, int agents) {
+        const NavMesh& engineMesh = world.service<NavMesh>();
+        NavMeshBuilder builder(engineMesh.buildSettings());
+        for (NavMeshSource* source : world.findObjectsOfType<NavMeshSource>()) {
+            if (!source->enabled()) continue;
+            if (source->kind() == NavMeshSource::Kind::Walkable)
+                builder.addWalkable(source->box());
+            else
+                builder.addObstacle(source->box());
+        }
+        mesh_ = builder.build();
+        query_ = dtAllocNavMeshQuery();
+        crowd_ = dtAllocCrowd();
+        if (!mesh_ || !query_ || !crowd_ || dtStatusFailed(query_->init(mesh_.get(), 2048)) ||
+            !crowd_->init(agents, std::max(engineMesh.buildSettings().agentRadius, 1.0f),
+                          mesh_.get()))
+            return;
+        dtObstacleAvoidanceParams best = *crowd_->getObstacleAvoidanceParams(3);
+        best.velBias = 0.5f;
+        best.adaptiveDivs = 7;
+        best.adaptiveRings = 3;
+        best.adaptiveDepth = 3;
+        crowd_->setObstacleAvoidanceParams(3, &best);
+        bareRandom.seed(20240601);
+        dtCrowdAgentParams p{};
+        p.radius = 0.5f;
+        p.height = 2.0f;
+        p.maxAcceleration = 8.0f;
+        p.maxSpeed = 4.0f;
+        p.collisionQueryRange = 12.0f * p.radius;
+        p.pathOptimizationRange = 30.0f * p.radius;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = 3;
+        for (int i = 0; i < agents; ++i) {
+            dtPolyRef polygon = 0;
+            float start[3];
+            if (dtStatusFailed(
+                    query_->findRandomPoint(&filter_, bareDraw, &polygon, start)))
+                continue;
+            const int index = crowd_->addAgent(start, &p);
+            if (index >= 0) sendOn(index);
+        }
+        ready_ = true;
+    }
+    ~BareDetourCrowd() {
+        dtFreeCrowd(crowd_);
+        dtFreeNavMeshQuery(query_);
+    }
+    BareDetourCrowd(const BareDetourCrowd&) = delete;
+    BareDetourCrowd& operator=(const BareDetourCrowd&) = delete;
+
+    bool ready() const { return ready_; }
+    int agents() const { return crowd_->getAgentCount(); }
+
+    void update() {
+        for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+            const dtCrowdAgent* a = crowd_->getAgent(i);
+            if (a->active && a->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                dtVdist2D(a->npos, a->targetPos) < 1.0f)
+                sendOn(i);
+        }
+        crowd_->update(kFrame, nullptr);
+    }
+
+  private:
+    void sendOn(int index) {
+        dtPolyRef polygon = 0;
+        float target[3];
+        if (dtStatusSucceed(query_->findRandomPoint(&filter_, bareDraw, &polygon, target)))
+            crowd_->requestMoveTarget(index, polygon, target);
+    }
+
+    DetourNavMeshPtr mesh_;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    dtQueryFilter filter_;
+    bool ready_ = false;
+};
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Each iteration is one frame of the whole crowd, then one bare update of as many agents.
+void BM_CrowdAgainstDetour(benchmark::State& state) {
+    const int citizens = static_cast<int>(state.range(0));
+    if (!useThreads(state.range(1))) {
+        state.SkipWithError("the engine's thread count cannot be set yet");
+        return;
+    }
+    const double heapBefore = heapBytes();
+    auto world = crowdedWorld(sceneFor(citizens), citizens);
+    const double heapAfter = heapBytes();
+    const int agents = world->service<NavMesh>().agentCount();
+    BareDetourCrowd bare(*world, agents);
+    if (!bare.ready()) {
+        state.SkipWithError("the bare DetourCrowd could not be made on the scene's mesh");
+        return;
+    }
+    double whole = 0.0;
+    double reference = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world->step();
+        const auto t1 = Clock::now();
+        bare.update();
+        const auto t2 = Clock::now();
+        whole += seconds(t1 - t0);
+        reference += seconds(t2 - t1);
+        state.SetIterationTime(seconds(t1 - t0));
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    int alive = 0;
+    for (const auto& c : crowd::CitizenFactory::listaGajos)
+        if (c && c->iEstado == crowd::GajoCitizen::GajoState::VIVO) ++alive;
+    state.counters["citizens"] = citizens;
+    state.counters["agents"] = agents;
+    state.counters["bare_agents"] = bare.agents();
+    state.counters["alive"] = alive;
+    state.counters["threads"] = static_cast<double>(state.range(1));
+    state.counters["crowd_ms"] = 1000.0 * whole / frames;
+    state.counters["detour_ms"] = 1000.0 * reference / frames;
+    state.counters["ratio"] = reference > 0.0 ? whole / reference : 0.0;
+    state.counters["sim_s_per_wall_s"] = whole > 0.0 ? frames * kFrame / whole : 0.0;
+    state.counters["KB_per_citizen"] = (heapAfter - heapBefore) / 1024.0 / citizens;
+}
+
+void registerAll() {
+    for (const int citizens : {60, 300, 1000, 3000, 10000}) {
+        auto* b = benchmark::RegisterBenchmark("BM_CrowdAgainstDetour", BM_CrowdAgainstDetour);
+        for (const std::int64_t threads : kThreads) b->Args({citizens, threads});
+        b->ArgNames({"citizens", "threads"})
+            ->Iterations(framesFor(citizens))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
