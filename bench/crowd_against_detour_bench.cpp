@@ -1,7 +1,7 @@
 // The whole crowd against a bare DetourCrowd update of as many agents on the same mesh, in
 // the same process: milliseconds per frame of each, their ratio, simulated seconds per wall
-// second and memory per citizen, for 60 to 10,000 citizens. The small towns use the default
-// town, the big ones the generated city. tools/bench_table turns the JSON output into the
+// second and memory per citizen, for 60 to 10,000 citizens: up to 3,000 in the default town,
+// from 3,000 in the generated city. tools/bench_table turns the JSON output into the
 // README's table.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crowd/class_wide.hpp"
@@ -38,7 +39,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The thread counts to measure. Only one until the engine's thread count can be set.
 const std::vector<std::int64_t> kThreads = {1};
 
-const char* sceneFor(int citizens) { return citizens >= 3000 ? "City" : "Town"; }
+// The scenes measured: the default town, and the generated city for the big crowds.
+const char* const kScenes[] = {"Town", "City"};
 
 // Frames measured (after the warm-up): fewer for the big crowds, which are slower.
 int framesFor(int citizens) {
@@ -179,7 +181,7 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
         return;
     }
     const double heapBefore = heapBytes();
-    auto world = crowdedWorld(sceneFor(citizens), citizens);
+    auto world = crowdedWorld(kScenes[state.range(2)], citizens);
     const double heapAfter = heapBytes();
     const int agents = world->service<NavMesh>().agentCount();
     BareDetourCrowd bare(*world, agents);
@@ -208,6 +210,7 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     state.counters["bare_agents"] = bare.agents();
     state.counters["alive"] = alive;
     state.counters["threads"] = static_cast<double>(state.range(1));
+    state.counters["city"] = static_cast<double>(state.range(2));
     state.counters["crowd_ms"] = 1000.0 * whole / frames;
     state.counters["detour_ms"] = 1000.0 * reference / frames;
     state.counters["ratio"] = reference > 0.0 ? whole / reference : 0.0;
@@ -216,10 +219,12 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
 }
 
 void registerAll() {
-    for (const int citizens : {60, 300, 1000, 3000, 10000}) {
+    const std::pair<int, int> sizes[] = {{60, 0},   {300, 0},  {1000, 0},
+                                         {3000, 0}, {3000, 1}, {10000, 1}};
+    for (const auto& [citizens, scene] : sizes) {
         auto* b = benchmark::RegisterBenchmark("BM_CrowdAgainstDetour", BM_CrowdAgainstDetour);
-        for (const std::int64_t threads : kThreads) b->Args({citizens, threads});
-        b->ArgNames({"citizens", "threads"})
+        for (const std::int64_t threads : kThreads) b->Args({citizens, threads, scene});
+        b->ArgNames({"citizens", "threads", "city"})
             ->Iterations(framesFor(citizens))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
