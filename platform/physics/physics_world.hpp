@@ -71,7 +71,8 @@ public:
 
     // The first hit of sphereCastAll's list that wanted accepts, without working out the
     // rest: the overlapped colliders are tested in their order until one is wanted, and the
-    // sweep runs only when none is.
+    // sweep runs only when none is. wanted must decide on the hit's collider and body alone:
+    // it is asked about colliders before they are tested, and the unwanted ones are skipped.
     std::optional<RaycastHit> sphereCastFirst(
         const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
         const std::function<bool(const RaycastHit&)>& wanted,
@@ -131,10 +132,12 @@ private:
     float queryLength(const Vector3& origin, float maxDistance, float padding) const;
     // Places the query sphere; false when the query cannot hit anything.
     bool placeProbe(const Vector3& origin, float radius, const Vector3& direction) const;
-    // Appends the sweep's hits nearest first, each collider once and none already in hits.
+    using Wanted = std::function<bool(const RaycastHit&)>;
+    // Appends the sweep's hits nearest first, each collider once and none already in hits;
+    // with wanted, only objects with a collider it wants are swept.
     void sweepHits(const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
-                   int layerMask, QueryTriggerInteraction triggers,
-                   std::vector<RaycastHit>& hits) const;
+                   int layerMask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits,
+                   const Wanted* wanted = nullptr) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
