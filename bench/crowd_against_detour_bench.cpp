@@ -79,7 +79,7 @@ std::unique_ptr<World> crowdedWorld(const char* scene, int citizens) {
     for (int k = static_cast<int>(crowd::CitizenFactory::listaGajos.size()); k < citizens; ++k)
         crowd::CitizenFactory::criaGajo_Producao(*world, k,
                                                  crowd::CitizenFactory::anchorRadius_Production);
-    world->runFor(citizens >= 3000 ? 0.25 : 1.0);
+    world->runFor(1.0);
     return world;
 }
 
