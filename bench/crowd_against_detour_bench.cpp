@@ -19,12 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "crowd/class_wide.hpp"
+#include "bench/support/crowded_world.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
-#include "platform/core/game_object.hpp"
-#include "platform/core/random.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_builder.hpp"
@@ -57,31 +54,6 @@ double heapBytes() {
 
 // Sets the engine's worker threads; false while the engine has no such control.
 bool useThreads(std::int64_t threads) { return threads == 1; }
-
-// The scene with its whole starting population out, made at once after the first frame
-// (the factory's routine, one citizen every 0.05 s, would take minutes for the big crowds).
-// The population file names the default town's anchors: other scenes keep their own.
-std::unique_ptr<World> crowdedWorld(const char* scene, int citizens) {
-    crowd::resetClassWideState();
-    crowd::registerComponentTypes();
-    Random::initState(1);
-    auto world = std::make_unique<World>();
-    world->setFrameStep(kFrame);
-    world->sceneManager().loadScene(scene);
-    world->step();
-    if (std::string(scene) != "Town") {
-        crowd::CitizenFactory::anchors_Production.clear();
-        for (GameObject* object : world->findGameObjectsWithTag("Anchor"))
-            crowd::CitizenFactory::anchors_Production.emplace_back(object);
-    }
-    crowd::CitizenFactory::quantity_Production = 0;
-    world->runFor(0.1);
-    for (int k = static_cast<int>(crowd::CitizenFactory::listaGajos.size()); k < citizens; ++k)
-        crowd::CitizenFactory::criaGajo_Producao(*world, k,
-                                                 crowd::CitizenFactory::anchorRadius_Production);
-    world->runFor(1.0);
-    return world;
-}
 
 std::mt19937 bareRandom;
 float bareDraw() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(bareRandom); }
@@ -181,7 +153,7 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
         return;
     }
     const double heapBefore = heapBytes();
-    auto world = crowdedWorld(kScenes[state.range(2)], citizens);
+    auto world = bench_support::crowdedWorld(kScenes[state.range(2)], citizens);
     const double heapAfter = heapBytes();
     const int agents = world->service<NavMesh>().agentCount();
     BareDetourCrowd bare(*world, agents);
