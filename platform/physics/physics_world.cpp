@@ -787,6 +787,17 @@ float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float 
 bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) const {
+    return castRay(origin, direction, maxDistance, layerMask, triggers, &hit);
+}
+
+bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) const {
+    return castRay(origin, direction, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers,
+                           RaycastHit* hit) const {
     if (!origin.isFinite() || !direction.isFinite()) return false;
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero()) return false;
@@ -810,6 +821,8 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
         best = h;
     };
     for (const btCollisionObject* object : candidates.found) {
+        // Without a hit to report, any hit is the answer.
+        if (nearest && !hit) return true;
         const int kind = object->getUserIndex();
         if (kind == KindStatic || kind == KindTrigger) {
             test(*static_cast<Collider*>(object->getUserPointer()), object->getWorldTransform());
@@ -821,11 +834,12 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
         }
     }
     if (!nearest) return false;
-    hit.distance = best.distance;
-    hit.point = origin + dir * best.distance;
-    hit.normal = fromBullet(best.normal);
-    hit.collider = nearest;
-    hit.rigidbody = nearest->attached_;
+    if (!hit) return true;
+    hit->distance = best.distance;
+    hit->point = origin + dir * best.distance;
+    hit->normal = fromBullet(best.normal);
+    hit->collider = nearest;
+    hit->rigidbody = nearest->attached_;
     return true;
 }
 

@@ -56,6 +56,11 @@ public:
     bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = Infinity, int layerMask = Layers::DefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+    // Whether the ray hits anything, when the hit itself does not matter (the first one
+    // found ends the search).
+    bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+                 int layerMask = Layers::DefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
     // The nearest collider between two points.
     bool linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                   int layerMask = Layers::DefaultRaycastLayers,
@@ -127,6 +132,9 @@ private:
     void deliver(const std::vector<TriggerEvent>& events);
 
     // Queries.
+    // The nearest hit of a ray into *hit; with no hit asked for, whether there is any.
+    bool castRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit) const;
     // How far a query really has to go: maxDistance, or just past the farthest collider
     // (plus padding) when that is nearer.
     float queryLength(const Vector3& origin, float maxDistance, float padding) const;
