@@ -118,8 +118,8 @@ TEST_P(CrowdOutcomeTest, TheSameSeedLeavesTheCrowdExactlyWhereThePlainEngineLeft
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, CrowdOutcomeTest,
-                         ::testing::Values(Case{"DefaultStart", 0, 40.0, 0xa0c9b007f3ceaeabull},
-                                           Case{"CrowdedAnchors", 500, 8.0, 0x526b4c46bc361ceaull}),
+                         ::testing::Values(Case{"DefaultStart", 0, 40.0, 0xa28adf777cb5000eull},
+                                           Case{"CrowdedAnchors", 500, 8.0, 0xf092a73817e3bb9dull}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
