@@ -1,6 +1,8 @@
 // The crowd's fast paths (grid queries, cached lookups, dense dispatch) may change only the
 // speed: the same seed must leave every citizen where the plain engine left it. The digests
-// below were taken from the engine before those paths existed.
+// below were taken from the engine before those paths existed; a change meant to alter the
+// crowd's behaviour takes new ones from a build of that change without them (the failing
+// test prints the digest it got).
 #include <gtest/gtest.h>
 
 #include <cstdint>
