@@ -98,8 +98,9 @@ bool PersonGrid::addNewcomers() {
     }
     if (cellNewcomers_.empty())
         cellNewcomers_.resize(static_cast<std::size_t>(cellsX_ * cellsZ_));
+    const std::size_t firstNew = seen_.size();
     for (std::size_t k = 0; k < arrivals.size(); ++k) {
-        Gajo* g = everyone[seen_.size() + k];
+        Gajo* g = everyone[firstNew + k];
         const Person& a = arrivals[k];
         if (!a.gajo) {
             seen_.push_back({g, {}, false, false});

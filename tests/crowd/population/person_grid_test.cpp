@@ -146,19 +146,21 @@ TEST_F(PersonGridTest, NewcomersAddedToTheGridAreVisitedAsARebuildWouldVisitThem
     struct Step {
         const char* what;
         Vector3 at;
+        int made;  // persons made there before the grid is asked again
         bool rebuilds;
     };
     const Step steps[] = {
-        {"inside the crowd", {2, 0, -4}, false},
-        {"on the same spot", {2, 0, -4}, false},
-        {"on a cell border", {0, 0, 0}, false},
-        {"outside the crowd's bounds", {40, 0, 40}, true},
-        {"inside again", {-3, 0, 7}, false},
+        {"inside the crowd", {2, 0, -4}, 1, false},
+        {"on the same spot", {2, 0, -4}, 1, false},
+        {"three at once", {-6, 0, 5}, 3, false},
+        {"on a cell border", {0, 0, 0}, 1, false},
+        {"outside the crowd's bounds", {40, 0, 40}, 1, true},
+        {"inside again", {-3, 0, 7}, 2, false},
     };
     std::size_t expectedRebuilds = built;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        person(step.at);
+        for (int k = 0; k < step.made; ++k) person(step.at + Vector3{0.3f * k, 0, 0});
         grid.refresh();
         if (step.rebuilds) ++expectedRebuilds;
         EXPECT_EQ(grid.rebuilds(), expectedRebuilds);
