@@ -10,6 +10,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
+#include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/navigation_types.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -33,6 +34,7 @@ void resetClassWideState() {
     AudioListener::resetClassWide();
     QualitySettings::resetClassWide();
     DailyReward::resetClassWide();
+    AgentCrowd::resetClassWide();
 }
 
 void registerComponentTypes() {

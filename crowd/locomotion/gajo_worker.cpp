@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
@@ -95,6 +96,7 @@ void GajoWorker::update() {
             goTo(positionOf(entregaPositionTr));
             if (Vector3::distance(positionOf(entregaPositionTr), here) < deliveryReach) {
                 state = estado::TRANSACIONA;
+                CrowdEvents::worker(CrowdEvent::Kind::Delivery, *this, nullptr);
                 startRoutine(cycleTransaction());
             }
             break;
@@ -117,6 +119,7 @@ platform::Routine GajoWorker::cycleProduction() {
         a->play(std::to_string(classe_animacao));
     }
     co_await platform::WaitForSeconds{timeCycleProduction};
+    CrowdEvents::worker(CrowdEvent::Kind::Production, *this, nullptr);
     if (delivers()) {
         state = estado::ENTREGA;
         setAnimationState(2);

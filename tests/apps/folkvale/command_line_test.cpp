@@ -57,6 +57,7 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"simulate", "--seed", "1.5"}, "--seed: \"1.5\" is not a whole number of 0 or more"},
         {{"simulate", "--sample-every", "-1"},
          "--sample-every: \"-1\" is not a number of seconds above 0"},
+        {{"simulate", "--threads", "0"}, "--threads: \"0\" is not a whole number of 1 or more"},
         {{"simulate", "--minutes"}, "--minutes"},
         {{"simulate", "--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
         {{"simulate", "--scene", (dir.path() / "gone.json").string()},
@@ -181,6 +182,7 @@ TEST_F(CommandLineTest, ViewStopsOnABadLineOrBadInputBeforeOpeningAWindow) {
         {{"--width", "wide"}, "--width: \"wide\" is not a whole number of pixels of 200 or more"},
         {{"--height", "20"}, "--height: \"20\" is not a whole number of pixels of 200 or more"},
         {{"--frames", "0"}, "--frames: \"0\" is not a whole number of 1 or more"},
+        {{"--threads", "two"}, "--threads: \"two\" is not a whole number of 1 or more"},
         {{"--screenshot", "shot.png"}, "--screenshot requires --frames"},
         {{"--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
         {{"--population", (dir.path() / "gone.xml").string()}, "does not exist"},
@@ -203,6 +205,30 @@ TEST_F(CommandLineTest, ViewStopsOnABadLineOrBadInputBeforeOpeningAWindow) {
     EXPECT_EQ(help.status, CommandLine::kOk);
     for (const char* option : {"--sample-every", "--citizens", "--width", "--screenshot"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// The report's streams: agents.csv on request, events.csv unless turned off, and the command
+// line as given for the summary.
+TEST_F(CommandLineTest, AgentsAndEventsOptionsReachTheRun) {
+    const std::string report = (dir.path() / "report").string();
+    ViewCall call;
+    ASSERT_EQ(runView({"--agents", "2.5", "--no-events", "--report", report}, &call).status,
+              CommandLine::kOk);
+    EXPECT_EQ(call.options.run.agentsEvery, 2.5);
+    EXPECT_FALSE(call.options.run.events);
+    EXPECT_EQ(call.options.run.commandLine,
+              (std::vector<std::string>{"folkvale", "view", "--agents", "2.5", "--no-events",
+                                        "--report", report}));
+    ViewCall defaults;
+    ASSERT_EQ(runView({"--report", report}, &defaults).status, CommandLine::kOk);
+    EXPECT_FALSE(defaults.options.run.agentsEvery.has_value());
+    EXPECT_TRUE(defaults.options.run.events);
+
+    const Outcome bad = runArgs({"simulate", "--agents", "0"});
+    EXPECT_EQ(bad.status, CommandLine::kBadInput);
+    EXPECT_NE(bad.err.find("--agents: \"0\" is not a number of seconds above 0"),
+              std::string::npos)
+        << bad.err;
 }
 
 }  // namespace
