@@ -26,6 +26,7 @@
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_builder.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace {
 
@@ -33,8 +34,8 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
-// The thread counts to measure. Only one until the engine's thread count can be set.
-const std::vector<std::int64_t> kThreads = {1};
+// The engine's thread counts measured; the bare DetourCrowd always runs on one.
+const std::vector<std::int64_t> kThreads = {1, 2, 4, 8};
 
 // The scenes measured: the default town, and the generated city for the big crowds.
 const char* const kScenes[] = {"Town", "City"};
@@ -51,9 +52,6 @@ double heapBytes() {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
 }
-
-// Sets the engine's worker threads; false while the engine has no such control.
-bool useThreads(std::int64_t threads) { return threads == 1; }
 
 std::mt19937 bareRandom;
 float bareDraw() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(bareRandom); }
@@ -148,10 +146,7 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // Each iteration is one frame of the whole crowd, then one bare update of as many agents.
 void BM_CrowdAgainstDetour(benchmark::State& state) {
     const int citizens = static_cast<int>(state.range(0));
-    if (!useThreads(state.range(1))) {
-        state.SkipWithError("the engine's thread count cannot be set yet");
-        return;
-    }
+    platform::Threads::setCount(static_cast<int>(state.range(1)));
     const double heapBefore = heapBytes();
     auto world = bench_support::crowdedWorld(kScenes[state.range(2)], citizens);
     const double heapAfter = heapBytes();
