@@ -14,6 +14,7 @@
 #include "platform/nav/navigation_types.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/model_library.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/rewards/daily_reward.hpp"
@@ -33,6 +34,7 @@ void resetClassWideState() {
     Input::resetClassWide();
     AudioListener::resetClassWide();
     QualitySettings::resetClassWide();
+    ModelLibrary::resetClassWide();
     DailyReward::resetClassWide();
     AgentCrowd::resetClassWide();
 }
