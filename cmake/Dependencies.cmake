@@ -14,6 +14,9 @@ find_package(TBB CONFIG REQUIRED)
 # Bullet's CMake config is broken on Debian; pkg-config works (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
+# TOML settings files and sweep plans (Debian: libtomlplusplus-dev).
+pkg_check_modules(TOMLPLUSPLUS REQUIRED IMPORTED_TARGET tomlplusplus)
+
 # Recast/Detour ship neither a CMake config nor a pkg-config file.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 foreach(lib Recast Detour DetourCrowd DetourTileCache)

@@ -9,6 +9,7 @@
 #include "platform/core/layers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/settings_overrides.hpp"
 #include "platform/input/input.hpp"
 #include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/navigation_types.hpp"
@@ -29,6 +30,7 @@ void resetClassWideState() {
     Random::resetClassWide();
     Layers::resetClassWide();
     Resources::resetClassWide();
+    SettingsOverrides::resetClassWide();
     Application::resetClassWide();
     Prefs::resetClassWide();
     Input::resetClassWide();

@@ -7,7 +7,9 @@
 
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
+#include "apps/folkvale/setting_options.hpp"
 #include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
 
 namespace folkvale {
@@ -80,6 +82,7 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
                     "Threads the engine uses (default: the machine's cores)")
         ->type_name("N")
         ->check(wholeNumber(1, "a whole number of 1 or more"));
+    SettingOptions::add(command, sim.settings, sim.settingFiles);
 }
 
 }  // namespace
@@ -137,6 +140,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
         "validate", "Check a population file: everything the loader would reject or skip");
     validate->add_option("FILE", validateFile, "Population file")->required();
 
+    SweepCommand sweep(app);
+
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
     for (std::size_t i = args.size(); i > 1; --i) reversed.push_back(args[i - 1]);
@@ -144,7 +149,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         const CLI::App* shown = &app;
-        for (auto* sub : {simulate, viewCmd, exportCmd, validate})
+        for (auto* sub : app.get_subcommands({}))
             if (sub->parsed()) shown = sub;
         out_ << shown->help();
         return kOk;
@@ -153,7 +158,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         return kOk;
     } catch (const CLI::ParseError& e) {
         std::string where = "folkvale";
-        for (auto* sub : {simulate, viewCmd, exportCmd, validate})
+        for (auto* sub : app.get_subcommands({}))
             if (sub->parsed()) where += " " + sub->get_name();
         err_ << where << ": " << e.what() << " (see " << where << " --help)\n";
         return kBadInput;
@@ -187,6 +192,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         if (status != kOk) err_ << "folkvale view: " << error << "\n";
         return status;
     }
+    if (sweep.parsed()) return sweep.run(out_, err_, terminal_);
     if (exportCmd->parsed()) {
         PopulationExport exporter(exportScene, exportOut);
         const auto status = exporter.run(out_, error);

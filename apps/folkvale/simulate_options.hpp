@@ -19,6 +19,9 @@ struct SimulateOptions {
     std::optional<double> agentsEvery;  // seconds of game time between agents.csv rows
     bool events = true;                 // events.csv
     bool quiet = false;
+    // Component settings: files of PATH = VALUE first, then each --set, later ones winning.
+    std::vector<std::string> settingFiles;
+    std::vector<std::string> settings;  // OBJECT/COMPONENT.FIELD=VALUE
     std::vector<std::string> commandLine;  // as the program was started, for the summary
     int threads = 0;  // the engine's threads; 0: the machine's cores
 

@@ -11,6 +11,7 @@
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
 #include "apps/folkvale/report_streams.hpp"
+#include "apps/folkvale/run_params.hpp"
 #include "apps/folkvale/run_provenance.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
@@ -56,6 +57,29 @@ int managerQuantity(const std::vector<platform::ObjectDescription>& objects) {
 
 }  // namespace
 
+// The settings of --set-file and --set, checked against the scene and its templates, then
+// put into the scene's description (the templates get theirs as they load).
+bool Simulation::prepareSettings(std::string& error) {
+    for (const auto& file : options_.settingFiles)
+        if (!settings_.addFile(file, error)) {
+            error = "--set-file: " + error;
+            return false;
+        }
+    for (const auto& text : options_.settings)
+        if (!settings_.add(text, error)) {
+            error = "--set: " + error;
+            return false;
+        }
+    if (settings_.empty()) return true;
+    crowd::registerComponentTypes();
+    if (!settings_.check(scene_->description(), error)) {
+        error = "--set: " + error;
+        return false;
+    }
+    settings_.applyTo(scene_->description());
+    return true;
+}
+
 Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal)
     : options_(std::move(options)), out_(out), terminal_(terminal) {
     probeFactory_ = [](platform::World& world) { return std::make_unique<CrowdProbe>(world); };
@@ -68,6 +92,7 @@ bool Simulation::prepare(std::string& error) {
         error = "--scene: " + why;
         return false;
     }
+    if (!prepareSettings(error)) return false;
 
     // The population the crowd reads at start-up: the file given, or the assets' own.
     std::optional<crowd::populationDB> db;
@@ -103,6 +128,7 @@ bool Simulation::prepare(std::string& error) {
         summary_.populationQuantity = *options_.citizens;
     }
     if (summary_.populationQuantity < 0) summary_.populationQuantity = 0;
+    population_ = std::move(db);
 
     std::error_code ec;
     const fs::path report = options_.report ? *options_.report : options_.reportFolder();
@@ -150,6 +176,7 @@ bool Simulation::start(std::string& error) {
     crowd::resetClassWideState();
     platform::Resources::setAssetsRoot(assetsInUse);
     crowd::registerComponentTypes();
+    platform::SettingsOverrides::setForTemplates(settings_);
     platform::Random::initState(options_.seed);
     platform::Threads::setCount(options_.threads);
     summary_.threads = platform::Threads::count();
@@ -291,6 +318,8 @@ const ProgressReporter::Figures& Simulation::figures() const {
 bool Simulation::writeReport(platform::World& world, PopulationProbe& probe, std::string& error) {
     const fs::path report = summary_.reportFolder;
     if (!TimelineCsv::write(report / "timeline.csv", summary_.samples, error)) return false;
+    const RunParams params{&settings_, populationFile_, population_ ? &*population_ : nullptr};
+    if (!params.write(report / "params.json", error)) return false;
     const std::string title = summary_.sceneName + ", seed " + std::to_string(options_.seed);
     for (const char* name : {"charts.png", "charts.svg"})
         if (!ChartPlotter::write(report / name, summary_.samples, title, error)) return false;

@@ -11,6 +11,8 @@
 #include "apps/folkvale/run_summary.hpp"
 #include "apps/folkvale/scene_choice.hpp"
 #include "apps/folkvale/simulate_options.hpp"
+#include "crowd/population/population_db.hpp"
+#include "platform/core/settings_overrides.hpp"
 
 namespace platform {
 class World;
@@ -67,6 +69,7 @@ class Simulation {
 
     void takeSample(double at);
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
+    bool prepareSettings(std::string& error);
 
     SimulateOptions options_;
     std::ostream& out_;
@@ -76,6 +79,8 @@ class Simulation {
     std::string populationFile_;                // the file the crowd's population comes from
     std::optional<std::string> populationXml_;  // the text it reads in its place, if any
     RunSummary summary_;
+    platform::SettingsOverrides settings_;         // --set-file and --set, checked
+    std::optional<crowd::populationDB> population_;  // the population file's values in force
     std::unique_ptr<Live> live_;
 };
 

@@ -74,7 +74,8 @@ void GajoCitizen::myawake() {
     if (platform::Transform* head = transform().find("Head")) look.head = &head->gameObject();
 
     blueprint = &addComponent<DNA>();
-    metabolism = &addComponent<Metabolism>();
+    // A template may carry the metabolism with its rates set.
+    metabolism = &MethodExtensionForComponents::GetOrAddComponent<Metabolism>(*this);
 
     if (walker) {
         walker->init(*this);

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scene_reader.hpp"
 #include "platform/core/time.hpp"
 
 namespace crowd {
@@ -58,6 +59,15 @@ void Metabolism::initialize(const Genome& dna) {
 
     energize();
     connectedize();
+}
+
+void Metabolism::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {
+    reader.read(settings, "metabolicRate_Day", metabolicRate_Day);
+    reader.read(settings, "metabolicRate_Night", metabolicRate_Night);
+    reader.read(settings, "speedOfChemicalConversion", speedOfChemicalConversion);
+    reader.read(settings, "decayUnitOfConnectedness", decayUnitOfConnectedness);
+    reader.read(settings, "boostConnectednessWithEncounters", boostConnectednessWithEncounters);
+    reader.read(settings, "decayUnitOfEnergy", decayUnitOfEnergy);
 }
 
 void Metabolism::energize() { energy = drawAround(gajoFomeEnergyThereshold); }

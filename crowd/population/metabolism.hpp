@@ -25,6 +25,8 @@ public:
     void energize();
     void connectedize();
     void die();
+    // The rates a scene or template may set; the rest comes from the genome at initialize.
+    void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
     float metabolicRate_Day = 5.151f;
     float metabolicRate_Night = 1.151f;

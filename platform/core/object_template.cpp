@@ -4,6 +4,7 @@
 #include "platform/core/json_types.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene_reader.hpp"
+#include "platform/core/settings_overrides.hpp"
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -72,6 +73,7 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::fromJson(const std::string& path
     std::vector<std::string> errors;
     auto d = parseObjectDescription(j, path, errors);
     for (const auto& e : errors) Debug::logError(e);
+    SettingsOverrides::forTemplates().applyToTemplate(path, d);
     return std::make_shared<ObjectTemplate>(path, std::move(d));
 }
 

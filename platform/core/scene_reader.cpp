@@ -30,6 +30,10 @@ SceneReader::SceneReader(World& world, std::string source) : world_(world), sour
 
 void SceneReader::error(const std::string& field, const std::string& what) {
     ++errors_;
+    if (rejected_) {
+        rejected_->emplace_back(field, what);
+        return;
+    }
     std::string where = source_ + ": " + objectPath(current_);
     if (!field.empty()) where += ": \"" + field + "\"";
     Debug::logError(where + " " + what);
@@ -115,6 +119,7 @@ GameObject* SceneReader::lookup(std::string_view nameOrPath) const {
 
 void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view key,
                                 std::function<void(GameObject*)> assign) {
+    noteAsked(settings, key);
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_string()) {
@@ -136,6 +141,7 @@ void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view
 
 void SceneReader::referencesWith(const nlohmann::json& settings, std::string_view key,
                                  std::function<void(GameObject*)> assign) {
+    noteAsked(settings, key);
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_array()) {
@@ -168,6 +174,7 @@ std::shared_ptr<const ObjectTemplate> SceneReader::objectTemplate(const nlohmann
 
 void SceneReader::templates(const nlohmann::json& settings, std::string_view key,
                             std::vector<std::shared_ptr<const ObjectTemplate>>& out) {
+    noteAsked(settings, key);
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_array()) {

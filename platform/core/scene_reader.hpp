@@ -35,6 +35,7 @@ public:
     // --- for Component::deserialize ---------------------------------------------------
     template <class T>
     bool read(const nlohmann::json& settings, std::string_view key, T& out) {
+        noteAsked(settings, key);
         auto it = settings.find(key);
         if (it == settings.end() || it->is_null()) return false;
         try {
@@ -86,6 +87,16 @@ public:
                    std::vector<std::shared_ptr<const ObjectTemplate>>& out);
 
     void error(const std::string& field, const std::string& what);
+    // Instead of logging: the keys a component asks of `settings` (its own, not of the
+    // tables inside) and the fields it rejects go to these lists (how the settings given on
+    // a command line are checked).
+    using Rejection = std::pair<std::string, std::string>;  // field, what is wrong
+    void recordInto(const nlohmann::json& settings, std::vector<std::string>* asked,
+                    std::vector<Rejection>* rejected) {
+        askedOf_ = &settings;
+        asked_ = asked;
+        rejected_ = rejected;
+    }
     int errorCount() const { return errors_; }
     const std::string& source() const { return source_; }
     GameObject* current() const { return current_; }
@@ -98,6 +109,9 @@ private:
     void referencesWith(const nlohmann::json& settings, std::string_view key,
                         std::function<void(GameObject*)> assign);
     void apply(GameObject& object, const ObjectDescription& d, bool isTemplateRoot);
+    void noteAsked(const nlohmann::json& settings, std::string_view key) {
+        if (asked_ && &settings == askedOf_) asked_->emplace_back(key);
+    }
 
     World& world_;
     std::string source_;
@@ -106,6 +120,9 @@ private:
     std::vector<std::function<void()>> deferred_;
     int errors_ = 0;
     int templateDepth_ = 0;
+    const nlohmann::json* askedOf_ = nullptr;
+    std::vector<std::string>* asked_ = nullptr;
+    std::vector<Rejection>* rejected_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,77 @@
+#include "apps/folkvale/sweep/slurm_array.hpp"
+
+#include <fmt/format.h>
+
+#include "apps/folkvale/sweep/child_process.hpp"
+
+namespace folkvale {
+
+namespace {
+
+bool onlyOf(const std::string& text, const char* allowed) {
+    return text.find_first_not_of(allowed) == std::string::npos;
+}
+
+}  // namespace
+
+bool SlurmArray::check(std::string& error) const {
+    if (!onlyOf(partition, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.,")) {
+        error = "--partition: \"" + partition + "\" is not a partition name (letters, digits, _ - . ,)";
+        return false;
+    }
+    if (!onlyOf(time, "0123456789:-")) {
+        error = "--time: \"" + time + "\" is not a time limit (minutes, MM:SS, HH:MM:SS or D-HH:MM:SS)";
+        return false;
+    }
+    if (tasks == 0) {
+        error = "the plan has no runs";
+        return false;
+    }
+    return true;
+}
+
+std::string SlurmArray::quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string SlurmArray::taskList(const std::vector<std::size_t>& list) {
+    std::string out;
+    for (auto t : list) out += (out.empty() ? "" : ",") + std::to_string(t);
+    return out;
+}
+
+std::string SlurmArray::script() const {
+    std::string s = "#!/bin/sh\n";
+    s += "# A folkvale sweep: one array task per run of the plan.\n";
+    s += "#SBATCH --job-name=folkvale-sweep\n";
+    s += fmt::format("#SBATCH --array=0-{}\n", tasks - 1);
+    s += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
+    s += "#SBATCH --output=" + (folder / "logs" / "slurm-%A_%a.out").string() + "\n";
+    if (!partition.empty()) s += "#SBATCH --partition=" + partition + "\n";
+    if (!time.empty()) s += "#SBATCH --time=" + time + "\n";
+    s += "exec " + quoted(program.string()) + " sweep " + quoted(plan.string()) +
+         " --task \"$SLURM_ARRAY_TASK_ID\" --out " + quoted(folder.string()) + "\n";
+    return s;
+}
+
+std::optional<std::string> SlurmArray::submit(const std::vector<std::size_t>& only,
+                                              std::string& error) const {
+    std::vector<std::string> argv = {"sbatch", "--parsable"};
+    if (!only.empty()) argv.push_back("--array=" + taskList(only));
+    argv.push_back(scriptFile().string());
+    std::string output;
+    auto status = ChildProcess::run(argv, output, error);
+    if (!status) return std::nullopt;
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    if (*status != 0 || output.empty()) {
+        error = "sbatch failed (exit status " + std::to_string(*status) + ")" +
+                (output.empty() ? "" : ": " + output);
+        return std::nullopt;
+    }
+    // --parsable prints "jobid" or "jobid;cluster".
+    return output.substr(0, output.find(';'));
+}
+
+}  // namespace folkvale

@@ -1,0 +1,115 @@
+#include "apps/folkvale/sweep/sweep_runner.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+
+#include "apps/folkvale/process_meter.hpp"
+#include "apps/folkvale/sweep/child_process.hpp"
+#include "apps/folkvale/sweep/folder_lock.hpp"
+#include "apps/folkvale/sweep/run_record.hpp"
+#include "apps/folkvale/sweep/sweep_progress.hpp"
+
+namespace folkvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kRedrawSeconds = 0.5;
+}  // namespace
+
+SimulateOptions SweepRunner::options(const SweepRun& run) const {
+    return plan_.optionsFor(run, RunRecord(setup_.folder, run).reportFolder(), setup_.extra);
+}
+
+std::vector<std::string> SweepRunner::arguments(const SweepRun& run) const {
+    const SimulateOptions o = options(run);
+    std::vector<std::string> args = {setup_.program.string(), "simulate", "--quiet",
+                                     "--scene", o.scene,
+                                     "--minutes", fmt::format("{}", o.minutes),
+                                     "--seed", std::to_string(o.seed),
+                                     "--sample-every", fmt::format("{}", o.sampleEvery),
+                                     "--report", *o.report,
+                                     // The runs side by side use the cores, one each.
+                                     "--threads", "1"};
+    if (o.population) args.insert(args.end(), {"--population", *o.population});
+    if (o.citizens) args.insert(args.end(), {"--citizens", std::to_string(*o.citizens)});
+    for (const auto& f : o.settingFiles) args.insert(args.end(), {"--set-file", f});
+    for (const auto& s : o.settings) args.insert(args.end(), {"--set", s});
+    return args;
+}
+
+bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool terminal,
+                      Outcome& outcome, std::string& error) {
+    std::error_code ec;
+    for (const char* sub : {"runs", "logs"}) {
+        fs::create_directories(setup_.folder / sub, ec);
+        if (ec) {
+            error = "cannot create \"" + (setup_.folder / sub).string() + "\": " + ec.message();
+            return false;
+        }
+    }
+    FolderLock lock;
+    if (setup_.alone && !lock.take(setup_.folder, error)) return false;
+    std::vector<const SweepRun*> todo;
+    for (const auto& r : runs)
+        if (RunRecord(setup_.folder, r).state(options(r)) == RunRecord::State::Complete)
+            ++outcome.skipped;
+        else
+            todo.push_back(&r);
+
+    ProcessMeter clock;
+    SweepProgress progress(out, terminal, runs.size(), outcome.skipped,
+                           [&clock] { return clock.wallSeconds(); });
+    struct Running {
+        const SweepRun* run;
+        double startedAt;
+    };
+    std::map<pid_t, Running> running;
+    std::size_t next = 0;
+    const unsigned jobs = std::max(1u, setup_.jobs);
+    bool startFailed = false;
+    while (next < todo.size() || !running.empty()) {
+        while (!startFailed && next < todo.size() && running.size() < jobs) {
+            const SweepRun& r = *todo[next++];
+            const RunRecord record(setup_.folder, r);
+            record.clearFailed();
+            auto pid = ChildProcess::start(arguments(r), record.logFile(), error);
+            if (!pid) {
+                startFailed = true;  // the program itself is gone: no run can start
+                break;
+            }
+            running[*pid] = {&r, clock.wallSeconds()};
+            progress.started();
+        }
+        if (running.empty()) break;
+        // The live line's clock moves while runs go on.
+        auto ended = ChildProcess::waitAny(kRedrawSeconds);
+        if (!ended) {
+            progress.tick();
+            continue;
+        }
+        if (ended->first < 0) break;
+        auto it = running.find(ended->first);
+        if (it == running.end()) continue;
+        const SweepRun& r = *it->second.run;
+        const double seconds = clock.wallSeconds() - it->second.startedAt;
+        running.erase(it);
+        const RunRecord record(setup_.folder, r);
+        const bool ok = ended->second == 0;
+        std::string why;
+        if (!ok) {
+            why = record.lastLogLine();
+            if (why.empty()) why = "exit status " + std::to_string(ended->second);
+            std::string ignored;
+            record.markFailed(why + "\n", ignored);
+            ++outcome.failed;
+        }
+        ++outcome.ran;
+        progress.ended(r.id, ok, why, seconds);
+    }
+    progress.finish();
+    return !startFailed;
+}
+
+}  // namespace folkvale

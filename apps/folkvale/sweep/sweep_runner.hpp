@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/folkvale/simulate_options.hpp"
+#include "apps/folkvale/sweep/sweep_plan.hpp"
+
+namespace folkvale {
+
+// Runs a sweep's runs as `folkvale simulate` processes, `jobs` at a time, each into its
+// own report folder; runs already complete are skipped. A run that fails is recorded with
+// its error and the others go on.
+class SweepRunner {
+public:
+    struct Setup {
+        std::filesystem::path program;  // the folkvale program
+        std::filesystem::path folder;   // the sweep's --out
+        SimulateOptions extra;          // the sweep's own --set and --set-file
+        unsigned jobs = 1;
+        bool alone = true;  // no other sweep in the folder (an array task shares it)
+    };
+    struct Outcome {
+        std::size_t skipped = 0, ran = 0, failed = 0;
+    };
+
+    SweepRunner(const SweepPlan& plan, Setup setup) : plan_(plan), setup_(std::move(setup)) {}
+
+    // False (and why) when the sweep's folders cannot be made or a run cannot start.
+    bool run(const std::vector<SweepRun>& runs, std::ostream& out, bool terminal, Outcome& outcome,
+             std::string& error);
+
+    // The arguments of `folkvale simulate` for one run.
+    std::vector<std::string> arguments(const SweepRun& run) const;
+    SimulateOptions options(const SweepRun& run) const;
+
+private:
+    const SweepPlan& plan_;
+    Setup setup_;
+};
+
+}  // namespace folkvale

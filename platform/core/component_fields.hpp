@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// What a component type makes of some settings, found by letting a fresh component of that
+// type (on an inactive object of a scratch world, so nothing of it runs) read them: the keys
+// it asks for and the fields it rejects. Types are those of the ComponentRegistry.
+class ComponentFields {
+public:
+    struct Reading {
+        bool typeKnown = false;
+        std::vector<std::string> asked;                           // in the order asked, once each
+        std::vector<std::pair<std::string, std::string>> rejected;  // field, what is wrong
+    };
+    static Reading read(const std::string& type, const nlohmann::json& settings);
+};
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/core/settings_override.hpp"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+std::string pointerStep(const std::string& step) {
+    std::string out;
+    for (char c : step) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+std::optional<SettingsOverride> SettingsOverride::make(const std::string& path, nlohmann::json value,
+                                                       std::string& error) {
+    const auto slash = path.rfind('/');
+    const auto dot = slash == std::string::npos ? std::string::npos : path.find('.', slash);
+    SettingsOverride o;
+    if (slash != std::string::npos && dot != std::string::npos) {
+        o.object = path.substr(0, slash);
+        o.component = path.substr(slash + 1, dot - slash - 1);
+        o.field = path.substr(dot + 1);
+    }
+    const bool emptyStep = o.field.empty() || o.field.front() == '.' || o.field.back() == '.' ||
+                           o.field.find("..") != std::string::npos;
+    if (o.object.empty() || o.component.empty() || emptyStep ||
+        (o.onTemplate() && o.object.size() == std::strlen(kTemplatesFolder))) {
+        error = "\"" + path + "\" is not OBJECT/COMPONENT.FIELD (for example Folkvale/PopulationManager.quantity)";
+        return std::nullopt;
+    }
+    o.value = std::move(value);
+    return o;
+}
+
+std::optional<SettingsOverride> SettingsOverride::parse(const std::string& text, std::string& error) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = "\"" + text + "\" is not OBJECT/COMPONENT.FIELD=VALUE";
+        return std::nullopt;
+    }
+    const std::string valueText = text.substr(equals + 1);
+    nlohmann::json value = nlohmann::json::parse(valueText, nullptr, false);
+    if (value.is_discarded()) value = valueText;
+    return make(text.substr(0, equals), std::move(value), error);
+}
+
+std::string SettingsOverride::templatePath() const {
+    const auto slash = object.find('/', std::strlen(kTemplatesFolder));
+    return object.substr(0, slash);
+}
+
+std::string SettingsOverride::objectInTemplate() const {
+    const auto slash = object.find('/', std::strlen(kTemplatesFolder));
+    return slash == std::string::npos ? std::string() : object.substr(slash + 1);
+}
+
+nlohmann::json::json_pointer SettingsOverride::pointer() const {
+    std::string p;
+    std::size_t from = 0;
+    while (true) {
+        const auto dot = field.find('.', from);
+        p += "/" + pointerStep(field.substr(from, dot == std::string::npos ? dot : dot - from));
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return nlohmann::json::json_pointer(p);
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include "apps/folkvale/sweep/sweep_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "apps/folkvale/text_file.hpp"
+#include "crowd/class_wide.hpp"
+#include "apps/folkvale/folkvale_test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const fs::path& file) {
+    std::string error;
+    auto text = folkvale::TextFile::read(file, error);
+    return text ? *text : "(" + error + ")";
+}
+
+int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// The yard, two points by two seeds of six game seconds.
+class SweepCommandTest : public ::testing::Test {
+protected:
+    SweepCommandTest() {
+        crowd::resetClassWideState();
+        scene = dir.write("Yard.json", folkvale_test::yardScene(4));
+        population = dir.write("yard.xml", folkvale_test::yardPopulation(4));
+        plan = writePlan("plan.toml", "[grid]\n\"Folkvale/Log.indicesPeriod\" = [0.0, 2.0]\n");
+        out = dir.path() / "sweep";
+    }
+    ~SweepCommandTest() override { crowd::resetClassWideState(); }
+
+    fs::path writePlan(const std::string& name, const std::string& rest) {
+        return dir.write(name, "scene = \"" + scene.string() + "\"\npopulation = \"" +
+                                   population.string() +
+                                   "\"\nminutes = 0.1\nsample_every = 2\nseeds = [1, 2]\n" + rest);
+    }
+
+    Outcome sweep(std::vector<std::string> args, const fs::path& program = FOLKVALE_PROGRAM) {
+        CLI::App app;
+        folkvale::SweepCommand command(app);
+        args.insert(args.begin(), "sweep");
+        std::reverse(args.begin(), args.end());
+        std::ostringstream o, e;
+        try {
+            app.parse(args);
+        } catch (const CLI::ParseError& error) {
+            return {2, "", error.what()};
+        }
+        command.setProgram(program);
+        const int status = command.run(o, e, false);
+        return {status, o.str(), e.str()};
+    }
+
+    testing_support::TempDir dir;
+    fs::path scene, population, plan, out;
+};
+
+TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
+    auto first = sweep({plan.string(), "--jobs", "3", "--out", out.string()});
+    ASSERT_EQ(first.status, 0) << first.err << first.out;
+    EXPECT_EQ(lines(first.out), 5);  // a line per run, then where the tables are
+    const std::string runs = fileText(out / "runs.csv");
+    EXPECT_EQ(lines(runs), 5) << runs;
+    EXPECT_EQ(runs.find("failed"), std::string::npos) << runs;
+    EXPECT_NE(runs.find("\np001-seed2,1,2.0,2,0,complete,,"), std::string::npos) << runs;
+    for (const char* f : {"timelines.csv", "sweep.png", "sweep.svg"}) EXPECT_TRUE(fs::is_regular_file(out / f)) << f;
+    // Each run's timeline (4 samples: 0, 2, 4, 6 s) under the run's own columns.
+    const std::string timelines = fileText(out / "timelines.csv");
+    EXPECT_EQ(timelines.rfind("run,Folkvale/Log.indicesPeriod,seed,replicate,game_time_s,", 0), 0u);
+    EXPECT_EQ(lines(timelines), 1 + 4 * 4);
+
+    auto again = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("4 of 4 runs already complete"), std::string::npos) << again.out;
+    EXPECT_EQ(fileText(out / "runs.csv"), runs);
+
+    // A run cut short (no summary) and a run of other settings (an edited plan) run again.
+    fs::remove(out / "runs" / "p000-seed2" / "summary.json");
+    auto edited = writePlan("edited.toml", "[grid]\n\"Folkvale/Log.indicesPeriod\" = [0.0, 3.0]\n");
+    auto resumed = sweep({edited.string(), "--out", out.string()});
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.out.find("1 of 4 runs already complete"), std::string::npos) << resumed.out;
+}
+
+TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobs) {
+    auto summaryWithoutMeasured = [](const fs::path& file) {
+        auto j = nlohmann::json::parse(fileText(file));
+        j.erase("measured");
+        return j;
+    };
+    ASSERT_EQ(sweep({plan.string(), "--jobs", "1", "--out", out.string()}).status, 0);
+    const fs::path one = dir.path() / "one";
+    fs::rename(out, one);
+    ASSERT_EQ(sweep({plan.string(), "--jobs", "4", "--out", out.string()}).status, 0);
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(one / "runs")) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path other = out / entry.path().lexically_relative(one);
+        if (entry.path().filename() == "summary.json") {
+            auto a = summaryWithoutMeasured(entry.path()), b = summaryWithoutMeasured(other);
+            a["options"].erase("report");
+            b["options"].erase("report");
+            EXPECT_EQ(a, b) << other;
+        } else {
+            EXPECT_EQ(fileText(entry.path()), fileText(other)) << other;
+        }
+        ++compared;
+    }
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out / "runs")) files += entry.is_regular_file();
+    EXPECT_EQ(compared, files);
+    EXPECT_GE(compared, 4 * 8);  // every report file of four runs
+    EXPECT_EQ(fileText(one / "runs.csv"), fileText(out / "runs.csv"));
+    EXPECT_EQ(fileText(one / "timelines.csv"), fileText(out / "timelines.csv"));
+}
+
+TEST_F(SweepCommandTest, AFailedRunIsRecordedAndTheOthersGoOn) {
+    // A program that fails the runs of seed 2 and runs the others.
+    const auto flaky = dir.write("flaky.sh", std::string("#!/bin/sh\ncase \"$*\" in *\"--seed 2 \"*) "
+                                                         "echo 'folkvale simulate: the disk is full' >&2; exit 1;; esac\n"
+                                                         "exec '") + FOLKVALE_PROGRAM + "' \"$@\"\n");
+    fs::permissions(flaky, fs::perms::owner_all);
+    auto failing = sweep({plan.string(), "--jobs", "2", "--out", out.string()}, flaky);
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_NE(failing.err.find("2 of 4 runs failed"), std::string::npos) << failing.err;
+    const std::string runs = fileText(out / "runs.csv");
+    EXPECT_NE(runs.find("p000-seed2,0,0.0,2,0,failed,folkvale simulate: the disk is full,"), std::string::npos)
+        << runs;
+    EXPECT_NE(runs.find("p000-seed1,0,0.0,1,0,complete,"), std::string::npos) << runs;
+
+    auto mended = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(mended.status, 0) << mended.err;
+    EXPECT_NE(mended.out.find("2 of 4 runs already complete"), std::string::npos) << mended.out;
+    EXPECT_EQ(fileText(out / "runs.csv").find("failed"), std::string::npos);
+}
+
+TEST_F(SweepCommandTest, ArrayTasksRunOneRunAndCollectListsWhatIsMissing) {
+    auto task = sweep({plan.string(), "--task", "2", "--out", out.string()});
+    ASSERT_EQ(task.status, 0) << task.err;
+    EXPECT_TRUE(fs::is_regular_file(out / "runs" / "p001-seed1" / "summary.json"));
+    EXPECT_FALSE(fs::exists(out / "runs" / "p000-seed1"));
+
+    auto collected = sweep({plan.string(), "--collect", "--out", out.string()});
+    EXPECT_EQ(collected.status, 1);
+    EXPECT_NE(collected.out.find("task 0 (p000-seed1): missing\n"), std::string::npos) << collected.out;
+    EXPECT_EQ(collected.out.find("task 2 "), std::string::npos) << collected.out;
+    EXPECT_NE(collected.out.find("collected 1 of 4 runs"), std::string::npos) << collected.out;
+    EXPECT_NE(fileText(out / "runs.csv").find("p000-seed1,0,0.0,1,0,missing,,"), std::string::npos);
+
+    auto script = sweep({plan.string(), "--slurm", "--dry-run", "--partition", "short", "--time", "10:00",
+                         "--out", out.string()});
+    ASSERT_EQ(script.status, 0) << script.err;
+    EXPECT_NE(script.out.find("#SBATCH --array=0-3\n"), std::string::npos) << script.out;
+    EXPECT_NE(script.out.find("#SBATCH --partition=short\n#SBATCH --time=10:00\n"), std::string::npos);
+    EXPECT_NE(script.out.find(" sweep '" + fs::absolute(plan).string() +
+                              "' --task \"$SLURM_ARRAY_TASK_ID\" --out '" + out.string() + "'\n"),
+              std::string::npos)
+        << script.out;
+    EXPECT_FALSE(fs::exists(out / "sweep.sbatch"));  // a dry run writes nothing
+}
+
+TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
+    const auto badPoint = writePlan("bad.toml", "[grid]\n\"Folkvale/Log.indicesPerod\" = [1.0]\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
+        {{badPoint.string()},
+         "point 0 (Folkvale/Log.indicesPerod = 1.0): --set: Folkvale/Log.indicesPerod: Log has no "
+         "setting \"indicesPerod\"; closest: \"indicesPeriod\""},
+        {{(dir.path() / "gone.toml").string()}, "does not exist"},
+        {{plan.string(), "--task", "4"}, "--task: 4 is not a task of the plan (0 to 3)"},
+        {{plan.string(), "--slurm", "--dry-run", "--partition", "a;rm -rf /"}, "is not a partition name"},
+        {{plan.string(), "--slurm", "--dry-run", "--time", "1\n#SBATCH"}, "is not a time limit"},
+        {{plan.string(), "--out", scene.string()}, "is a file, not a folder"},
+        {{plan.string(), "--set", "Folkvale/Lg.indicesPeriod=1"}, "closest: \"Log\""},
+    };
+    for (const auto& [args, expected] : table) {
+        auto outcome = sweep(args);
+        EXPECT_EQ(outcome.status, 2) << args[0];
+        EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace

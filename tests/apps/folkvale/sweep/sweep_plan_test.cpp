@@ -1,0 +1,99 @@
+#include "apps/folkvale/sweep/sweep_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/data_file.hpp"
+#include "support/world_test.hpp"
+
+namespace {
+
+using folkvale::SweepPlan;
+
+std::optional<SweepPlan> planOf(const std::string& toml, std::string& error) {
+    auto j = platform::DataFile::parse(toml, true, "plan.toml", error);
+    if (!j) return std::nullopt;
+    return SweepPlan::fromJson(*j, "plan.toml", error);
+}
+
+TEST(SweepPlanTest, AGridCombinesEveryValueAndEveryPointRunsEverySeed) {
+    std::string error;
+    auto plan = planOf(R"(
+        minutes = 2
+        seeds = { from = 3, to = 4 }
+        [set]
+        "Folkvale/Log.indicesPeriod" = 30
+        [grid]
+        citizens = [30, 60]
+        "templates/CitizenMan/Metabolism.metabolicRate_Day" = [5.0, 8.0, 11.0]
+    )", error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->scene, "Town");
+    ASSERT_EQ(plan->points.size(), 6u);
+    EXPECT_EQ(plan->points[1], (std::vector<nlohmann::json>{30, 8.0}));
+    EXPECT_EQ(plan->points[3], (std::vector<nlohmann::json>{60, 5.0}));
+    const auto runs = plan->runs();
+    ASSERT_EQ(runs.size(), 12u);
+    EXPECT_EQ(runs[3].id, "p001-seed4");
+    EXPECT_EQ(runs[3].index, 3u);
+    EXPECT_EQ(runs[3].engineSeed, 4u);
+    EXPECT_EQ(plan->citizensFor(runs[3]), 30);
+    EXPECT_EQ(plan->settingsFor(runs[3]),
+              (std::vector<std::string>{"Folkvale/Log.indicesPeriod=30",
+                                        "templates/CitizenMan/Metabolism.metabolicRate_Day=8.0"}));
+}
+
+TEST(SweepPlanTest, PointsAndReplicatesWithSeedsOfTheirOwn) {
+    std::string error;
+    auto plan = planOf(R"(
+        scene = "Yard"
+        minutes = 0.5
+        seeds = [7]
+        replicates = 2
+        points = [ { "Folkvale/Log.indicesPeriod" = 10 }, { "Folkvale/Log.indicesPeriod" = 20 } ]
+    )", error);
+    ASSERT_TRUE(plan) << error;
+    const auto runs = plan->runs();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[1].id, "p000-seed7-r1");
+    EXPECT_EQ(runs[1].engineSeed, 7u + SweepPlan::kReplicateStride);
+    EXPECT_EQ(runs[2].values[0], 20);
+    EXPECT_FALSE(plan->citizensFor(runs[0]));
+}
+
+TEST(SweepPlanTest, UnsoundPlansSayWhatIsWrong) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"seeds = [1]", "\"minutes\" is missing"},
+        {"minutes = 1", "\"seeds\" is missing"},
+        {"minutes = 0\nseeds = [1]", "must be above 0"},
+        {"minutes = 1\nseeds = [-1]", "\"seeds\": -1 is not a whole number of 0 or more"},
+        {"minutes = 1\nseeds = { from = 5, to = 2 }", "is empty or too long"},
+        {"minutes = 1\nseeds = []", "names no seed"},
+        {"minutes = 1\nseeds = [1]\nreplicates = 0", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nminute = 2", "\"minute\" is not an entry of a plan"},
+        {"minutes = 1\nseeds = [1]\n[grid]\ncitizens = []", "must be a list of one value or more"},
+        {"minutes = 1\nseeds = [1]\n[grid]\ncitizens = [-5]", "\"citizens\": -5 is not a whole number"},
+        {"minutes = 1\nseeds = [1]\n[grid]\nquantity = [1]", "is not OBJECT/COMPONENT.FIELD"},
+        {"minutes = 1\nseeds = [1]\npoints = [{citizens = 1}, {}]", "gives no value for \"citizens\""},
+        {"minutes = 1\nseeds = [1]\npoints = [{citizens = 1}]\n[grid]\ncitizens = [2]", "not both"},
+        {"minutes = 1\nseeds = [1]\n[set]\ncitizens = 2\n[grid]\ncitizens = [2]", "both set and varied"},
+        {"minutes = 1\nseeds = [1\n", "plan.toml:2: not valid TOML"},
+    };
+    for (const auto& [toml, expected] : table) {
+        std::string error;
+        EXPECT_FALSE(planOf(toml, error)) << toml;
+        EXPECT_NE(error.find(expected), std::string::npos) << toml << "\n  got: " << error;
+    }
+}
+
+TEST(SweepPlanTest, JsonPlansReadTheSame) {
+    testing_support::TempDir dir;
+    const auto file = dir.write("plan.json", R"({"minutes": 1, "seeds": [1, 2], "grid": {"citizens": [5]}})");
+    std::string error;
+    auto plan = SweepPlan::read(file, error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->runs().size(), 2u);
+    EXPECT_FALSE(SweepPlan::read(dir.path() / "gone.toml", error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos);
+}
+
+}  // namespace
