@@ -116,7 +116,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         ->capture_default_str();
     exportCmd
         ->add_option("--out", exportOut,
-                     "File to write (default: the assets' Folkvale/population.xml)")
+                     "File to write (default out/<scene>-population.xml); its folder must exist")
         ->type_name("FILE");
 
     std::string validateFile;
