@@ -188,8 +188,7 @@ bool ChartPlotter::write(const std::filesystem::path& file,
               {{"Shannon H", Shannon, [](const PopulationSample& s) { return s.shannon; }},
                {"evenness", Evenness, [](const PopulationSample& s) { return s.evenness; }}});
     statePanel(samples);
-    plot.close();
-    return true;
+    return plot.close(error);
 }
 
 }  // namespace folkvale

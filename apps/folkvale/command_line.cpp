@@ -1,13 +1,17 @@
 #include "apps/folkvale/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/view_options.hpp"
 
 namespace folkvale {
@@ -23,6 +27,20 @@ CLI::Validator wholeNumber(long long lowest, const std::string& what) {
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lowest)
                 return "\"" + text + "\" is not " + what;
+            return {};
+        },
+        "", "");
+}
+
+// A seed: any unsigned 64-bit number.
+CLI::Validator seedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+                return "\"" + text + "\" is not a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<std::uint64_t>::max());
             return {};
         },
         "", "");
@@ -58,10 +76,10 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->type_name("M")
         ->capture_default_str()
         ->check(positiveNumber("a number of minutes above 0"));
-    command.add_option("--seed", sim.seed, "Seed of the random generator")
+    command.add_option("--seed", sim.seed, "Seed of the random generator (0 to 2^64-1)")
         ->type_name("S")
         ->capture_default_str()
-        ->check(wholeNumber(0, "a whole number of 0 or more"));
+        ->check(seedNumber());
     command.add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
         ->type_name("DIR");
     command.add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")
@@ -69,6 +87,9 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->capture_default_str()
         ->check(positiveNumber("a number of seconds above 0"));
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+    command.add_flag("--spawn-at-once", sim.spawnAtOnce,
+                     "Create the whole starting population at the first frame (default: one "
+                     "citizen every 0.05 s of game time)");
 }
 
 }  // namespace
@@ -153,9 +174,18 @@ int CommandLine::run(const std::vector<std::string>& args) {
             err_ << "folkvale simulate: " << error << "\n";
             return kBadInput;
         }
+        for (const auto& warning : simulation.warnings())
+            err_ << "folkvale simulate: warning: " << warning << "\n";
         if (!simulation.run(error)) {
             err_ << "folkvale simulate: " << error << "\n";
             return kFailed;
+        }
+        if (const int signal = simulation.interruptedBy()) {
+            err_ << "folkvale simulate: interrupted by " << StopRequest::name(signal) << " at "
+                 << fmt::format("{:.1f}", simulation.summary().gameSeconds) << " s of game time; "
+                 << "the report in " << simulation.summary().reportFolder
+                 << " covers the time run\n";
+            return kInterrupted + signal;
         }
         return kOk;
     }
@@ -170,6 +200,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
             err_ << "folkvale view: " << error << "\n";
             return kBadInput;
         }
+        for (const auto& warning : simulation.warnings())
+            err_ << "folkvale view: warning: " << warning << "\n";
         const int status = viewRunner_(simulation, view, error);
         if (status != kOk) err_ << "folkvale view: " << error << "\n";
         return status;

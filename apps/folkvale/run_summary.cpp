@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/text_file.hpp"
 
 namespace folkvale {
@@ -40,7 +41,8 @@ nlohmann::json RunSummary::toJson() const {
                  {"seed", options.seed},
                  {"report", reportFolder},
                  {"sample_every", options.sampleEvery},
-                 {"quiet", options.quiet}};
+                 {"quiet", options.quiet},
+                 {"spawn_at_once", options.spawnAtOnce}};
     const PopulationSample last = samples.empty() ? PopulationSample{} : samples.back();
     json actions = json::object();
     const auto totals = actionTotals(samples);
@@ -71,6 +73,9 @@ nlohmann::json RunSummary::toJson() const {
                 {"population", {{"file", populationFile}, {"quantity", populationQuantity}}},
                 {"frames", frames},
                 {"game_seconds", gameSeconds},
+                {"interrupted", interruptedBy != 0},
+                {"interrupted_by",
+                 interruptedBy != 0 ? json(StopRequest::name(interruptedBy)) : json(nullptr)},
                 {"totals", totalsJson},
                 {"measured",
                  {{"wall_seconds", wallSeconds},

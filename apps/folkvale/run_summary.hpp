@@ -24,6 +24,7 @@ struct RunSummary {
     int citizensCreated = 0;
     std::int64_t frames = 0;
     double gameSeconds = 0.0;
+    int interruptedBy = 0;  // the signal that stopped the run early, or 0
     std::vector<PopulationSample> samples;
     std::string reportFolder;
 

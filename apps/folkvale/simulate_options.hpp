@@ -16,6 +16,8 @@ struct SimulateOptions {
     std::optional<std::string> report;  // default out/<scene>-seed<S>
     double sampleEvery = 5.0;           // seconds of game time
     bool quiet = false;
+    // The whole starting population at the first frame rather than one citizen every 0.05 s.
+    bool spawnAtOnce = false;
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;

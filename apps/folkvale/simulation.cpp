@@ -4,16 +4,20 @@
 #include <cmath>
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/debug_log_file.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
+#include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
 #include "apps/folkvale/town_map_plotter.hpp"
 #include "crowd/class_wide.hpp"
+#include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/population_db.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/random.hpp"
@@ -28,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kManagerType = "PopulationManager";
+constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
 // Enough of the log kept in memory for the engine's own use; the file gets every line.
 constexpr std::size_t kCaptureLines = 2000;
 
@@ -51,7 +56,22 @@ int managerQuantity(const std::vector<platform::ObjectDescription>& objects) {
     return -1;
 }
 
+// "83 min 20 s", "10 min", "4.5 s".
+std::string gameDuration(double seconds) {
+    if (seconds < 60.0) return fmt::format("{:g} s", seconds);
+    const auto whole = static_cast<long long>(std::lround(seconds));
+    if (whole % 60 == 0) return fmt::format("{} min", whole / 60);
+    return fmt::format("{} min {} s", whole / 60, whole % 60);
+}
+
 }  // namespace
+
+const std::vector<std::string>& Simulation::reportFiles() {
+    static const std::vector<std::string> files = {"debug.log", "timeline.csv", "charts.png",
+                                                   "charts.svg", "map.png",     "map.svg",
+                                                   "summary.json"};
+    return files;
+}
 
 Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal)
     : options_(std::move(options)), out_(out), terminal_(terminal) {
@@ -101,6 +121,16 @@ bool Simulation::prepare(std::string& error) {
     }
     if (summary_.populationQuantity < 0) summary_.populationQuantity = 0;
 
+    warnings_.clear();
+    const double spawning = summary_.populationQuantity * double{crowd::CitizenFactory::kCreationInterval};
+    if (!options_.spawnAtOnce && spawning > options_.minutes * 60.0 + kSlack) {
+        warnings_.push_back(fmt::format(
+            "the starting population of {} citizens appears one every {:g} s, which takes {} of "
+            "game time, longer than the run ({}); --spawn-at-once creates it at the first frame",
+            summary_.populationQuantity, crowd::CitizenFactory::kCreationInterval,
+            gameDuration(spawning), gameDuration(options_.minutes * 60.0)));
+    }
+
     std::error_code ec;
     const fs::path report = options_.report ? *options_.report : options_.reportFolder();
     if (fs::exists(report, ec) && !fs::is_directory(report, ec)) {
@@ -123,20 +153,21 @@ struct Simulation::Live {
     ProgressReporter::Figures figures;
     int nextSample = 1;
     std::int64_t frames = 0;
+    bool wholePopulationOut = false;
 };
 
-namespace {
-constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
-}  // namespace
 
 Simulation::~Simulation() = default;
 
 bool Simulation::run(std::string& error) {
+    const StopRequest stop;
     if (!start(error)) return false;
-    while (running()) {
+    // A report that cannot be written (a full disk) is not worth the rest of the run.
+    while (running() && StopRequest::signal() == 0 && !live_->log.failure()) {
         live_->world->step();
         afterFrame();
     }
+    summary_.interruptedBy = StopRequest::signal();
     return finish(error);
 }
 
@@ -156,6 +187,15 @@ bool Simulation::start(std::string& error) {
         error = "cannot create the report folder \"" + report.string() + "\": " + ec.message();
         return false;
     }
+    for (const auto& name : reportFiles()) {
+        fs::remove(report / name, ec);
+        if (ec) {
+            error = "cannot remove the earlier run's \"" + (report / name).string() +
+                    "\": " + ec.message();
+            return false;
+        }
+    }
+    summary_.interruptedBy = 0;
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
     if (populationXml_ &&
@@ -208,9 +248,18 @@ int Simulation::framesLeft(int most) const {
     return frames;
 }
 
+void Simulation::spawnWholePopulation() {
+    // The factory is there from the end of the first frame.
+    auto factories = live_->world->findObjectsOfType<crowd::CitizenFactory>();
+    if (factories.empty()) return;
+    factories.front()->GenerateAdultPopulationAtOnce();
+    live_->wholePopulationOut = true;
+}
+
 void Simulation::afterFrame() {
     Live& live = *live_;
     ++live.frames;
+    if (options_.spawnAtOnce && !live.wholePopulationOut) spawnWholePopulation();
     live.probe->observeFrame();
     const double now = live.world->time().time;
     if (now >= live.nextSample * options_.sampleEvery - kSlack) {
@@ -242,6 +291,12 @@ bool Simulation::finish(std::string& error) {
         live.figures.simSecondsPerWallSecond = summary_.simSecondsPerWallSecond();
         live.progress->finish(live.figures);
     }
+    live.log.flush();
+    if (auto failure = live.log.failure()) {
+        error = *failure;
+        live_.reset();
+        return false;
+    }
     const bool written = writeReport(world, *live.probe, error);
     live.probe.reset();
     live.world.reset();
@@ -251,6 +306,11 @@ bool Simulation::finish(std::string& error) {
     }
     summary_.peakMemoryBytes = ProcessMeter::peakMemoryBytes();
     live.log.flush();
+    if (auto failure = live.log.failure()) {
+        error = *failure;
+        live_.reset();
+        return false;
+    }
     const fs::path report = summary_.reportFolder;
     const bool summaryWritten = summary_.write(report / "summary.json", error);
     live_.reset();

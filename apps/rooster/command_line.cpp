@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 
@@ -26,6 +27,20 @@ CLI::Validator wholeNumber(long long lowest, long long highest, const std::strin
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
                 v < lowest || v > highest)
                 return "\"" + text + "\" is not " + what;
+            return {};
+        },
+        "", "");
+}
+
+// A seed: any unsigned 64-bit number.
+CLI::Validator seedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+                return "\"" + text + "\" is not a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<std::uint64_t>::max());
             return {};
         },
         "", "");
@@ -90,11 +105,10 @@ int CommandLine::run(const std::vector<std::string>& args) {
     app.add_option("--scene", options.scene, "Scene to start at (one of assets/scenes/build.json)")
         ->type_name("NAME")
         ->capture_default_str();
-    app.add_option("--seed", options.seed, "Seed of the engine's random generator")
+    app.add_option("--seed", options.seed, "Seed of the engine's random generator (0 to 2^64-1)")
         ->type_name("N")
         ->capture_default_str()
-        ->check(
-            wholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
+        ->check(seedNumber());
 
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
