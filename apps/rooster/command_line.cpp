@@ -168,7 +168,8 @@ bool CommandLine::check(const PlayOptions& options) {
 }
 
 int CommandLine::play(const PlayOptions& options) {
-    GameSession session(dataFolder(options), options.seed);
+    GameSession session(dataFolder(options), options.seed,
+                        [this](const std::string& notice) { err_ << "rooster: " << notice << "\n"; });
     std::string error;
     if (!session.start(options.scene, error)) {
         err_ << "rooster: --scene: " << error << "\n";

@@ -16,10 +16,12 @@
 
 namespace rooster {
 
-GameSession::GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed) {
+GameSession::GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed,
+                         Notice notice) {
     game::resetClassWideState();
     game::registerComponentTypes();
     platform::Application::setPersistentDataPath(dataFolder);
+    platform::Prefs::setNoticeHandler(std::move(notice));
     platform::Prefs::open(DataFolder::storeFile(dataFolder));
     platform::Random::initState(seed);
     world_ = std::make_unique<platform::World>();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ namespace rooster {
 // World at its fixed 60 frames a second that opens at a scene of the game.
 class GameSession {
   public:
-    GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed);
+    // notice hears what the player must know about the saved progress (it cannot be saved,
+    // or its file was found empty), once each.
+    using Notice = std::function<void(const std::string&)>;
+    GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed, Notice notice = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
