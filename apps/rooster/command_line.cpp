@@ -11,6 +11,7 @@
 
 #if ROOSTER_WINDOW
 #include "apps/rooster/game_window.hpp"
+#include "platform/window/audio_device.hpp"
 #endif
 
 namespace rooster {
@@ -192,6 +193,9 @@ int CommandLine::play(const PlayOptions& options) {
                 "variable); --headless runs without one\n";
         return kFailed;
     }
+    // Without sound the game goes on silent; one line says why.
+    if (const auto* audio = game.frontEnd().audio(); audio && !audio->isOpen())
+        err_ << "rooster: " << audio->problem() << "\n";
     game.run();
     int status = kOk;
     if (!options.screenshot.empty() && !game.capture().savePng(options.screenshot)) {

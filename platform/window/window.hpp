@@ -16,6 +16,11 @@ class Window {
     // A window that could not be made (no display, no OpenGL 3.3) is logged; isOpen() is
     // then false.
     Window(const std::string& title, int width, int height, bool visible);
+
+    // Whether SDL reaches a display a person can see. Without one SDL falls back to a driver
+    // that draws nowhere ("offscreen", "dummy"); that counts only when SDL_VIDEODRIVER asks
+    // for it by name (tests do). False with why otherwise.
+    static bool displayAvailable(std::string& why);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
