@@ -23,14 +23,12 @@ std::string offScreenProblem() {
 
 }  // namespace
 
-bool Window::displayAvailable(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no display: ") + SDL_GetError();
-        return false;
-    }
+bool Window::drawsOffScreenOnly(std::string& why) {
+    // SDL that cannot start its video at all is left to the Window, which says why.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     why = offScreenProblem();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return why.empty();
+    return !why.empty();
 }
 
 Window::Window(const std::string& title, int width, int height, bool visible) {

@@ -17,10 +17,11 @@ class Window {
     // then false.
     Window(const std::string& title, int width, int height, bool visible);
 
-    // Whether SDL reaches a display a person can see. Without one SDL falls back to a driver
-    // that draws nowhere ("offscreen", "dummy"); that counts only when SDL_VIDEODRIVER asks
-    // for it by name (tests do). False with why otherwise.
-    static bool displayAvailable(std::string& why);
+    // Whether SDL, for want of a display, would only draw where nobody sees it: it falls back
+    // to a driver that shows nothing ("offscreen", "dummy"), not asked for by name in
+    // SDL_VIDEODRIVER (tests ask for it). True with why ("no display: ..."); such a Window
+    // does not open.
+    static bool drawsOffScreenOnly(std::string& why);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

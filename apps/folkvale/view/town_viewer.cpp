@@ -248,7 +248,7 @@ void TownViewer::drawCitizen(const Vector2& screenSize) {
 
 int TownViewer::run(Simulation& run, const ViewOptions& options, std::string& error) {
     // Before the run starts, so nothing is written for a window nobody could see.
-    if (!platform::Window::displayAvailable(error)) return CommandLine::kFailed;
+    if (platform::Window::drawsOffScreenOnly(error)) return CommandLine::kFailed;
     if (!run.start(error)) return CommandLine::kFailed;
     bool shown = false;
     bool saved = true;
