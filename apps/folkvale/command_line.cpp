@@ -1,7 +1,8 @@
 #include "apps/folkvale/command_line.hpp"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/view_options.hpp"
+#include "apps/seed_option.hpp"
 
 namespace folkvale {
 
@@ -27,20 +29,6 @@ CLI::Validator wholeNumber(long long lowest, const std::string& what) {
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lowest)
                 return "\"" + text + "\" is not " + what;
-            return {};
-        },
-        "", "");
-}
-
-// A seed: any unsigned 64-bit number.
-CLI::Validator seedNumber() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            std::uint64_t v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-                return "\"" + text + "\" is not a whole number from 0 to " +
-                       std::to_string(std::numeric_limits<std::uint64_t>::max());
             return {};
         },
         "", "");
@@ -79,7 +67,7 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
     command.add_option("--seed", sim.seed, "Seed of the random generator (0 to 2^64-1)")
         ->type_name("S")
         ->capture_default_str()
-        ->check(seedNumber());
+        ->check(apps::seedNumber());
     command.add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
         ->type_name("DIR");
     command.add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")

@@ -90,7 +90,8 @@ bool PlotFile::close(std::string& error) {
     const std::filesystem::path drawn = platform::AtomicFile::temporaryFor(file_);
     std::error_code ec;
     if (!isWhole(drawn, deviceFor(file_))) {
-        error = "cannot write \"" + file_.string() + "\": the picture was cut short (is the disk full?)";
+        error = "cannot write \"" + file_.string() +
+                "\": the picture was cut short (is the disk full?)";
         std::filesystem::remove(drawn, ec);
         return false;
     }

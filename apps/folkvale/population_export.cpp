@@ -114,9 +114,8 @@ PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& e
         return Status::Failed;
     }
     const auto& entry = document_.list.front();
-    out << "folkvale export: wrote " << file.string() << " (" << entry.quantidade
-        << " citizens, " << entry.anchors.size() << " anchors, " << entry.worker.size()
-        << " worker definitions)\n";
+    out << "folkvale export: wrote " << file.string() << " (" << entry.quantidade << " citizens, "
+        << entry.anchors.size() << " anchors, " << entry.worker.size() << " worker definitions)\n";
     return Status::Written;
 }
 

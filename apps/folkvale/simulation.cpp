@@ -1,10 +1,10 @@
 #include "apps/folkvale/simulation.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 #include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/chart_plotter.hpp"
@@ -67,8 +67,8 @@ std::string gameDuration(double seconds) {
 }  // namespace
 
 const std::vector<std::string>& Simulation::reportFiles() {
-    static const std::vector<std::string> files = {"debug.log", "timeline.csv", "charts.png",
-                                                   "charts.svg", "map.png",     "map.svg",
+    static const std::vector<std::string> files = {"debug.log",   "timeline.csv", "charts.png",
+                                                   "charts.svg",  "map.png",      "map.svg",
                                                    "summary.json"};
     return files;
 }
@@ -122,7 +122,8 @@ bool Simulation::prepare(std::string& error) {
     if (summary_.populationQuantity < 0) summary_.populationQuantity = 0;
 
     warnings_.clear();
-    const double spawning = summary_.populationQuantity * double{crowd::CitizenFactory::kCreationInterval};
+    const double spawning =
+        summary_.populationQuantity * double{crowd::CitizenFactory::kCreationInterval};
     if (!options_.spawnAtOnce && spawning > options_.minutes * 60.0 + kSlack) {
         warnings_.push_back(fmt::format(
             "the starting population of {} citizens appears one every {:g} s, which takes {} of "
@@ -155,7 +156,6 @@ struct Simulation::Live {
     std::int64_t frames = 0;
     bool wholePopulationOut = false;
 };
-
 
 Simulation::~Simulation() = default;
 

@@ -8,6 +8,7 @@
 
 #include "apps/rooster/data_folder.hpp"
 #include "apps/rooster/game_session.hpp"
+#include "apps/seed_option.hpp"
 
 #if ROOSTER_WINDOW
 #include "apps/rooster/game_window.hpp"
@@ -28,20 +29,6 @@ CLI::Validator wholeNumber(long long lowest, long long highest, const std::strin
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
                 v < lowest || v > highest)
                 return "\"" + text + "\" is not " + what;
-            return {};
-        },
-        "", "");
-}
-
-// A seed: any unsigned 64-bit number.
-CLI::Validator seedNumber() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            std::uint64_t v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-                return "\"" + text + "\" is not a whole number from 0 to " +
-                       std::to_string(std::numeric_limits<std::uint64_t>::max());
             return {};
         },
         "", "");
@@ -109,7 +96,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
     app.add_option("--seed", options.seed, "Seed of the engine's random generator (0 to 2^64-1)")
         ->type_name("N")
         ->capture_default_str()
-        ->check(seedNumber());
+        ->check(apps::seedNumber());
 
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
@@ -169,8 +156,9 @@ bool CommandLine::check(const PlayOptions& options) {
 }
 
 int CommandLine::play(const PlayOptions& options) {
-    GameSession session(dataFolder(options), options.seed,
-                        [this](const std::string& notice) { err_ << "rooster: " << notice << "\n"; });
+    GameSession session(dataFolder(options), options.seed, [this](const std::string& notice) {
+        err_ << "rooster: " << notice << "\n";
+    });
     std::string error;
     if (!session.start(options.scene, error)) {
         err_ << "rooster: --scene: " << error << "\n";

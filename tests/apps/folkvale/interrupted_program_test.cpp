@@ -65,10 +65,10 @@ TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) 
         const auto scene = dir.write("Yard.json", folkvale_test::yardScene(6));
         const auto population = dir.write("yard.xml", folkvale_test::yardPopulation(6));
         const fs::path report = dir.path() / "report";
-        const Exit e = runWithPendingSignal({"simulate", "--scene", scene.string(), "--population",
-                                             population.string(), "--minutes", "60", "--report",
-                                             report.string(), "--quiet"},
-                                            c.signal, dir.path());
+        const Exit e = runWithPendingSignal(
+            {"simulate", "--scene", scene.string(), "--population", population.string(),
+             "--minutes", "60", "--report", report.string(), "--quiet"},
+            c.signal, dir.path());
         EXPECT_EQ(e.status, c.status) << e.err;
         EXPECT_EQ(e.err.rfind("folkvale simulate: interrupted by " + c.name + " at ", 0), 0u)
             << e.err;

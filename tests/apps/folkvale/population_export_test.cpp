@@ -64,7 +64,8 @@ TEST_F(PopulationExportTest, WithoutOutItWritesIntoOutAndLeavesTheAssetsAlone) {
     PopulationExport exporter("Town", std::nullopt);
     std::ostringstream out;
     ASSERT_EQ(exporter.run(out, error), PopulationExport::Status::Written) << error;
-    const auto written = folkvale::TextFile::read(dir.path() / "out" / "Town-population.xml", error);
+    const auto written =
+        folkvale::TextFile::read(dir.path() / "out" / "Town-population.xml", error);
     ASSERT_TRUE(written) << error;
     EXPECT_EQ(*written, *shippedText);
     EXPECT_EQ(std::filesystem::last_write_time(shipped), before);

@@ -183,7 +183,7 @@ TEST_F(SimulationFaultsTest, EachReportFileThatCannotBeWrittenIsAFailureNamingIt
 
 TEST_F(SimulationFaultsTest, ALargeStartingPopulationIsWarnedOfOrCreatedAtOnce) {
     auto options = yardOptions(100);  // 5 s of spawning
-    options.minutes = 0.05;          // a run of 3 s
+    options.minutes = 0.05;           // a run of 3 s
     std::ostringstream out;
     Simulation slow(options, out, false);
     std::string error;
