@@ -12,9 +12,9 @@
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/simulation.hpp"
-#include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "apps/seed_option.hpp"
+#include "platform/core/stop_request.hpp"
 
 namespace folkvale {
 
@@ -169,8 +169,9 @@ int CommandLine::run(const std::vector<std::string>& args) {
             return kFailed;
         }
         if (const int signal = simulation.interruptedBy()) {
-            err_ << "folkvale simulate: interrupted by " << StopRequest::name(signal) << " at "
-                 << fmt::format("{:.1f}", simulation.summary().gameSeconds) << " s of game time; "
+            err_ << "folkvale simulate: interrupted by " << platform::StopRequest::name(signal)
+                 << " at " << fmt::format("{:.1f}", simulation.summary().gameSeconds)
+                 << " s of game time; "
                  << "the report in " << simulation.summary().reportFolder
                  << " covers the time run\n";
             return kInterrupted + signal;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/text_file.hpp"
+#include "platform/core/stop_request.hpp"
 
 namespace folkvale {
 
@@ -74,8 +74,9 @@ nlohmann::json RunSummary::toJson() const {
                 {"frames", frames},
                 {"game_seconds", gameSeconds},
                 {"interrupted", interruptedBy != 0},
-                {"interrupted_by",
-                 interruptedBy != 0 ? json(StopRequest::name(interruptedBy)) : json(nullptr)},
+                {"interrupted_by", interruptedBy != 0
+                                       ? json(platform::StopRequest::name(interruptedBy))
+                                       : json(nullptr)},
                 {"totals", totalsJson},
                 {"measured",
                  {{"wall_seconds", wallSeconds},

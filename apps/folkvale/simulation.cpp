@@ -12,7 +12,6 @@
 #include "apps/folkvale/debug_log_file.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
-#include "apps/folkvale/stop_request.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
 #include "apps/folkvale/town_map_plotter.hpp"
@@ -22,6 +21,7 @@
 #include "platform/core/debug.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
 
@@ -160,14 +160,14 @@ struct Simulation::Live {
 Simulation::~Simulation() = default;
 
 bool Simulation::run(std::string& error) {
-    const StopRequest stop;
+    const platform::StopRequest stop;
     if (!start(error)) return false;
     // A report that cannot be written (a full disk) is not worth the rest of the run.
-    while (running() && StopRequest::signal() == 0 && !live_->log.failure()) {
+    while (running() && platform::StopRequest::signal() == 0 && !live_->log.failure()) {
         live_->world->step();
         afterFrame();
     }
-    summary_.interruptedBy = StopRequest::signal();
+    summary_.interruptedBy = platform::StopRequest::signal();
     return finish(error);
 }
 

@@ -9,6 +9,7 @@
 #include "apps/rooster/data_folder.hpp"
 #include "apps/rooster/game_session.hpp"
 #include "apps/seed_option.hpp"
+#include "platform/core/stop_request.hpp"
 
 #if ROOSTER_WINDOW
 #include "apps/rooster/game_window.hpp"
@@ -156,6 +157,17 @@ bool CommandLine::check(const PlayOptions& options) {
 }
 
 int CommandLine::play(const PlayOptions& options) {
+    // Ctrl-C or SIGTERM ends the run at the end of a frame, so the store is closed whole.
+    const platform::StopRequest stop;
+    const int status = playUntilStopped(options);
+    if (const int signal = platform::StopRequest::signal()) {
+        err_ << "rooster: interrupted by " << platform::StopRequest::name(signal) << "\n";
+        return kInterrupted + signal;
+    }
+    return status;
+}
+
+int CommandLine::playUntilStopped(const PlayOptions& options) {
     GameSession session(dataFolder(options), options.seed, [this](const std::string& notice) {
         err_ << "rooster: " << notice << "\n";
     });

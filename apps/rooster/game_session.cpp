@@ -11,6 +11,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/prefs/prefs.hpp"
 
@@ -58,7 +59,9 @@ bool GameSession::start(const std::string& scene, std::string& error) {
     return true;
 }
 
-bool GameSession::quitRequested() const { return platform::Application::quitRequested(); }
+bool GameSession::quitRequested() const {
+    return platform::Application::quitRequested() || platform::StopRequest::signal() != 0;
+}
 
 int GameSession::runFrames(int frames) {
     int run = 0;

@@ -33,7 +33,8 @@ class GameSession {
     bool start(const std::string& scene, std::string& error);
 
     platform::World& world() { return *world_; }
-    // The game asked to quit (the splash's quit button).
+    // The game asked to quit (the splash's quit button), or SIGINT or SIGTERM came while a
+    // platform::StopRequest listens.
     bool quitRequested() const;
     // Steps until frames have run or the game asks to quit; the frames run.
     int runFrames(int frames);

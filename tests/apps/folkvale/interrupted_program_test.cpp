@@ -1,57 +1,16 @@
 // The folkvale program itself, interrupted: its exit status and what it says.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "folkvale_test_support.hpp"
+#include "support/pending_signal.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Exit {
-    int status = -1;
-    std::string err;
-};
-
-// Runs the program with the signal already pending: it is blocked when the program starts
-// and counts as soon as the program takes it over, so no clock decides when it lands.
-Exit runWithPendingSignal(const std::vector<std::string>& args, int signal, const fs::path& dir) {
-    sigset_t set, before;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    sigprocmask(SIG_BLOCK, &set, &before);
-    const fs::path errFile = dir / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        std::string program = FOLKVALE_PROGRAM;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (auto& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::freopen(errFile.c_str(), "w", stderr);
-        std::freopen("/dev/null", "w", stdout);
-        ::kill(::getpid(), signal);  // pending while blocked
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Exit e;
-    e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    e.err = text.str();
-    return e;
-}
 
 TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) {
     struct Case {
@@ -65,7 +24,8 @@ TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) 
         const auto scene = dir.write("Yard.json", folkvale_test::yardScene(6));
         const auto population = dir.write("yard.xml", folkvale_test::yardPopulation(6));
         const fs::path report = dir.path() / "report";
-        const Exit e = runWithPendingSignal(
+        const testing_support::Exit e = testing_support::runWithPendingSignal(
+            FOLKVALE_PROGRAM,
             {"simulate", "--scene", scene.string(), "--population", population.string(),
              "--minutes", "60", "--report", report.string(), "--quiet"},
             c.signal, dir.path());

@@ -1,8 +1,8 @@
-#include "apps/folkvale/stop_request.hpp"
+#include "platform/core/stop_request.hpp"
 
 #include <csignal>
 
-namespace folkvale {
+namespace platform {
 
 namespace {
 
@@ -50,4 +50,4 @@ const char* StopRequest::name(int signal) {
     }
 }
 
-}  // namespace folkvale
+}  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
 
-namespace folkvale {
+namespace platform {
 
 // Ctrl-C (SIGINT) or SIGTERM during a run: while a StopRequest lives, either signal is only
-// noted, so the run can stop at the end of its frame and write the report of the time run.
-// A second signal of the same kind ends the program at once, as it would without this.
+// noted, so the program can stop at the end of its frame and leave its files whole (a
+// report of the time run, a closed store). A second signal of the same kind ends the
+// program at once, as it would without this.
 class StopRequest {
   public:
     StopRequest();
@@ -18,4 +19,4 @@ class StopRequest {
     static const char* name(int signal);
 };
 
-}  // namespace folkvale
+}  // namespace platform
