@@ -2,8 +2,10 @@
 
 #include <plplot.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "platform/core/atomic_file.hpp"
@@ -30,26 +32,6 @@ bool deviceAvailable(const std::string& device) {
     return false;
 }
 
-// Whether a drawn file ends as its format does: a PNG with its IEND chunk, an SVG with its
-// closing tag.
-bool isWhole(const std::filesystem::path& file, const std::string& device) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    constexpr std::streamoff kTail = 64;
-    if (size <= 0) return false;
-    const std::streamoff from = size > kTail ? size - kTail : 0;
-    in.seekg(from);
-    std::string tail(static_cast<std::size_t>(size - from), '\0');
-    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    if (!in) return false;
-    if (device == "svg") {
-        const auto end = tail.find_last_not_of(" \n\r\t");
-        return end != std::string::npos && tail.substr(0, end + 1).ends_with("</svg>");
-    }
-    static const std::string kPngEnd("IEND\xae\x42\x60\x82", 8);
-    return tail.ends_with(kPngEnd);
-}
-
 }  // namespace
 
 std::string PlotFile::deviceFor(const std::filesystem::path& file) {
@@ -67,8 +49,15 @@ bool PlotFile::open(const std::filesystem::path& file, int width, int height,
     }
     plsabort(logPlplotProblem);
     plsdev(device.c_str());
+    // PLplot draws into memory: its drivers neither report a failed write nor survive one
+    // (a full disk), so the file is written afterwards, whole or not at all.
     file_ = file;
-    plsfnam(platform::AtomicFile::temporaryFor(file).string().c_str());
+    drawing_ = ::open_memstream(&bytes_, &size_);
+    if (drawing_ == nullptr) {
+        error = "cannot draw \"" + file.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    plsfile(drawing_);
     plspage(0.0, 0.0, width, height, 0, 0);
     std::vector<PLINT> r, g, b;
     for (const auto& c : palette) {
@@ -85,20 +74,16 @@ bool PlotFile::open(const std::filesystem::path& file, int width, int height,
 
 bool PlotFile::close(std::string& error) {
     if (!open_) return true;
+    // The driver closes the stream it was given, which leaves the bytes in bytes_.
     plend();
     open_ = false;
-    const std::filesystem::path drawn = platform::AtomicFile::temporaryFor(file_);
-    std::error_code ec;
-    if (!isWhole(drawn, deviceFor(file_))) {
-        error = "cannot write \"" + file_.string() +
-                "\": the picture was cut short (is the disk full?)";
-        std::filesystem::remove(drawn, ec);
-        return false;
-    }
-    std::filesystem::rename(drawn, file_, ec);
-    if (ec) {
-        error = "cannot write \"" + file_.string() + "\": " + ec.message();
-        std::filesystem::remove(drawn, ec);
+    const std::string picture(bytes_ ? bytes_ : "", size_);
+    std::free(bytes_);
+    bytes_ = nullptr;
+    size_ = 0;
+    std::string why;
+    if (!platform::AtomicFile::write(file_, picture, why)) {
+        error = "cannot write \"" + file_.string() + "\": " + why;
         return false;
     }
     return true;

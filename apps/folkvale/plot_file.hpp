@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,10 +10,9 @@
 namespace folkvale {
 
 // One picture drawn with PLplot into one file. PLplot keeps its drawing state globally, so
-// one PlotFile is open at a time. PLplot draws into a temporary file beside the target and
-// reports no write errors, so close() checks that the picture is whole before it replaces
-// the target: a full disk is a failure, never a picture cut short. Devices: "pngcairo" and
-// "svg".
+// one PlotFile is open at a time. The picture is drawn in memory and written by close(),
+// through a temporary file and a rename: a full disk is a failure, never a picture cut
+// short. Devices: "pngcairo" and "svg".
 class PlotFile {
   public:
     struct Rgb {
@@ -37,6 +37,9 @@ class PlotFile {
   private:
     bool open_ = false;
     std::filesystem::path file_;
+    std::FILE* drawing_ = nullptr;  // PLplot's output, closed by its driver
+    char* bytes_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 }  // namespace folkvale

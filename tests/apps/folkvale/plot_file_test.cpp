@@ -38,8 +38,7 @@ TEST(PlotFileTest, APictureIsWholeOrAFailureAndNeverCutShort) {
             const testing_support::FileSizeLimit full(512);
             EXPECT_FALSE(draw(file, error));
         }
-        EXPECT_EQ(error, "cannot write \"" + file.string() +
-                             "\": the picture was cut short (is the disk full?)");
+        EXPECT_EQ(error, "cannot write \"" + file.string() + "\": File too large");
         EXPECT_EQ(fs::file_size(file), size);
         EXPECT_FALSE(fs::exists(platform::AtomicFile::temporaryFor(file)));
     }
