@@ -4,7 +4,6 @@
 #include <plplot.h>
 
 #include "platform/core/atomic_file.hpp"
-#include "support/file_size_limit.hpp"
 #include "support/world_test.hpp"
 
 namespace {
@@ -23,7 +22,7 @@ bool draw(const fs::path& file, std::string& error) {
     return plot.close(error);
 }
 
-TEST(PlotFileTest, APictureIsWholeOrAFailureAndNeverCutShort) {
+TEST(PlotFileTest, APictureIsWrittenWholeOrIsAFailureThatKeepsTheEarlierOne) {
     for (const char* name : {"picture.png", "picture.svg"}) {
         SCOPED_TRACE(name);
         testing_support::TempDir dir;
@@ -33,14 +32,14 @@ TEST(PlotFileTest, APictureIsWholeOrAFailureAndNeverCutShort) {
         const auto size = fs::file_size(file);
         EXPECT_FALSE(fs::exists(platform::AtomicFile::temporaryFor(file)));
 
-        // The earlier picture stays when the next one meets a full disk.
-        {
-            const testing_support::FileSizeLimit full(512);
-            EXPECT_FALSE(draw(file, error));
-        }
-        EXPECT_EQ(error, "cannot write \"" + file.string() + "\": File too large");
+        // The earlier picture stays when the next one cannot be written (here a folder
+        // stands where its temporary file goes; a full disk is atomic_file_test's). PLplot
+        // itself is kept away from the failure: it draws in memory.
+        fs::create_directories(platform::AtomicFile::temporaryFor(file));
+        EXPECT_FALSE(draw(file, error));
+        EXPECT_EQ(error.rfind("cannot write \"" + file.string() + "\": ", 0), 0u) << error;
+        fs::remove(platform::AtomicFile::temporaryFor(file));
         EXPECT_EQ(fs::file_size(file), size);
-        EXPECT_FALSE(fs::exists(platform::AtomicFile::temporaryFor(file)));
     }
 }
 

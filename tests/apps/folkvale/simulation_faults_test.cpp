@@ -12,6 +12,7 @@
 #include "crowd/class_wide.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "folkvale_test_support.hpp"
+#include "platform/core/atomic_file.hpp"
 #include "platform/core/world.hpp"
 #include "support/file_size_limit.hpp"
 
@@ -149,7 +150,7 @@ TEST_F(SimulationFaultsTest, ADiskThatFillsUpIsOneFailureNamingTheFileNeverACras
 }
 
 TEST_F(SimulationFaultsTest, EachReportFileThatCannotBeWrittenIsAFailureNamingIt) {
-    // The debug log is whole; each other file meets a full disk in turn (the first picture
+    // The debug log is whole; each other file cannot be written in turn (the first picture
     // stands for all: plot_file_test checks every kind of picture).
     const std::vector<std::string> table = {"timeline.csv", "charts.png", "summary.json"};
     for (const auto& name : table) {
@@ -167,11 +168,11 @@ TEST_F(SimulationFaultsTest, EachReportFileThatCannotBeWrittenIsAFailureNamingIt
         }
         const fs::path file = fs::path(*options.report) / name;
         bool finished = false;
-        if (name.ends_with(".png") || name.ends_with(".svg")) {
-            // Pictures are drawn beside their place and moved there; the drawing meets the
-            // full disk.
-            const testing_support::FileSizeLimit fullAfter(4096);
+        if (name.ends_with(".png")) {
+            // Pictures are written through a temporary file beside their place.
+            fs::create_directories(platform::AtomicFile::temporaryFor(file));
             finished = simulation.finish(error);
+            fs::remove(platform::AtomicFile::temporaryFor(file));
         } else {
             fs::create_symlink("/dev/full", file);
             finished = simulation.finish(error);
