@@ -11,6 +11,7 @@
 
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/population/population_db.hpp"
+#include "crowd/population/xml_numbers.hpp"
 #include "platform/anim/animation_clip.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/object_template.hpp"
@@ -65,12 +66,13 @@ class Checker {
     bool integer(const pugi::xml_node& at, std::string_view text, const std::string& what,
                  bool allowNegative, int& out) {
         const auto t = trimmed(text);
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-        if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+        const std::optional<int> v = crowd::XmlNumbers::parseInt(text);
+        if (!v) {
             add(at, what + " is not a whole number: \"" + std::string(text) +
                         "\"; the loader rejects the file");
             return false;
         }
+        out = *v;
         if (!allowNegative && out < 0) {
             add(at, what + " is negative: " + std::string(t) + "; the loader rejects the file");
             return false;
@@ -80,12 +82,11 @@ class Checker {
     void number(const pugi::xml_node& at, std::string_view text, const std::string& what,
                 bool allowNegative) {
         const auto t = trimmed(text);
-        float v = 0;
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        const std::optional<float> v = crowd::XmlNumbers::parseFloat(text);
+        if (!v || !std::isfinite(*v))
             add(at, what + " is not a number: \"" + std::string(text) +
                         "\"; the loader rejects the file");
-        else if (!allowNegative && v < 0)
+        else if (!allowNegative && *v < 0)
             add(at, what + " is negative: " + std::string(t) + "; the loader rejects the file");
     }
     void vector(const pugi::xml_node& node, const std::string& what) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "crowd/population/xml_numbers.hpp"
 #include "platform/core/json_types.hpp"
 
 namespace crowd {
@@ -105,24 +106,19 @@ public:
 
     int integer(const pugi::xml_node& at, std::string_view text, const std::string& what,
                 bool allowNegative) const {
-        std::string_view t = trim(text);
-        int v = 0;
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-            fail(at, what + " is not a whole number: \"" + std::string(text) + "\"");
-        if (!allowNegative && v < 0) fail(at, what + " is negative: " + std::string(t));
-        return v;
+        const std::optional<int> v = XmlNumbers::parseInt(text);
+        if (!v) fail(at, what + " is not a whole number: \"" + std::string(text) + "\"");
+        if (!allowNegative && *v < 0) fail(at, what + " is negative: " + std::string(trim(text)));
+        return *v;
     }
 
     float number(const pugi::xml_node& at, std::string_view text, const std::string& what,
                  bool allowNegative) const {
-        std::string_view t = trim(text);
-        float v = 0;
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        const std::optional<float> v = XmlNumbers::parseFloat(text);
+        if (!v || !std::isfinite(*v))
             fail(at, what + " is not a number: \"" + std::string(text) + "\"");
-        if (!allowNegative && v < 0) fail(at, what + " is negative: " + std::string(t));
-        return v;
+        if (!allowNegative && *v < 0) fail(at, what + " is negative: " + std::string(trim(text)));
+        return *v;
     }
 
     platform::Vector3 vector(const pugi::xml_node& node, const std::string& what) const {
@@ -189,19 +185,11 @@ private:
     const std::string& text_;
 };
 
-// Shortest text that reads back to the same float, with a decimal point whatever the locale.
-std::string formatFloat(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    (void)ec;
-    return std::string(buf, end);
-}
-
 void writeVector(pugi::xml_node parent, const char* name, const platform::Vector3& v) {
     auto n = parent.append_child(name);
-    n.append_child("x").text().set(formatFloat(v.x).c_str());
-    n.append_child("y").text().set(formatFloat(v.y).c_str());
-    n.append_child("z").text().set(formatFloat(v.z).c_str());
+    n.append_child("x").text().set(XmlNumbers::floatText(v.x).c_str());
+    n.append_child("y").text().set(XmlNumbers::floatText(v.y).c_str());
+    n.append_child("z").text().set(XmlNumbers::floatText(v.z).c_str());
 }
 
 void writeOptional(pugi::xml_node parent, const char* name, const std::optional<std::string>& s) {
@@ -264,10 +252,10 @@ std::string populationDB::toXml() const {
             n.append_child("count").text().set(w.count);
             writeOptional(n, "nome", w.nome);
             writeVector(n, "posicao", w.posicao);
-            n.append_child("raioAtracao").text().set(formatFloat(w.raioAtracao).c_str());
+            n.append_child("raioAtracao").text().set(XmlNumbers::floatText(w.raioAtracao).c_str());
             writeOptional(n, "animacao", w.animacao);
             writeVector(n, "delivery", w.delivery);
-            n.append_child("freedom").text().set(formatFloat(w.freedom).c_str());
+            n.append_child("freedom").text().set(XmlNumbers::floatText(w.freedom).c_str());
             writeOptional(n, "animacao2", w.animacao2);
         }
     }
