@@ -13,6 +13,17 @@
 
 namespace testing_support {
 
+// The signals that stop a run, with the exit status a program ends with and its name.
+struct StopSignal {
+    int signal;
+    int status;
+    std::string name;
+};
+inline const std::vector<StopSignal>& stopSignals() {
+    static const std::vector<StopSignal> all = {{SIGINT, 130, "SIGINT"}, {SIGTERM, 143, "SIGTERM"}};
+    return all;
+}
+
 struct Exit {
     int status = -1;
     std::string err;

@@ -13,12 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) {
-    struct Case {
-        int signal;
-        int status;
-        std::string name;
-    };
-    for (const Case& c : {Case{SIGINT, 130, "SIGINT"}, Case{SIGTERM, 143, "SIGTERM"}}) {
+    for (const auto& c : testing_support::stopSignals()) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
         const auto scene = dir.write("Yard.json", folkvale_test::yardScene(6));

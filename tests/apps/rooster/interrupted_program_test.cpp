@@ -12,12 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RoosterInterruptedTest, ASignalEndsTheRunWithItsStatusAndTheStoreClosedWhole) {
-    struct Case {
-        int signal;
-        int status;
-        std::string name;
-    };
-    for (const Case& c : {Case{SIGINT, 130, "SIGINT"}, Case{SIGTERM, 143, "SIGTERM"}}) {
+    for (const auto& c : testing_support::stopSignals()) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
         const fs::path data = dir.path() / "data";
