@@ -84,6 +84,11 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
     command.add_flag("--spawn-at-once", sim.spawnAtOnce,
                      "Create the whole starting population at the first frame (default: one "
                      "citizen every 0.05 s of game time)");
+    command
+        .add_option("--threads", sim.threads,
+                    "Threads the engine uses (default: the machine's cores)")
+        ->type_name("N")
+        ->check(wholeNumber(1, "a whole number of 1 or more"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct SimulateOptions {
     // The whole starting population at the first frame rather than one citizen every 0.05 s.
     bool spawnAtOnce = false;
     std::vector<std::string> commandLine;  // as the program was started, for the summary
+    int threads = 0;  // the engine's threads; 0: the machine's cores
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;
