@@ -237,8 +237,7 @@ bool ChartPlotter::write(const std::filesystem::path& file,
                {"in progress", LinksInProgress,
                 [](const S& s) -> V { return count(s.linksInProgress); }}});
     statePanel(samples);
-    plot.close();
-    return true;
+    return plot.close(error);
 }
 
 }  // namespace folkvale

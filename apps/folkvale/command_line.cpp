@@ -1,9 +1,13 @@
 #include "apps/folkvale/command_line.hpp"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
@@ -11,6 +15,8 @@
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
+#include "apps/seed_option.hpp"
+#include "platform/core/stop_request.hpp"
 
 namespace folkvale {
 
@@ -60,10 +66,10 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->type_name("M")
         ->capture_default_str()
         ->check(positiveNumber("a number of minutes above 0"));
-    command.add_option("--seed", sim.seed, "Seed of the random generator")
+    command.add_option("--seed", sim.seed, "Seed of the random generator (0 to 2^64-1)")
         ->type_name("S")
         ->capture_default_str()
-        ->check(wholeNumber(0, "a whole number of 0 or more"));
+        ->check(apps::seedNumber());
     command.add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
         ->type_name("DIR");
     command.add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")
@@ -77,6 +83,9 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->check(positiveNumber("a number of seconds above 0"));
     command.add_flag("--no-events{false}", sim.events, "Do not write events.csv");
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+    command.add_flag("--spawn-at-once", sim.spawnAtOnce,
+                     "Create the whole starting population at the first frame (default: one "
+                     "citizen every 0.05 s of game time)");
     command
         .add_option("--threads", sim.threads,
                     "Threads the engine uses (default: the machine's cores)")
@@ -132,7 +141,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
         ->capture_default_str();
     exportCmd
         ->add_option("--out", exportOut,
-                     "File to write (default: the assets' Folkvale/population.xml)")
+                     "File to write (default out/<scene>-population.xml); its folder must exist")
         ->type_name("FILE");
 
     std::string validateFile;
@@ -171,9 +180,19 @@ int CommandLine::run(const std::vector<std::string>& args) {
             err_ << "folkvale simulate: " << error << "\n";
             return kBadInput;
         }
+        for (const auto& warning : simulation.warnings())
+            err_ << "folkvale simulate: warning: " << warning << "\n";
         if (!simulation.run(error)) {
             err_ << "folkvale simulate: " << error << "\n";
             return kFailed;
+        }
+        if (const int signal = simulation.interruptedBy()) {
+            err_ << "folkvale simulate: interrupted by " << platform::StopRequest::name(signal)
+                 << " at " << fmt::format("{:.1f}", simulation.summary().gameSeconds)
+                 << " s of game time; "
+                 << "the report in " << simulation.summary().reportFolder
+                 << " covers the time run\n";
+            return kInterrupted + signal;
         }
         return kOk;
     }
@@ -188,6 +207,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
             err_ << "folkvale view: " << error << "\n";
             return kBadInput;
         }
+        for (const auto& warning : simulation.warnings())
+            err_ << "folkvale view: warning: " << warning << "\n";
         const int status = viewRunner_(simulation, view, error);
         if (status != kOk) err_ << "folkvale view: " << error << "\n";
         return status;

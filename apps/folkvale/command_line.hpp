@@ -13,12 +13,14 @@ struct ViewOptions;
 // The `folkvale` program: its commands (simulate, view, export, validate), their options and
 // exit statuses: 0 when the command did its job, 2 for a bad command line or bad input
 // (one message on the error stream naming the option or the file; nothing written), 1 when
-// a report or file could not be written.
+// a report or file could not be written, 128 + the signal (130 SIGINT, 143 SIGTERM) when a
+// run was interrupted and its report written for the time run.
 class CommandLine {
   public:
     static constexpr int kOk = 0;
     static constexpr int kFailed = 1;
     static constexpr int kBadInput = 2;
+    static constexpr int kInterrupted = 128;  // plus the signal
 
     // outIsTerminal: progress is a live line rather than one line per tenth of the run.
     CommandLine(std::ostream& out, std::ostream& err, bool outIsTerminal);

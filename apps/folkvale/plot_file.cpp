@@ -2,9 +2,13 @@
 
 #include <plplot.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/atomic_file.hpp"
 #include "platform/core/debug.hpp"
 
 namespace folkvale {
@@ -45,7 +49,15 @@ bool PlotFile::open(const std::filesystem::path& file, int width, int height,
     }
     plsabort(logPlplotProblem);
     plsdev(device.c_str());
-    plsfnam(file.string().c_str());
+    // PLplot draws into memory: its drivers neither report a failed write nor survive one
+    // (a full disk), so the file is written afterwards, whole or not at all.
+    file_ = file;
+    drawing_ = ::open_memstream(&bytes_, &size_);
+    if (drawing_ == nullptr) {
+        error = "cannot draw \"" + file.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    plsfile(drawing_);
     plspage(0.0, 0.0, width, height, 0, 0);
     std::vector<PLINT> r, g, b;
     for (const auto& c : palette) {
@@ -60,12 +72,26 @@ bool PlotFile::open(const std::filesystem::path& file, int width, int height,
     return true;
 }
 
-void PlotFile::close() {
-    if (!open_) return;
+bool PlotFile::close(std::string& error) {
+    if (!open_) return true;
+    // The driver closes the stream it was given, which leaves the bytes in bytes_.
     plend();
     open_ = false;
+    const std::string picture(bytes_ ? bytes_ : "", size_);
+    std::free(bytes_);
+    bytes_ = nullptr;
+    size_ = 0;
+    std::string why;
+    if (!platform::AtomicFile::write(file_, picture, why)) {
+        error = "cannot write \"" + file_.string() + "\": " + why;
+        return false;
+    }
+    return true;
 }
 
-PlotFile::~PlotFile() { close(); }
+PlotFile::~PlotFile() {
+    std::string ignored;
+    close(ignored);
+}
 
 }  // namespace folkvale

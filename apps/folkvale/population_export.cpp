@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "apps/folkvale/scene_choice.hpp"
-#include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
 #include "crowd/population/xml_saver.hpp"
+#include "platform/core/atomic_file.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
 
@@ -32,6 +32,31 @@ bool hasManager(const std::vector<platform::ObjectDescription>& objects) {
 PopulationExport::PopulationExport(std::string scene, std::optional<std::string> out)
     : scene_(std::move(scene)), out_(std::move(out)) {}
 
+fs::path PopulationExport::target() const {
+    if (out_) return *out_;
+    return fs::path("out") / (SceneChoice::shortName(scene_) + "-population.xml");
+}
+
+bool PopulationExport::checkTarget(std::string& error) const {
+    const fs::path file = target();
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        error = "--out: \"" + file.string() + "\" is a folder, not a file";
+        return false;
+    }
+    if (!out_ || !file.has_parent_path()) return true;
+    const fs::path folder = file.parent_path();
+    if (!fs::exists(folder, ec)) {
+        error = "--out: the folder \"" + folder.string() + "\" does not exist";
+        return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = "--out: \"" + folder.string() + "\" is not a folder";
+        return false;
+    }
+    return true;
+}
+
 PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& error) {
     std::string why;
     auto scene = SceneChoice::resolve(scene_, why);
@@ -43,6 +68,7 @@ PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& e
         error = "--scene: \"" + scene->file().string() + "\" has no PopulationManager";
         return Status::BadInput;
     }
+    if (!checkTarget(error)) return Status::BadInput;
 
     // A fresh crowd, on the assets the command was started with.
     const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
@@ -54,50 +80,42 @@ PopulationExport::Status PopulationExport::run(std::ostream& out, std::string& e
     // so the population file never gets read over them.
     world.sceneManager().load(scene->description());
 
-    // The saver writes below the data folder (the assets folder); for --out it gets a
-    // folder of its own for the call, and the file is moved to where it was asked for.
-    const fs::path assets = assetsInUse;
-    fs::path scratch;
-    if (out_) {
-        scratch = fs::temp_directory_path() / ("folkvale-export-" + std::to_string(::getpid()));
-        platform::Resources::setAssetsRoot(scratch);
-    }
-    fs::path written;
+    // The saver writes below the data folder (the assets folder): it gets a folder of its
+    // own for the call, so the shipped assets are never touched, and its document is then
+    // put where it was asked for.
+    const fs::path scratch =
+        fs::temp_directory_path() / ("folkvale-export-" + std::to_string(::getpid()));
+    platform::Resources::setAssetsRoot(scratch);
     crowd::XMLSaver saver;
     try {
-        written = crowd::XMLSaver::targetPath();
         saver.SaveItems(world);
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (out_) platform::Resources::setAssetsRoot(assets);
-    if (!error.empty()) {
-        std::error_code ignored;
-        if (!scratch.empty()) fs::remove_all(scratch, ignored);
-        return Status::Failed;
-    }
-    if (out_) {
-        const fs::path target = *out_;
-        std::error_code ec;
-        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-        if (!ec) fs::copy_file(written, target, fs::copy_options::overwrite_existing, ec);
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-        if (ec) {
-            error = "cannot write \"" + target.string() + "\": " + ec.message();
-            return Status::Failed;
-        }
-        written = target;
-    }
+    platform::Resources::setAssetsRoot(assetsInUse);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    if (!error.empty()) return Status::Failed;
     document_ = saver.popDBFile;
     if (document_.list.empty()) {
         error = "the scene has no population manager object (\"Folkvale\"): nothing was written";
         return Status::Failed;
     }
+
+    const fs::path file = target();
+    std::error_code ec;
+    if (!out_) fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        error = "cannot create the folder \"" + file.parent_path().string() + "\": " + ec.message();
+        return Status::Failed;
+    }
+    if (!platform::AtomicFile::write(file, document_.toXml(), why)) {
+        error = "cannot write \"" + file.string() + "\": " + why;
+        return Status::Failed;
+    }
     const auto& entry = document_.list.front();
-    out << "folkvale export: wrote " << written.string() << " (" << entry.quantidade
-        << " citizens, " << entry.anchors.size() << " anchors, " << entry.worker.size()
-        << " worker definitions)\n";
+    out << "folkvale export: wrote " << file.string() << " (" << entry.quantidade << " citizens, "
+        << entry.anchors.size() << " anchors, " << entry.worker.size() << " worker definitions)\n";
     return Status::Written;
 }
 

@@ -6,6 +6,7 @@
 
 #include "apps/folkvale/build_info.hpp"
 #include "apps/folkvale/text_file.hpp"
+#include "platform/core/stop_request.hpp"
 
 namespace folkvale {
 
@@ -63,7 +64,8 @@ nlohmann::json RunSummary::toJson() const {
                  {"sample_every", options.sampleEvery},
                  {"agents_every", options.agentsEvery ? json(*options.agentsEvery) : json(nullptr)},
                  {"events", options.events},
-                 {"quiet", options.quiet}};
+                 {"quiet", options.quiet},
+                 {"spawn_at_once", options.spawnAtOnce}};
     const PopulationSample last = samples.empty() ? PopulationSample{} : samples.back();
     json actions = json::object();
     const auto totals = actionTotals(samples);
@@ -110,6 +112,10 @@ nlohmann::json RunSummary::toJson() const {
                 {"population", {{"file", populationFile}, {"quantity", populationQuantity}}},
                 {"frames", frames},
                 {"game_seconds", gameSeconds},
+                {"interrupted", interruptedBy != 0},
+                {"interrupted_by", interruptedBy != 0
+                                       ? json(platform::StopRequest::name(interruptedBy))
+                                       : json(nullptr)},
                 {"totals", totalsJson},
                 {"measured",
                  {{"wall_seconds", wallSeconds},

@@ -36,6 +36,7 @@ struct RunSummary {
     int citizensCreated = 0;
     std::int64_t frames = 0;
     double gameSeconds = 0.0;
+    int interruptedBy = 0;  // the signal that stopped the run early, or 0
     std::vector<PopulationSample> samples;
     PopulationProbe::Extremes extremes;  // over every frame
     std::int64_t events = 0;             // rows of events.csv; 0 when it is off

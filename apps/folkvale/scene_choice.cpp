@@ -12,6 +12,11 @@ bool SceneChoice::isFile(const std::string& nameOrFile) {
            (nameOrFile.size() > 5 && nameOrFile.ends_with(".json"));
 }
 
+std::string SceneChoice::shortName(const std::string& nameOrFile) {
+    if (!isFile(nameOrFile)) return nameOrFile;
+    return std::filesystem::path(nameOrFile).stem().string();
+}
+
 std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, std::string& error) {
     SceneChoice choice;
     if (isFile(nameOrFile)) {

@@ -15,6 +15,9 @@ class SceneChoice {
   public:
     // Names hold neither a '/' nor the ".json" ending; anything else is a file.
     static bool isFile(const std::string& nameOrFile);
+    // The short name of what --scene names: the name itself, or a file's name without its
+    // extension (used in the default report and export paths).
+    static std::string shortName(const std::string& nameOrFile);
     // nullopt (and why in error) when the scene cannot be found, read or parsed.
     static std::optional<SceneChoice> resolve(const std::string& nameOrFile, std::string& error);
 

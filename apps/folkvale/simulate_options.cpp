@@ -6,10 +6,7 @@
 
 namespace folkvale {
 
-std::string SimulateOptions::sceneName() const {
-    if (!SceneChoice::isFile(scene)) return scene;
-    return std::filesystem::path(scene).stem().string();
-}
+std::string SimulateOptions::sceneName() const { return SceneChoice::shortName(scene); }
 
 std::string SimulateOptions::reportFolder() const {
     if (report) return *report;

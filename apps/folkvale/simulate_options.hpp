@@ -22,6 +22,8 @@ struct SimulateOptions {
     // Component settings: files of PATH = VALUE first, then each --set, later ones winning.
     std::vector<std::string> settingFiles;
     std::vector<std::string> settings;  // OBJECT/COMPONENT.FIELD=VALUE
+    // The whole starting population at the first frame rather than one citizen every 0.05 s.
+    bool spawnAtOnce = false;
     std::vector<std::string> commandLine;  // as the program was started, for the summary
     int threads = 0;  // the engine's threads; 0: the machine's cores
 

@@ -1,5 +1,7 @@
 #include "apps/folkvale/simulation.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -17,10 +19,12 @@
 #include "apps/folkvale/timeline_csv.hpp"
 #include "apps/folkvale/town_map_plotter.hpp"
 #include "crowd/class_wide.hpp"
+#include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/population_db.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/threads/threads.hpp"
@@ -32,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kManagerType = "PopulationManager";
+constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
 // Enough of the log kept in memory for the engine's own use; the file gets every line.
 constexpr std::size_t kCaptureLines = 2000;
 
@@ -53,6 +58,14 @@ int managerQuantity(const std::vector<platform::ObjectDescription>& objects) {
         if (int q = managerQuantity(o.children); q >= 0) return q;
     }
     return -1;
+}
+
+// "83 min 20 s", "10 min", "4.5 s".
+std::string gameDuration(double seconds) {
+    if (seconds < 60.0) return fmt::format("{:g} s", seconds);
+    const auto whole = static_cast<long long>(std::lround(seconds));
+    if (whole % 60 == 0) return fmt::format("{} min", whole / 60);
+    return fmt::format("{} min {} s", whole / 60, whole % 60);
 }
 
 }  // namespace
@@ -78,6 +91,13 @@ bool Simulation::prepareSettings(std::string& error) {
     }
     settings_.applyTo(scene_->description());
     return true;
+}
+
+const std::vector<std::string>& Simulation::reportFiles() {
+    static const std::vector<std::string> files = {
+        "debug.log", "events.csv", "agents.csv", "timeline.csv", "charts.png",
+        "charts.svg", "map.png",   "map.svg",    "params.json", "summary.json"};
+    return files;
 }
 
 Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal)
@@ -130,6 +150,17 @@ bool Simulation::prepare(std::string& error) {
     if (summary_.populationQuantity < 0) summary_.populationQuantity = 0;
     population_ = std::move(db);
 
+    warnings_.clear();
+    const double spawning =
+        summary_.populationQuantity * double{crowd::CitizenFactory::kCreationInterval};
+    if (!options_.spawnAtOnce && spawning > options_.minutes * 60.0 + kSlack) {
+        warnings_.push_back(fmt::format(
+            "the starting population of {} citizens appears one every {:g} s, which takes {} of "
+            "game time, longer than the run ({}); --spawn-at-once creates it at the first frame",
+            summary_.populationQuantity, crowd::CitizenFactory::kCreationInterval,
+            gameDuration(spawning), gameDuration(options_.minutes * 60.0)));
+    }
+
     std::error_code ec;
     const fs::path report = options_.report ? *options_.report : options_.reportFolder();
     if (fs::exists(report, ec) && !fs::is_directory(report, ec)) {
@@ -153,20 +184,20 @@ struct Simulation::Live {
     ProgressReporter::Figures figures;
     int nextSample = 1;
     std::int64_t frames = 0;
+    bool wholePopulationOut = false;
 };
-
-namespace {
-constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
-}  // namespace
 
 Simulation::~Simulation() = default;
 
 bool Simulation::run(std::string& error) {
+    const platform::StopRequest stop;
     if (!start(error)) return false;
-    while (running()) {
+    // A report that cannot be written (a full disk) is not worth the rest of the run.
+    while (running() && platform::StopRequest::signal() == 0 && !live_->log.failure()) {
         live_->world->step();
         afterFrame();
     }
+    summary_.interruptedBy = platform::StopRequest::signal();
     return finish(error);
 }
 
@@ -189,6 +220,15 @@ bool Simulation::start(std::string& error) {
         error = "cannot create the report folder \"" + report.string() + "\": " + ec.message();
         return false;
     }
+    for (const auto& name : reportFiles()) {
+        fs::remove(report / name, ec);
+        if (ec) {
+            error = "cannot remove the earlier run's \"" + (report / name).string() +
+                    "\": " + ec.message();
+            return false;
+        }
+    }
+    summary_.interruptedBy = 0;
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
     if (!live->streams.open(report, options_, error)) return false;
@@ -247,9 +287,18 @@ int Simulation::framesLeft(int most) const {
     return frames;
 }
 
+void Simulation::spawnWholePopulation() {
+    // The factory is there from the end of the first frame; a scene without one has no
+    // starting population to hurry.
+    auto factories = live_->world->findObjectsOfType<crowd::CitizenFactory>();
+    if (!factories.empty()) factories.front()->GenerateAdultPopulationAtOnce();
+    live_->wholePopulationOut = true;
+}
+
 void Simulation::afterFrame() {
     Live& live = *live_;
     ++live.frames;
+    if (options_.spawnAtOnce && !live.wholePopulationOut) spawnWholePopulation();
     live.probe->observeFrame();
     const double now = live.world->time().time;
     if (now >= live.nextSample * options_.sampleEvery - kSlack) {
@@ -284,6 +333,12 @@ bool Simulation::finish(std::string& error) {
         live.figures.simSecondsPerWallSecond = summary_.simSecondsPerWallSecond();
         live.progress->finish(live.figures);
     }
+    live.log.flush();
+    if (auto failure = live.log.failure()) {
+        error = *failure;
+        live_.reset();
+        return false;
+    }
     const bool written = writeReport(world, *live.probe, error);
     live.probe.reset();
     live.world.reset();
@@ -298,6 +353,11 @@ bool Simulation::finish(std::string& error) {
     }
     summary_.peakMemoryBytes = ProcessMeter::peakMemoryBytes();
     live.log.flush();
+    if (auto failure = live.log.failure()) {
+        error = *failure;
+        live_.reset();
+        return false;
+    }
     const fs::path report = summary_.reportFolder;
     const bool summaryWritten = summary_.write(report / "summary.json", error);
     live_.reset();

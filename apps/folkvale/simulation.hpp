@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "apps/folkvale/population_probe.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
@@ -39,12 +40,21 @@ class Simulation {
     // The command named in the summary table ("simulate" unless told).
     void setCommand(std::string name) { summary_.command = std::move(name); }
 
+    // The report's files; a run removes those of an earlier run before it starts, so a
+    // folder never mixes two runs.
+    static const std::vector<std::string>& reportFiles();
+
     // Checks the options against the files they name (the scene, the population file, the
     // report folder). Nothing is written. False with one line saying what is wrong.
     bool prepare(std::string& error);
+    // What the person should know before the run (after prepare), one line each.
+    const std::vector<std::string>& warnings() const { return warnings_; }
     // Runs (after a successful prepare) and writes the report. False with why in error when
-    // the report cannot be written.
+    // the report cannot be written. SIGINT or SIGTERM stops it at the end of the frame; the
+    // report then covers the game time run and says it was interrupted.
     bool run(std::string& error);
+    // The signal that stopped the last run, or 0.
+    int interruptedBy() const { return summary_.interruptedBy; }
 
     // The same run for a program that drives the frames itself (the window viewer): start
     // after prepare, then one afterFrame for every world step while running, then finish,
@@ -68,6 +78,7 @@ class Simulation {
     struct Live;
 
     void takeSample(double at);
+    void spawnWholePopulation();
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
     bool prepareSettings(std::string& error);
 
@@ -81,6 +92,7 @@ class Simulation {
     RunSummary summary_;
     platform::SettingsOverrides settings_;         // --set-file and --set, checked
     std::optional<crowd::populationDB> population_;  // the population file's values in force
+    std::vector<std::string> warnings_;
     std::unique_ptr<Live> live_;
 };
 

@@ -192,8 +192,7 @@ bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
     plbox("bcnst", 0.0, 0, "bcnstv", 0.0, 0);
     pllab("x (m)", "z (m)", c.title.c_str());
     drawLegend();
-    plot.close();
-    return true;
+    return plot.close(error);
 }
 
 }  // namespace folkvale

@@ -2,14 +2,18 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 
 #include "apps/rooster/data_folder.hpp"
 #include "apps/rooster/game_session.hpp"
+#include "apps/seed_option.hpp"
+#include "platform/core/stop_request.hpp"
 
 #if ROOSTER_WINDOW
 #include "apps/rooster/game_window.hpp"
+#include "platform/window/audio_device.hpp"
 #endif
 
 namespace rooster {
@@ -92,11 +96,10 @@ int CommandLine::run(const std::vector<std::string>& args) {
     app.add_option("--scene", options.scene, "Scene to start at (one of assets/scenes/build.json)")
         ->type_name("NAME")
         ->capture_default_str();
-    app.add_option("--seed", options.seed, "Seed of the engine's random generator")
+    app.add_option("--seed", options.seed, "Seed of the engine's random generator (0 to 2^64-1)")
         ->type_name("N")
         ->capture_default_str()
-        ->check(
-            wholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
+        ->check(apps::seedNumber());
 
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
@@ -156,7 +159,20 @@ bool CommandLine::check(const PlayOptions& options) {
 }
 
 int CommandLine::play(const PlayOptions& options) {
-    GameSession session(dataFolder(options), options.seed);
+    // Ctrl-C or SIGTERM ends the run at the end of a frame, so the store is closed whole.
+    const platform::StopRequest stop;
+    const int status = playUntilStopped(options);
+    if (const int signal = platform::StopRequest::signal()) {
+        err_ << "rooster: interrupted by " << platform::StopRequest::name(signal) << "\n";
+        return kInterrupted + signal;
+    }
+    return status;
+}
+
+int CommandLine::playUntilStopped(const PlayOptions& options) {
+    GameSession session(dataFolder(options), options.seed, [this](const std::string& notice) {
+        err_ << "rooster: " << notice << "\n";
+    });
     std::string error;
     if (!session.start(options.scene, error)) {
         err_ << "rooster: --scene: " << error << "\n";
@@ -179,6 +195,9 @@ int CommandLine::play(const PlayOptions& options) {
                 "variable); --headless runs without one\n";
         return kFailed;
     }
+    // Without sound the game goes on silent; one line says why.
+    if (const auto* audio = game.frontEnd().audio(); audio && !audio->isOpen())
+        err_ << "rooster: " << audio->problem() << "\n";
     game.run();
     int status = kOk;
     if (!options.screenshot.empty() && !game.capture().savePng(options.screenshot)) {

@@ -11,13 +11,15 @@ namespace rooster {
 // The `rooster` program: the game in a window, or the same game headless. Exit statuses: 0
 // when the run ended as asked, 2 for a bad command line (one message on the error stream
 // naming the option; nothing run or written), 1 when no window could be made or the
-// screenshot could not be written. At the end of a run the state a script checks (frames,
-// scene, level, coins) goes to the output stream.
+// screenshot could not be written, 128 + the signal (130, 143) when SIGINT or SIGTERM ended
+// the run (at the end of a frame, the progress store closed). At the end of a run the state
+// a script checks (frames, scene, level, coins) goes to the output stream.
 class CommandLine {
   public:
     static constexpr int kOk = 0;
     static constexpr int kFailed = 1;
     static constexpr int kBadInput = 2;
+    static constexpr int kInterrupted = 128;  // plus the signal
 
     CommandLine(std::ostream& out, std::ostream& err);
 
@@ -32,6 +34,7 @@ class CommandLine {
     // the error stream) when the command line cannot run.
     bool check(const PlayOptions& options);
     int play(const PlayOptions& options);
+    int playUntilStopped(const PlayOptions& options);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -11,15 +11,18 @@
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/prefs/prefs.hpp"
 
 namespace rooster {
 
-GameSession::GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed) {
+GameSession::GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed,
+                         Notice notice) {
     game::resetClassWideState();
     game::registerComponentTypes();
     platform::Application::setPersistentDataPath(dataFolder);
+    platform::Prefs::setNoticeHandler(std::move(notice));
     platform::Prefs::open(DataFolder::storeFile(dataFolder));
     platform::Random::initState(seed);
     world_ = std::make_unique<platform::World>();
@@ -56,7 +59,9 @@ bool GameSession::start(const std::string& scene, std::string& error) {
     return true;
 }
 
-bool GameSession::quitRequested() const { return platform::Application::quitRequested(); }
+bool GameSession::quitRequested() const {
+    return platform::Application::quitRequested() || platform::StopRequest::signal() != 0;
+}
 
 int GameSession::runFrames(int frames) {
     int run = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@ namespace rooster {
 // World at its fixed 60 frames a second that opens at a scene of the game.
 class GameSession {
   public:
-    GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed);
+    // notice hears what the player must know about the saved progress (it cannot be saved,
+    // or its file was found empty), once each.
+    using Notice = std::function<void(const std::string&)>;
+    GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed, Notice notice = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -29,7 +33,8 @@ class GameSession {
     bool start(const std::string& scene, std::string& error);
 
     platform::World& world() { return *world_; }
-    // The game asked to quit (the splash's quit button).
+    // The game asked to quit (the splash's quit button), or SIGINT or SIGTERM came while a
+    // platform::StopRequest listens.
     bool quitRequested() const;
     // Steps until frames have run or the game asks to quit; the frames run.
     int runFrames(int frames);

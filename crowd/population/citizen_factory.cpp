@@ -22,7 +22,6 @@ using platform::Vector3;
 
 namespace {
 
-constexpr float kCreationInterval = 0.05f;
 constexpr float kMinimumRange = 5.0f;
 constexpr int kSpotAttempts = 250;
 constexpr float kMeshSearchDistance = 50.0f;
@@ -90,6 +89,15 @@ platform::Routine CitizenFactory::GenerateAdultPopulation() {
     // The quantity is read afresh each time: the population manager may change it meanwhile.
     for (i = 0; i < quantity_Production; ++i) {
         co_await platform::WaitForSeconds{kCreationInterval};
+        criaGajo_Producao(world(), i, anchorRadius_Production);
+        Global::gameState = Global::GameStateType::GAME_READY_HAS_AT_LEAST_ONE_CHARACTER;
+    }
+}
+
+void CitizenFactory::GenerateAdultPopulationAtOnce() {
+    // The routine stops where it waits; i is the next citizen it would have made.
+    stopAllRoutines();
+    for (; i < quantity_Production; ++i) {
         criaGajo_Producao(world(), i, anchorRadius_Production);
         Global::gameState = Global::GameStateType::GAME_READY_HAS_AT_LEAST_ONE_CHARACTER;
     }

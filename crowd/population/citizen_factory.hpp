@@ -57,9 +57,15 @@ public:
     // First frame: the shared behaviour template, before any citizen decides anything.
     void start() override;
 
+    // Game seconds between two citizens of the starting population.
+    static constexpr float kCreationInterval = 0.05f;
+
     // The starting population one citizen every 0.05 s, and every worker at once.
     void begin();
     platform::Routine GenerateAdultPopulation();
+    // The rest of the starting population now rather than one every 0.05 s (for runs of
+    // large towns); after begin.
+    void GenerateAdultPopulationAtOnce();
     void GenerateWorkingPopulation();
     // One worker of a definition that has its template and base, registered as a producer.
     void makeWorker(const ClassWorkerProducao& d);

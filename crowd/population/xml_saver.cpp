@@ -1,15 +1,13 @@
 #include "crowd/population/xml_saver.hpp"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include "crowd/population/citizen_factory.hpp"
 #include "platform/anim/animation_clip.hpp"
+#include "platform/core/atomic_file.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/world.hpp"
@@ -112,25 +110,8 @@ void XMLSaver::writeFile() {
 
     // Written beside the target and moved over it only once complete, so a failed export
     // never leaves half a file.
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw failure(std::strerror(errno));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            throw failure("the write did not complete");
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw failure(ec.message());
-    }
+    std::string why;
+    if (!platform::AtomicFile::write(target, text, why)) throw failure(why);
 }
 
 }  // namespace crowd

@@ -88,6 +88,11 @@ void Debug::addSink(std::shared_ptr<spdlog::sinks::sink> sink) {
     state().logger->sinks().push_back(std::move(sink));
 }
 
+void Debug::removeSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    auto& sinks = state().logger->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
 void Debug::echoToConsole(bool on) {
     auto& s = state();
     auto& sinks = s.logger->sinks();

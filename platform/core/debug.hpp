@@ -62,6 +62,7 @@ public:
     static void clearLines();
 
     static void addSink(std::shared_ptr<spdlog::sinks::sink> sink);
+    static void removeSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
     static void echoToConsole(bool on);
 
     // Clears captures and sinks; called by the class-wide reset.

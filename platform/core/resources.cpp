@@ -21,8 +21,22 @@ std::map<Resources::Key, std::shared_ptr<const void>>& Resources::cache() {
     return c;
 }
 
+std::filesystem::path Resources::installedAssets() {
+    // An installed program sits in <prefix>/bin, its assets in <prefix>/share/folkvale/assets.
+    static const std::filesystem::path installed = [] {
+        std::error_code ec;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::filesystem::path();
+        const auto assets =
+            (program.parent_path() / ".." / "share" / "folkvale" / "assets").lexically_normal();
+        return std::filesystem::is_directory(assets, ec) ? assets : std::filesystem::path();
+    }();
+    return installed;
+}
+
 std::filesystem::path Resources::assetsRoot() {
     if (rootOverride()) return *rootOverride();
+    if (auto installed = installedAssets(); !installed.empty()) return installed;
     if (const char* env = std::getenv("FOLKVALE_ASSETS"); env && *env) return env;
     return FOLKVALE_ASSETS_DIR;
 }

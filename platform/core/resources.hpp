@@ -51,8 +51,12 @@ public:
                                           std::initializer_list<std::string_view> extensions);
     static std::optional<std::string> readFile(const std::filesystem::path& file);
 
-    // The assets folder: FOLKVALE_ASSETS if set, otherwise the one the build was made from.
+    // The assets folder, the first of: the one set with setAssetsRoot; the installed one
+    // next to the program (<prefix>/share/folkvale/assets beside <prefix>/bin/<program>);
+    // FOLKVALE_ASSETS if set; the source tree's the build was made from.
     static std::filesystem::path assetsRoot();
+    // The installed assets next to the program; empty when it is not installed.
+    static std::filesystem::path installedAssets();
     static void setAssetsRoot(std::filesystem::path root);
     static void unloadAll();
 

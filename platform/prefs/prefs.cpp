@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -47,11 +48,20 @@ struct Connection {
     std::array<sqlite3_stmt*, kStatementCount> statements{};
 };
 
+void release(Connection& c, bool keepFilesAsTheyAre);
+
 struct PrefsState {
     fs::path chosenPath;  // given to open(); wins over the variable and the data folder
     Connection connection;
     fs::path file;  // the file in use while open
     bool persistent = false;
+    // The player has been told that progress cannot be saved (once a session).
+    bool toldCannotSave = false;
+    std::function<void(const std::string&)> notice;
+
+    // A program that ends without closing the store still closes it, so SQLite folds its
+    // journal into the file and removes the -wal and -shm files.
+    ~PrefsState() { release(connection, false); }
 };
 
 PrefsState& state() {
@@ -180,6 +190,67 @@ std::optional<Failure> checkStore(sqlite3* db) {
     return std::nullopt;
 }
 
+std::optional<Failure> prepareStatements(Connection& c) {
+    for (int i = 0; i < kStatementCount; ++i) {
+        const int rc = sqlite3_prepare_v3(c.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT,
+                                          &c.statements[i], nullptr);
+        if (rc != SQLITE_OK) return sqliteFailure(c.db, rc, "cannot use it");
+    }
+    return std::nullopt;
+}
+
+// A file name as an SQLite URI path: the characters a URI gives a meaning escaped.
+std::string uriOf(const fs::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char ch : fs::absolute(file).string()) {
+        if (ch == '%' || ch == '?' || ch == '#' || ch < 0x21 || ch > 0x7e) {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[ch >> 4];
+            uri += kHex[ch & 0xf];
+        } else {
+            uri += static_cast<char>(ch);
+        }
+    }
+    uri += query;
+    return uri;
+}
+
+// The store in a file that cannot be written (a read-only folder or file), copied into
+// memory so the session sees its progress and its own writes. Read as it is when SQLite
+// can share it; as an unchanging file when even its shared-memory file cannot be made.
+std::optional<Failure> attachReadOnlyCopy(const fs::path& file, Connection& c) {
+    std::optional<Failure> failure;
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(uriOf(file, query).c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(source, 1);
+            failure = checkStore(source);
+        } else {
+            failure = Failure{false, source ? sqlite3_errmsg(source) : sqlite3_errstr(rc)};
+        }
+        if (!failure) {
+            rc = sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_backup* copy =
+                rc == SQLITE_OK ? sqlite3_backup_init(c.db, "main", source, "main") : nullptr;
+            if (copy) {
+                sqlite3_backup_step(copy, -1);
+                rc = sqlite3_backup_finish(copy);
+            } else if (rc == SQLITE_OK) {
+                rc = sqlite3_errcode(c.db);
+            }
+            if (rc != SQLITE_OK) failure = sqliteFailure(source, rc, "cannot copy it");
+            if (!failure) failure = prepareStatements(c);
+            if (failure) release(c, false);
+        }
+        sqlite3_close(source);
+        if (!failure || failure->damaged) return failure;
+    }
+    return failure;
+}
+
 // Opens the store in file, or in memory, into c.
 std::optional<Failure> attach(const fs::path* file, Connection& c) {
     const bool inMemory = file == nullptr;
@@ -213,11 +284,7 @@ std::optional<Failure> attach(const fs::path* file, Connection& c) {
             rc = sqlite3_exec(c.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) failure = sqliteFailure(c.db, rc, "cannot set it up");
     }
-    for (int i = 0; !failure && i < kStatementCount; ++i) {
-        rc = sqlite3_prepare_v3(c.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT,
-                                &c.statements[i], nullptr);
-        if (rc != SQLITE_OK) failure = sqliteFailure(c.db, rc, "cannot use it");
-    }
+    if (!failure) failure = prepareStatements(c);
     if (failure) release(c, failure->damaged);
     return failure;
 }
@@ -262,6 +329,15 @@ std::optional<fs::path> setAside(const fs::path& file, std::string& error) {
     return target;
 }
 
+// Tells the player, once a session, that progress cannot be saved; the debug log gets it
+// every time.
+void tellCannotSave(PrefsState& s, const std::string& message) {
+    Debug::logError(message);
+    if (s.toldCannotSave) return;
+    s.toldCannotSave = true;
+    if (s.notice) s.notice(message);
+}
+
 void attachInMemory(PrefsState& s) {
     s.persistent = false;
     if (auto failure = attach(nullptr, s.connection)) {
@@ -274,9 +350,29 @@ bool openAt(PrefsState& s, const fs::path& file) {
     s.persistent = true;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // SQLite takes an empty file for a new store; a store file of ours is never empty, so
+    // one that is has lost its progress, and the player hears of it.
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) {
+        const std::string message = "Prefs: " + quoted(file) +
+                                    " is empty (0 bytes): the progress it held is lost; a "
+                                    "fresh store is started in it";
+        Debug::logError(message);
+        if (s.notice) s.notice(message);
+    }
 
     auto failure = attach(&file, s.connection);
     if (!failure) return true;
+    if (!failure->damaged && fs::exists(file, ec)) {
+        // A store we cannot write may still be read: keep its progress for the session.
+        if (!attachReadOnlyCopy(file, s.connection)) {
+            s.persistent = false;
+            tellCannotSave(s, "Prefs: " + quoted(file) + " cannot be written (" +
+                                  failure->reason +
+                                  "); its progress is kept for this session but nothing new "
+                                  "will be saved");
+            return false;
+        }
+    }
     if (failure->damaged) {
         std::string moveError;
         if (auto aside = setAside(file, moveError)) {
@@ -291,8 +387,8 @@ bool openAt(PrefsState& s, const fs::path& file) {
                             "); it is left as it is");
         }
     }
-    Debug::logError("Prefs: cannot open " + quoted(file) + " (" + failure->reason +
-                    "); progress will not be saved this session");
+    tellCannotSave(s, "Prefs: cannot open " + quoted(file) + " (" + failure->reason +
+                          "); progress will not be saved this session");
     attachInMemory(s);
     return false;
 }
@@ -330,9 +426,17 @@ void finish(sqlite3_stmt* statement) {
 
 void reportFailure(std::string_view doing, std::string_view key) {
     auto& s = state();
-    Debug::logError("Prefs: cannot " + std::string(doing) + " \"" + std::string(key) + "\" in " +
-                    quoted(s.file) + ": " + sqlite3_errmsg(s.connection.db));
+    const std::string message = "Prefs: cannot " + std::string(doing) + " \"" +
+                                std::string(key) + "\" in " + quoted(s.file) + ": " +
+                                sqlite3_errmsg(s.connection.db);
+    if (doing == "read")
+        Debug::logError(message);
+    else
+        tellCannotSave(s, message + "; progress will not be saved");
 }
+
+// Whether the writes so far reach the file.
+bool saving() { return state().persistent; }
 
 // Steps the lookup of key; true with the statement on its row when the key exists.
 bool lookUp(sqlite3_stmt* statement, std::string_view key) {
@@ -342,9 +446,11 @@ bool lookUp(sqlite3_stmt* statement, std::string_view key) {
     return false;
 }
 
-void put(sqlite3_stmt* statement, std::string_view key) {
-    if (sqlite3_step(statement) != SQLITE_DONE) reportFailure("write", key);
+bool put(sqlite3_stmt* statement, std::string_view key) {
+    const bool stored = sqlite3_step(statement) == SQLITE_DONE;
+    if (!stored) reportFailure("write", key);
     finish(statement);
+    return stored && saving();
 }
 
 }  // namespace
@@ -360,11 +466,11 @@ std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) {
     return value;
 }
 
-void Prefs::setInt(std::string_view key, std::int32_t value) {
+bool Prefs::setInt(std::string_view key, std::int32_t value) {
     sqlite3_stmt* statement = statementFor(kPut, key);
-    if (statement == nullptr) return;
+    if (statement == nullptr) return false;
     sqlite3_bind_int(statement, 2, value);
-    put(statement, key);
+    return put(statement, key);
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {
@@ -378,11 +484,11 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
     return value;
 }
 
-void Prefs::setString(std::string_view key, std::string_view value) {
+bool Prefs::setString(std::string_view key, std::string_view value) {
     sqlite3_stmt* statement = statementFor(kPut, key);
-    if (statement == nullptr) return;
+    if (statement == nullptr) return false;
     bindText(statement, 2, value);
-    put(statement, key);
+    return put(statement, key);
 }
 
 bool Prefs::hasKey(std::string_view key) {
@@ -393,26 +499,41 @@ bool Prefs::hasKey(std::string_view key) {
     return found;
 }
 
-void Prefs::deleteAll() {
+bool Prefs::deleteAll() {
     sqlite3_stmt* deleteAllKeys = preparedStatement(kDeleteAll);
-    if (deleteAllKeys == nullptr) return;
-    if (sqlite3_step(deleteAllKeys) != SQLITE_DONE) {
+    if (deleteAllKeys == nullptr) return false;
+    const bool deleted = sqlite3_step(deleteAllKeys) == SQLITE_DONE;
+    if (!deleted) {
         auto& s = state();
-        Debug::logError("Prefs: cannot delete the keys in " + quoted(s.file) + ": " +
-                        sqlite3_errmsg(s.connection.db));
+        tellCannotSave(s, "Prefs: cannot delete the keys in " + quoted(s.file) + ": " +
+                              sqlite3_errmsg(s.connection.db) + "; progress will not be saved");
     }
     finish(deleteAllKeys);
+    return deleted && saving();
 }
 
-void Prefs::save() {
+bool Prefs::save() {
     auto& s = state();
-    if (s.connection.db == nullptr || !s.persistent) return;
+    if (s.connection.db == nullptr) preparedStatement(kGet);
+    if (s.connection.db == nullptr || !s.persistent) return false;
     const int rc = sqlite3_wal_checkpoint_v2(s.connection.db, nullptr, SQLITE_CHECKPOINT_FULL,
                                              nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Debug::logError("Prefs: cannot flush " + quoted(s.file) + ": " +
-                        sqlite3_errmsg(s.connection.db));
+        tellCannotSave(s, "Prefs: cannot flush " + quoted(s.file) + ": " +
+                              sqlite3_errmsg(s.connection.db) + "; progress will not be saved");
+        return false;
     }
+    return true;
+}
+
+bool Prefs::canSave() {
+    auto& s = state();
+    if (s.connection.db == nullptr) preparedStatement(kGet);
+    return s.persistent;
+}
+
+void Prefs::setNoticeHandler(std::function<void(const std::string&)> handler) {
+    state().notice = std::move(handler);
 }
 
 bool Prefs::open(const std::filesystem::path& path) {
@@ -427,6 +548,7 @@ void Prefs::close() {
     release(s.connection, false);
     s.file.clear();
     s.persistent = false;
+    s.toldCannotSave = false;
 }
 
 bool Prefs::isOpen() { return state().connection.db != nullptr; }
@@ -440,6 +562,7 @@ std::filesystem::path Prefs::path() {
 void Prefs::resetClassWide() {
     close();
     state().chosenPath.clear();
+    state().notice = nullptr;
 }
 
 }  // namespace platform

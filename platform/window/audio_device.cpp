@@ -1,6 +1,7 @@
 #include "platform/window/audio_device.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -8,10 +9,34 @@
 
 namespace platform {
 
+namespace {
+
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every step of a failed search for a sound card to the error stream (eight
+// lines where there is none); the one warning of the device says it all. SDL loads ALSA
+// itself, so the library is loaded first, its messages turned off, and kept loaded for SDL.
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (alsa == nullptr) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(ignoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 AudioDevice::AudioDevice(int sampleRate) : sampleRate_(sampleRate) {
     mixer_ = std::make_unique<AudioMixer>(sampleRate_, channels_);
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::logWarning(std::string("Audio: no sound (") + SDL_GetError() + "); the game goes on silent");
+        problem_ = std::string("Audio: no sound (") + SDL_GetError() + "); the game goes on silent";
+        Debug::logWarning(problem_);
         return;
     }
     ownsAudio_ = true;
@@ -26,8 +51,9 @@ AudioDevice::AudioDevice(int sampleRate) : sampleRate_(sampleRate) {
     // SDL converts the format and channels; a different rate is taken and mixed for.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        Debug::logWarning(std::string("Audio: no sound device (") + SDL_GetError() +
-                          "); the game goes on silent");
+        problem_ = std::string("Audio: no sound device (") + SDL_GetError() +
+                   "); the game goes on silent";
+        Debug::logWarning(problem_);
         return;
     }
     // The device starts paused: the mixer can still be swapped for the granted rate.

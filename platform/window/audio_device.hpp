@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/audio/audio_mixer.hpp"
 
@@ -22,6 +23,8 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     bool isOpen() const { return device_ != 0; }
+    // Why there is no sound (the warning the debug log got); empty when the device is open.
+    const std::string& problem() const { return problem_; }
     // The output's format as the device granted it (what was asked when none is open).
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
@@ -43,6 +46,7 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<AudioMixer> mixer_;
     std::uint64_t framesFilled_ = 0;
+    std::string problem_;
 };
 
 }  // namespace platform

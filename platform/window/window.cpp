@@ -7,12 +7,40 @@
 
 namespace platform {
 
+namespace {
+
+// With SDL's video started: nothing, or why what it found is no display.
+std::string offScreenProblem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return {};
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && SDL_strcasecmp(asked, name.c_str()) == 0) return {};
+    return "no display: SDL found only its \"" + name +
+           "\" video driver, which shows nothing (is DISPLAY set? SDL_VIDEODRIVER=" + name +
+           " draws off-screen on purpose)";
+}
+
+}  // namespace
+
+bool Window::drawsOffScreenOnly(std::string& why) {
+    // SDL that cannot start its video at all is left to the Window, which says why.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    why = offScreenProblem();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return !why.empty();
+}
+
 Window::Window(const std::string& title, int width, int height, bool visible) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::logError(std::string("Window: no video display (") + SDL_GetError() + ")");
         return;
     }
     ownsVideo_ = true;
+    if (const std::string problem = offScreenProblem(); !problem.empty()) {
+        Debug::logError("Window: " + problem);
+        return;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -16,6 +16,12 @@ class Window {
     // A window that could not be made (no display, no OpenGL 3.3) is logged; isOpen() is
     // then false.
     Window(const std::string& title, int width, int height, bool visible);
+
+    // Whether SDL, for want of a display, would only draw where nobody sees it: it falls back
+    // to a driver that shows nothing ("offscreen", "dummy"), not asked for by name in
+    // SDL_VIDEODRIVER (tests ask for it). True with why ("no display: ..."); such a Window
+    // does not open.
+    static bool drawsOffScreenOnly(std::string& why);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -20,6 +20,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_projection.hpp"
 #include "platform/window/front_end.hpp"
+#include "platform/window/window.hpp"
 
 namespace folkvale {
 
@@ -266,6 +267,8 @@ void TownViewer::drawCitizen(const Vector2& screenSize) {
 }
 
 int TownViewer::run(Simulation& run, const ViewOptions& options, std::string& error) {
+    // Before the run starts, so nothing is written for a window nobody could see.
+    if (platform::Window::drawsOffScreenOnly(error)) return CommandLine::kFailed;
     if (!run.start(error)) return CommandLine::kFailed;
     bool shown = false;
     bool saved = true;
@@ -275,6 +278,7 @@ int TownViewer::run(Simulation& run, const ViewOptions& options, std::string& er
         window.width = options.width;
         window.height = options.height;
         window.frames = options.frames;
+        window.sound = false;  // the town makes no sound; no device to open or warn about
         TownViewer viewer(run, options.width, options.height);
         platform::FrontEnd frontEnd(*run.world(), window);
         if (frontEnd.isOpen()) {

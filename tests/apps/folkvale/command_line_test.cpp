@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "apps/folkvale/simulation.hpp"
@@ -54,7 +56,11 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"simulate", "--minutes", "ten"}, "--minutes: \"ten\" is not a number of minutes above 0"},
         {{"simulate", "--minutes", "0"}, "--minutes: \"0\" is not a number of minutes above 0"},
         {{"simulate", "--minutes", "nan"}, "--minutes: \"nan\" is not a number of minutes above 0"},
-        {{"simulate", "--seed", "1.5"}, "--seed: \"1.5\" is not a whole number of 0 or more"},
+        {{"simulate", "--seed", "1.5"},
+         "--seed: \"1.5\" is not a whole number from 0 to 18446744073709551615"},
+        {{"simulate", "--seed", "18446744073709551616"},
+         "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {{"simulate", "--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to"},
         {{"simulate", "--sample-every", "-1"},
          "--sample-every: \"-1\" is not a number of seconds above 0"},
         {{"simulate", "--threads", "0"}, "--threads: \"0\" is not a whole number of 1 or more"},
@@ -152,6 +158,11 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     EXPECT_EQ(call.options.height, 300);
     EXPECT_EQ(call.options.frames, 30);
     EXPECT_EQ(call.options.screenshot, "shot.png");
+
+    ViewCall largest;
+    EXPECT_EQ(runView({"--seed", "18446744073709551615", "--report", report}, &largest).status,
+              CommandLine::kOk);
+    EXPECT_EQ(largest.options.run.seed, std::numeric_limits<std::uint64_t>::max());
 
     ViewCall defaults;
     EXPECT_EQ(runView({"--report", report}, &defaults).status, CommandLine::kOk);

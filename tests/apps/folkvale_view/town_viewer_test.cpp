@@ -372,9 +372,39 @@ TEST(TownViewerRunTest, WithoutAWindowTheRunFailsButStillLeavesItsReport) {
                                     "0.01", "--report", report, "--frames", "1"});
     ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(status, folkvale::CommandLine::kFailed);
-    EXPECT_EQ(err.str(), "folkvale view: no window could be opened (see the report's debug.log)\n");
+    // (After the warning that the 0.6 s run is shorter than the town's spawning.)
+    EXPECT_TRUE(err.str().ends_with(
+        "\nfolkvale view: no window could be opened (see the report's debug.log)\n"))
+        << err.str();
     EXPECT_TRUE(fs::exists(fs::path(report) / "summary.json"));
     std::ifstream log(fs::path(report) / "debug.log");
     const std::string text{std::istreambuf_iterator<char>(log), {}};
     EXPECT_NE(text.find("[error] Window: no video display"), std::string::npos) << text;
 }
+
+namespace {
+
+// Without a display SDL would fall back to drawing off-screen: a window nobody sees, and
+// without --frames one that never closes.
+TEST(TownViewerDisplayTest, WithoutADisplayViewFailsAtOnceSayingSoAndWritesNothing) {
+    crowd::resetClassWideState();
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    testing_support::TempDir dir;
+    folkvale::ViewOptions options;
+    options.run.scene = dir.write("Yard.json", folkvale_test::yardScene(5)).string();
+    options.run.quiet = true;
+    options.run.report = (dir.path() / "report").string();
+    options.frames = 10;
+    std::ostringstream out;
+    folkvale::Simulation run(options.run, out, false);
+    std::string error;
+    ASSERT_TRUE(run.prepare(error)) << error;
+    EXPECT_EQ(TownViewer::run(run, options, error), folkvale::CommandLine::kFailed);
+    EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(dir.path() / "report"));
+    crowd::resetClassWideState();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,7 +59,10 @@ TEST_F(RoosterCommandLineTest, ABadCommandLineStopsWithStatusTwoAndNamesTheOptio
         {{"--headless", "--frames", "-3"}, "\"-3\" is not a whole number of 0 or more"},
         {{"--width", "10"}, "--width: \"10\" is not a whole number from 64 to 8192"},
         {{"--height", "9000"}, "--height: \"9000\" is not a whole number from 64 to 8192"},
-        {{"--headless", "--seed", "x"}, "--seed: \"x\" is not a whole number of 0 or more"},
+        {{"--headless", "--seed", "x"},
+         "--seed: \"x\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--headless", "--seed", "18446744073709551616"},
+         "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
         {{"--headless", "--bogus"}, "--bogus"},
         {{"--headless", "--frames", "0"}, "--frames: a headless run has no window to close"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot: a screenshot needs the window"},
@@ -130,4 +134,21 @@ TEST_F(RoosterCommandLineTest, TheRunStartsAtTheSceneAsked) {
             << err.str();
         EXPECT_NE(out.str().find("\nscene " + scene + "\n"), std::string::npos) << out.str();
     }
+}
+
+TEST_F(RoosterCommandLineTest, TheProgressFileFoundEmptyIsToldOnTheErrorStreamAndNoJournalStays) {
+    std::filesystem::create_directories(data());
+    const auto store = rooster::DataFolder::storeFile(data());
+    { std::ofstream empty(store); }
+    EXPECT_EQ(run({"--headless", "--scene", "Main", "--frames", "3", "--data", data()}),
+              CommandLine::kOk);
+    EXPECT_EQ(err.str(), "rooster: Prefs: \"" + store.string() +
+                             "\" is empty (0 bytes): the progress it held is lost; a fresh "
+                             "store is started in it\n");
+    EXPECT_FALSE(std::filesystem::exists(store.string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(store.string() + "-shm"));
+    // The next run finds the store it left.
+    EXPECT_EQ(run({"--headless", "--scene", "Main", "--frames", "3", "--data", data()}),
+              CommandLine::kOk);
+    EXPECT_TRUE(err.str().empty()) << err.str();
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -135,4 +140,33 @@ TEST_F(AudioDeviceTest, WithoutASoundDeviceOneWarningAndTheGameGoesOnSilent) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Audio: no sound"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("the game goes on silent"), std::string::npos) << warnings[0];
+}
+
+// ALSA, when it finds no sound card, writes each step of its search to the error stream;
+// only the device's one warning may say that there is no sound.
+TEST(AudioDeviceNoiseTest, NoSoundCardGivesOneWarningAndNothingOnTheErrorStream) {
+    testing_support::TempDir dir;
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const auto captured = dir.path() / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    bool open = false;
+    std::string problem;
+    {
+        AudioDevice device;
+        open = device.isOpen();
+        problem = device.problem();
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::ifstream in(captured);
+    const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    if (!open) {
+        EXPECT_NE(problem.find("the game goes on silent"), std::string::npos) << problem;
+    }
 }
