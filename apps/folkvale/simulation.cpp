@@ -8,6 +8,7 @@
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/debug_log_file.hpp"
+#include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
 #include "apps/folkvale/text_file.hpp"
@@ -58,6 +59,17 @@ Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal
     probeFactory_ = [](platform::World& world) { return std::make_unique<CrowdProbe>(world); };
 }
 
+// What `validate` calls fatal, a run refuses before it starts: the scene's settings in force
+// would be replaced by a population that cannot start.
+bool Simulation::refuseFatal(const std::string& text, const std::string& option,
+                             std::string& error) const {
+    PopulationValidator check;
+    check.checkText(text);
+    if (!check.fatal()) return true;
+    error = option + check.firstFatal(populationFile_) + " (see folkvale validate)";
+    return false;
+}
+
 bool Simulation::prepare(std::string& error) {
     std::string why;
     scene_ = SceneChoice::resolve(options_.scene, why);
@@ -80,12 +92,16 @@ bool Simulation::prepare(std::string& error) {
             error = "--population: \"" + populationFile_ + "\": " + why;
             return false;
         }
+        if (!refuseFatal(*text, "--population: ", error)) return false;
         populationXml_ = *text;
     } else {
         const fs::path own = platform::Resources::findFile("Folkvale/population", {".xml"});
         if (!own.empty()) {
             populationFile_ = own.string();
-            if (auto text = TextFile::read(own, why)) db = crowd::populationDB::fromXml(*text, why);
+            if (auto text = TextFile::read(own, why)) {
+                if (!refuseFatal(*text, "", error)) return false;
+                db = crowd::populationDB::fromXml(*text, why);
+            }
         }
     }
 

@@ -66,6 +66,8 @@ class Simulation {
     struct Live;
 
     void takeSample(double at);
+    bool refuseFatal(const std::string& populationText, const std::string& option,
+                     std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
 
     SimulateOptions options_;

@@ -57,7 +57,7 @@ std::optional<T> numberAs(const nlohmann::json& j, double lowest, double highest
                           std::string& error) {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
     if (!j.is_number()) {
-        error = "is not a number: " + j.dump();
+        error = "has a value of the wrong type: " + j.dump();
         return std::nullopt;
     }
     // Whole numbers are compared as whole numbers: a double cannot hold every 64-bit one.
