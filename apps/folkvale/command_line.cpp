@@ -42,8 +42,9 @@ CLI::Validator positiveNumber(double highest, const std::string& what) {
             double v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
             const bool parsed = !text.empty() && end == text.data() + text.size();
-            if (parsed && (ec == std::errc::result_out_of_range || (ec == std::errc() && v > highest)) &&
-                !text.starts_with('-'))
+            if (parsed && !text.starts_with('-') &&
+                (ec == std::errc::result_out_of_range ||
+                 (ec == std::errc() && std::isfinite(v) && v > highest)))
                 return "\"" + text + "\" is more than " + fmt::format("{:g}", highest);
             if (!parsed || ec != std::errc() || !std::isfinite(v) || v <= 0.0)
                 return "\"" + text + "\" is not " + what;
