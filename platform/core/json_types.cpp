@@ -107,7 +107,12 @@ int lineOfOffset(const std::string& text, std::size_t offset) {
 }
 
 std::string rangeText(double lowest, double highest) {
-    return fmt::format("from {:g} to {:g}", lowest, highest);
+    // Whole bounds in full (an int's 2147483647), others short (a float's 3.40282e+38).
+    const auto text = [](double v) {
+        return v == std::trunc(v) && std::fabs(v) < 1e15 ? fmt::format("{}", static_cast<long long>(v))
+                                                         : fmt::format("{:g}", v);
+    };
+    return "from " + text(lowest) + " to " + text(highest);
 }
 
 std::optional<nlohmann::json> parseJson(const std::string& text, const std::string& file,
