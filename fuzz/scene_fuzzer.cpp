@@ -1,5 +1,6 @@
 // libFuzzer target: a scene or object-template file as the engine reads it, built into a
-// World with every component type of the crowd and the game, and run for a few frames.
+// World with every component type of the crowd and the game and run for a few frames; or an
+// animation controller file (a document with "layers").
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "crowd/class_wide.hpp"
 #include "game/class_wide.hpp"
+#include "platform/anim/animator_controller.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/object_template.hpp"
@@ -32,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     auto json = platform::parseJson(text, "fuzz.json", error);
     if (!json) return 0;
+    if (json->is_object() && json->contains("layers")) {
+        (void)platform::AnimatorController::fromJson("fuzz", *json);
+        return 0;
+    }
     platform::World world;
     world.setFrameStep(kFrameStep);
     if (json->is_object() && json->contains("objects")) {
