@@ -46,6 +46,25 @@ struct BadLine {
     std::string message;  // the one line on the error stream holds this
 };
 
+// Each line stops with status 2 and one message, and no report folder is made.
+void expectRefused(const std::vector<BadLine>& table, const std::string& report) {
+    for (const auto& bad : table) {
+        auto args = bad.args;
+        if (args[0] == "simulate" &&
+            std::find(args.begin(), args.end(), "--report") == args.end()) {
+            args.push_back("--report");
+            args.push_back(report);
+        }
+        const Outcome o = runArgs(args);
+        SCOPED_TRACE(bad.message);
+        EXPECT_EQ(o.status, CommandLine::kBadInput);
+        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+}
+
 TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNothing) {
     const std::string report = (dir.path() / "report").string();
     const std::string notXml = dir.write("broken.xml", "<populationDB><Population>").string();
@@ -79,21 +98,7 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"export", "--colour", "red"}, "were not expected: red --colour"},
         {{"dance"}, "The following argument was not expected: dance"},
     };
-    for (const auto& bad : table) {
-        auto args = bad.args;
-        if (args[0] == "simulate" &&
-            std::find(args.begin(), args.end(), "--report") == args.end()) {
-            args.push_back("--report");
-            args.push_back(report);
-        }
-        const Outcome o = runArgs(args);
-        SCOPED_TRACE(bad.message);
-        EXPECT_EQ(o.status, CommandLine::kBadInput);
-        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-        EXPECT_TRUE(o.out.empty()) << o.out;
-        EXPECT_FALSE(std::filesystem::exists(report));
-    }
+    expectRefused(table, report);
 }
 
 // The shipped population file with one part replaced.
@@ -169,20 +174,7 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         {{"validate", fifo}, "\"" + fifo + "\" is a FIFO, not a file"},
         {{"validate", "/dev/zero"}, "\"/dev/zero\" is a device, not a file"},
     };
-    for (const auto& bad : table) {
-        auto args = bad.args;
-        if (args[0] == "simulate") {
-            args.push_back("--report");
-            args.push_back(report);
-        }
-        const Outcome o = runArgs(args);
-        SCOPED_TRACE(bad.message);
-        EXPECT_EQ(o.status, CommandLine::kBadInput);
-        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-        EXPECT_TRUE(o.out.empty()) << o.out;
-        EXPECT_FALSE(std::filesystem::exists(report));
-    }
+    expectRefused(table, report);
 }
 
 // What validate calls fatal it says of a file; what it only warns about a run still takes.
