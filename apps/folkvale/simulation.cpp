@@ -16,7 +16,9 @@
 #include "apps/folkvale/town_map_plotter.hpp"
 #include "crowd/class_wide.hpp"
 #include "crowd/population/population_db.hpp"
+#include "crowd/population/population_limits.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/json_types.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
@@ -44,9 +46,13 @@ void overrideManagerQuantity(std::vector<platform::ObjectDescription>& objects, 
 int managerQuantity(const std::vector<platform::ObjectDescription>& objects) {
     for (const auto& o : objects) {
         for (const auto& c : o.components)
-            if (c.type == kManagerType && c.settings.contains("quantity") &&
-                c.settings["quantity"].is_number_integer())
-                return c.settings["quantity"].get<int>();
+            if (c.type == kManagerType && c.settings.contains("quantity")) {
+                // As the manager reads it: out of range, the manager keeps 0.
+                std::string why;
+                return platform::numberAs<int>(c.settings["quantity"], 0,
+                                               crowd::PopulationLimits::kMaxQuantity, why)
+                    .value_or(0);
+            }
         if (int q = managerQuantity(o.children); q >= 0) return q;
     }
     return -1;
