@@ -1,7 +1,8 @@
 // The default town with 60, 300, 1,000 and 3,000 citizens: simulated seconds per wall second
-// and peak memory once the whole starting population is out, and the cost of one behaviour
-// tick against the population size.
+// and peak memory once the whole starting population is out, the same with the event log
+// listening, and the cost of one behaviour tick against the population size.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <fstream>
 #include <memory>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "crowd/behaviour/behavior_ai.hpp"
+#include <fmt/format.h>
+
 #include "crowd/class_wide.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/core/random.hpp"
@@ -82,6 +86,34 @@ BENCHMARK(BM_TownSimulation)
     ->Arg(300)
     ->Arg(1000)
     ->Arg(3000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same town with a listener on the crowd's event stream that formats every event as an
+// events.csv row (into memory, so the disk is not measured): the cost of the event log
+// against BM_TownSimulation's figures.
+void BM_TownSimulationWithEvents(benchmark::State& state) {
+    const int citizens = static_cast<int>(state.range(0));
+    auto world = town(citizens);
+    std::string rows;
+    std::int64_t events = 0;
+    crowd::CrowdEvents::Subscription listener([&rows, &events](const crowd::CrowdEvent& e) {
+        rows += fmt::format("{:.3f},{},{},{},{},{},{:.3f},{:.3f},{:.3f},{:.3f},{}\n", e.gameTime,
+                            e.frame, crowd::eventKindName(e.kind), e.citizen, e.other, e.worker,
+                            e.position.x, e.position.y, e.position.z, e.amount, e.detail);
+        if (rows.size() > (1u << 20)) rows.clear();
+        ++events;
+    });
+    const double chunk = chunkFor(citizens);
+    for (auto _ : state) world->runFor(chunk);
+    const double simulated = chunk * static_cast<double>(state.iterations());
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["events_per_sim_s"] = static_cast<double>(events) / simulated;
+}
+BENCHMARK(BM_TownSimulationWithEvents)
+    ->Arg(60)
+    ->Arg(300)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

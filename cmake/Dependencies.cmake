@@ -7,6 +7,8 @@ find_package(nlohmann_json CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
+# SHA-256 of the inputs a report names (Debian: libssl-dev).
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
 # Bullet's CMake config is broken on Debian; pkg-config works (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

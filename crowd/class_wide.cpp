@@ -2,6 +2,7 @@
 
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/interaction_module.hpp"
 #include "crowd/locomotion/locomotion_module.hpp"
 #include "crowd/locomotion/workers_module.hpp"
@@ -16,6 +17,7 @@ void resetClassWideState() {
     TemplateMarkovProfessions::resetClassWide();
     resetPopulationClassWide();
     resetInteractionClassWide();
+    CrowdEvents::resetClassWide();
 }
 
 void registerComponentTypes() {

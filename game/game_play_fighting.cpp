@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/accessory_table.hpp"
 #include "game/ad_manager.hpp"
 #include "game/audio_script.hpp"
 #include "game/coin_balance.hpp"
@@ -16,9 +15,7 @@
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "platform/render/material.hpp"
 #include "platform/render/quality_settings.hpp"
-#include "platform/render/skinned_mesh_renderer.hpp"
 #include "platform/ui/text.hpp"
 
 namespace game {
@@ -43,14 +40,9 @@ void GamePlayFighting::clickSound() {
 void GamePlayFighting::awake() {
     player = world().findWithTag("Player");
     cameraa = world().find("Main Camera");
-    if (const Country* c = CountryTable::byCode(StaticVariables::selectedRooster)) {
-        myMaterial = platform::Material::load(std::string(c->material));
-        if (Player && myMaterial)
-            if (auto* mesh = Player->getComponentInChildren<platform::SkinnedMeshRenderer>(true))
-                mesh->setSharedMaterial(myMaterial);
-    }
-    for (const Accessory& a : AccessoryTable::rows())
-        if (Prefs::getInt(a.key) == 1) pieces.wear(a);
+    if (const Country* c = CountryTable::byCode(StaticVariables::selectedRooster))
+        myMaterial = RoosterPieces::paint(Player.get(), *c);
+    pieces.wearOwned();
     for (const Country* c : CountryTable::byOpponentOrder()) {
         if (!OpponentKey::isChallenged(c->opponentKey)) continue;
         const auto i = static_cast<std::size_t>(c->opponentIndex);

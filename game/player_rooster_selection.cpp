@@ -19,8 +19,6 @@
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "platform/render/material.hpp"
-#include "platform/render/skinned_mesh_renderer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 
@@ -82,10 +80,7 @@ void PlayerRoosterSelection::update() {
 
 void PlayerRoosterSelection::applyCountry(const Country& country) {
     StaticVariables::selectedRooster = country.code;
-    myMaterial = platform::Material::load(std::string(country.material));
-    if (Player)
-        if (auto* mesh = Player->getComponentInChildren<platform::SkinnedMeshRenderer>(true))
-            mesh->setSharedMaterial(myMaterial);
+    myMaterial = RoosterPieces::paint(Player.get(), country);
 }
 
 void PlayerRoosterSelection::chooseCountry(const Country& country) {

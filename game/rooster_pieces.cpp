@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/accessory_table.hpp"
+#include "game/country.hpp"
 #include "platform/core/scene_reader.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/skinned_mesh_renderer.hpp"
 
 namespace game {
 
@@ -28,6 +32,20 @@ void RoosterPieces::wear(const Accessory& accessory) {
         if (auto* p = piece(name); p && *p && (*p)->activeSelf()) (*p)->setActive(false);
     for (auto name : accessory.shown)
         if (auto* p = piece(name); p && *p) (*p)->setActive(true);
+}
+
+void RoosterPieces::wearOwned() {
+    for (const Accessory& a : AccessoryTable::rows())
+        if (platform::Prefs::getInt(a.key) == 1) wear(a);
+}
+
+std::shared_ptr<const platform::Material> RoosterPieces::paint(platform::GameObject* rooster,
+                                                               const Country& country) {
+    auto material = platform::Material::load(std::string(country.material));
+    if (rooster && material)
+        if (auto* mesh = rooster->getComponentInChildren<platform::SkinnedMeshRenderer>(true))
+            mesh->setSharedMaterial(material);
+    return material;
 }
 
 void RoosterPieces::read(const nlohmann::json& settings, platform::SceneReader& reader) {

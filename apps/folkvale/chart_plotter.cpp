@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "apps/folkvale/plot_file.hpp"
 
@@ -23,6 +24,14 @@ enum Colour : PLINT {
     Shannon = 7,
     Evenness = 8,
     FirstState = 9,  // 13 colours, one per chain state
+    // The per-interval events: Okabe-Ito colours, told apart by colour-blind readers too.
+    BecameZombie = FirstState + 13,
+    Rebirths,
+    Matings,
+    Trades,
+    LinksStarted,
+    LinksEnded,
+    LinksInProgress,
 };
 
 std::vector<PlotFile::Rgb> palette() {
@@ -48,14 +57,25 @@ std::vector<PlotFile::Rgb> palette() {
             {106, 61, 154},
             {255, 255, 153},
             {177, 89, 40},
-            {80, 80, 80}};
+            {80, 80, 80},
+            // per-interval events
+            {213, 94, 0},
+            {0, 114, 178},
+            {204, 121, 167},
+            {230, 159, 0},
+            {0, 158, 115},
+            {86, 180, 233},
+            {0, 0, 0}};
 }
 
 struct Series {
     const char* label;
     PLINT colour;
-    std::function<double(const PopulationSample&)> value;
+    // Empty where the sample has no value (a mean over nobody): the line breaks there.
+    std::function<std::optional<double>(const PopulationSample&)> value;
 };
+
+double count(int n) { return static_cast<double>(n); }
 
 std::vector<PLFLT> minutesOf(const std::vector<PopulationSample>& samples) {
     std::vector<PLFLT> x;
@@ -97,22 +117,34 @@ void linePanel(const std::vector<PopulationSample>& samples, const char* title, 
     const PLFLT xmax = std::max(x.empty() ? 0.0 : x.back(), 1e-3);
     PLFLT ymin = 0.0, ymax = 0.0;
     for (const auto& s : series)
-        for (const auto& sample : samples) {
-            ymin = std::min(ymin, s.value(sample));
-            ymax = std::max(ymax, s.value(sample));
-        }
+        for (const auto& sample : samples)
+            if (const auto v = s.value(sample)) {
+                ymin = std::min(ymin, *v);
+                ymax = std::max(ymax, *v);
+            }
     // Room above the lines for the legend.
     ymax = ymax <= ymin ? ymin + 1.0 : ymax + (ymax - ymin) * 0.3;
     frame(xmax, ymin, ymax, title, yLabel);
     plwidth(2.0);
     for (const auto& s : series) {
-        std::vector<PLFLT> y;
-        for (const auto& sample : samples) y.push_back(s.value(sample));
         plcol0(s.colour);
-        if (y.size() == 1)
-            plpoin(1, x.data(), y.data(), 17);
-        else if (!y.empty())
-            plline(static_cast<PLINT>(y.size()), x.data(), y.data());
+        // One stretch of consecutive values at a time; a lone value is a dot.
+        std::vector<PLFLT> px, py;
+        const auto draw = [&px, &py] {
+            if (px.size() == 1) plpoin(1, px.data(), py.data(), 17);
+            if (px.size() > 1) plline(static_cast<PLINT>(px.size()), px.data(), py.data());
+            px.clear();
+            py.clear();
+        };
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (const auto v = s.value(samples[i])) {
+                px.push_back(x[i]);
+                py.push_back(*v);
+            } else {
+                draw();
+            }
+        }
+        draw();
     }
     plwidth(1.0);
     legend(series);
@@ -123,7 +155,7 @@ void statePanel(const std::vector<PopulationSample>& samples) {
     const auto x = minutesOf(samples);
     const PLFLT xmax = std::max(x.empty() ? 0.0 : x.back(), 1e-3);
     pladv(0);
-    plvpor(0.14, 0.72, 0.14, 0.86);
+    plvpor(0.14, 0.62, 0.14, 0.86);
     plwind(0.0, xmax, 0.0, 1.0);
     const std::size_t n = samples.size();
     std::vector<PLFLT> below(n, 0.0);
@@ -158,7 +190,7 @@ void statePanel(const std::vector<PopulationSample>& samples) {
     std::vector<const char*> labels;
     for (std::size_t i = 0; i < count; ++i) {
         boxColours.push_back(FirstState + static_cast<PLINT>(i));
-        titles.emplace_back(kChainStateTitles[i]);
+        titles.emplace_back(kChainStateLegends[i]);
     }
     for (const auto& t : titles) labels.push_back(t.c_str());
     PLFLT width = 0, height = 0;
@@ -174,19 +206,36 @@ void statePanel(const std::vector<PopulationSample>& samples) {
 bool ChartPlotter::write(const std::filesystem::path& file,
                          const std::vector<PopulationSample>& samples, const std::string& title,
                          std::string& error) {
+    using S = PopulationSample;
+    using V = std::optional<double>;
     PlotFile plot;
-    if (!plot.open(file, 1400, 1000, palette(), error, 2, 2)) return false;
+    if (!plot.open(file, 1400, 1500, palette(), error, 2, 3)) return false;
     plschr(0.0, 0.9);
+    // Zombie phases are often shorter than the sampling step: the most at once within each
+    // interval, not the count at the sample.
     linePanel(samples, ("Population - " + title).c_str(), "citizens",
-              {{"alive", Alive, [](const PopulationSample& s) { return double(s.citizensAlive); }},
-               {"zombies", Zombies, [](const PopulationSample& s) { return double(s.zombies); }}});
+              {{"alive", Alive, [](const S& s) -> V { return count(s.citizensAlive); }},
+               {"zombies (most at once)", Zombies,
+                [](const S& s) -> V { return count(s.interval.zombiesMost); }}});
     linePanel(samples, "Energy and connectedness", "mean over living citizens",
-              {{"energy", Energy, [](const PopulationSample& s) { return s.energyMean; }},
-               {"connectedness", Connectedness,
-                [](const PopulationSample& s) { return s.connectednessMean; }}});
+              {{"energy", Energy, [](const S& s) { return s.energyMean; }},
+               {"connectedness", Connectedness, [](const S& s) { return s.connectednessMean; }}});
     linePanel(samples, "Diversity", "index",
-              {{"Shannon H", Shannon, [](const PopulationSample& s) { return s.shannon; }},
-               {"evenness", Evenness, [](const PopulationSample& s) { return s.evenness; }}});
+              {{"Shannon H", Shannon, [](const S& s) { return s.shannon; }},
+               {"evenness", Evenness, [](const S& s) { return s.evenness; }}});
+    linePanel(samples, "Events in each interval", "events since the previous sample",
+              {{"became zombie", BecameZombie,
+                [](const S& s) -> V { return count(s.interval.becameZombie); }},
+               {"rebirths", Rebirths, [](const S& s) -> V { return count(s.interval.rebirths); }},
+               {"matings", Matings, [](const S& s) -> V { return count(s.interval.matings); }},
+               {"trades", Trades, [](const S& s) -> V { return count(s.interval.trades); }}});
+    linePanel(samples, "Links", "links",
+              {{"started in the interval", LinksStarted,
+                [](const S& s) -> V { return count(s.interval.linksStarted); }},
+               {"ended in the interval", LinksEnded,
+                [](const S& s) -> V { return count(s.interval.linksEnded); }},
+               {"in progress", LinksInProgress,
+                [](const S& s) -> V { return count(s.linksInProgress); }}});
     statePanel(samples);
     plot.close();
     return true;

@@ -93,6 +93,14 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->type_name("SECONDS")
         ->capture_default_str()
         ->check(positiveNumber(kMostSampleEvery, "a number of seconds above 0"));
+    command
+        .add_option("--agents", sim.agentsEvery,
+                    fmt::format("Write agents.csv: every citizen every SECONDS of game time (above "
+                                "0, at most {:g})",
+                                kMostSampleEvery))
+        ->type_name("SECONDS")
+        ->check(positiveNumber(kMostSampleEvery, "a number of seconds above 0"));
+    command.add_flag("--no-events{false}", sim.events, "Do not write events.csv");
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
 }
 
@@ -107,11 +115,13 @@ int CommandLine::run(const std::vector<std::string>& args) {
     app.require_subcommand(0, 1);
 
     SimulateOptions sim;
+    sim.commandLine = args;
     auto* simulate = app.add_subcommand(
         "simulate", "Run a scene headless, show progress, write a report folder");
     addRunOptions(*simulate, sim);
 
     ViewOptions view;
+    view.run.commandLine = args;
     auto* viewCmd = app.add_subcommand(
         "view", "Watch a scene's run live in a window (the same run and report as simulate)");
     addRunOptions(*viewCmd, view.run);

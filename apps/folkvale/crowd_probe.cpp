@@ -5,9 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "apps/folkvale/snapshot_text.hpp"
 #include "crowd/behaviour/actions.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/behaviour/markov_gajo.hpp"
+#include "crowd/behaviour/psychology.hpp"
 #include "crowd/locomotion/gajo_follower.hpp"
 #include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
@@ -18,6 +20,7 @@
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
 
 namespace folkvale {
 
@@ -27,6 +30,7 @@ using crowd::GajoCitizen;
 using State = GajoCitizen::GajoState;
 using Doing = crowd::Actions::TypeOfActionBeingPerformed;
 using Link = crowd::InteractionHandler::InteractionState;
+using platform::Vector3;
 
 bool alive(const GajoCitizen& c) { return c.iEstado == State::VIVO; }
 
@@ -63,39 +67,105 @@ Activity activityOf(const GajoCitizen& c) {
     return Activity::Resting;
 }
 
+int zombiesNow() {
+    int n = 0;
+    for (const auto& slot : crowd::CitizenFactory::listaGajos)
+        if (const GajoCitizen* c = slot.get(); c && c->iEstado == State::ZOMBIE) ++n;
+    return n;
+}
+
+void widen(PopulationProbe::Extremes& e, int alive, int zombies) {
+    e.aliveLowest = e.aliveLowest ? std::min(*e.aliveLowest, alive) : alive;
+    e.aliveHighest = e.aliveHighest ? std::max(*e.aliveHighest, alive) : alive;
+    e.zombiesHighest = std::max(e.zombiesHighest, zombies);
+}
+
+std::optional<double> valueIf(bool any, double value) {
+    return any ? std::optional<double>(value) : std::nullopt;
+}
+
+// The scene's named places: tagged objects that are no person, no ground and no obstacle's
+// part of the walkable mesh (plaza, market, park, mill... and the anchors set in the scene).
+std::vector<const platform::GameObject*> namedPlaces(platform::World& world) {
+    std::vector<const platform::GameObject*> places;
+    for (const platform::GameObject* o : world.allObjects()) {
+        if (o->tag().empty() || o->tag() == "Untagged") continue;
+        if (o->getComponent<crowd::Gajo>() || o->getComponent<crowd::GajoFollower>()) continue;
+        if (const auto* source = o->getComponent<platform::NavMeshSource>();
+            source && source->kind() == platform::NavMeshSource::Kind::Walkable)
+            continue;
+        places.push_back(o);
+    }
+    return places;
+}
+
+// The nearest place on the ground plane, itself left out; the first of equals.
+std::string nearestPlace(const std::vector<const platform::GameObject*>& places,
+                         const platform::GameObject& of) {
+    const Vector3 at = of.transform().position();
+    const platform::GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const platform::GameObject* p : places) {
+        if (p == &of) continue;
+        const Vector3 d = p->transform().position() - at;
+        const float distance = d.x * d.x + d.z * d.z;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = p;
+        }
+    }
+    return best ? best->name() : std::string();
+}
+
 }  // namespace
 
-CrowdProbe::CrowdProbe(platform::World& world) : world_(world) {}
+CrowdProbe::CrowdProbe(platform::World& world)
+    : world_(world),
+      tally_(zombiesNow()),
+      events_([this](const crowd::CrowdEvent& e) { tally_.count(e); }) {}
 
 void CrowdProbe::observeFrame() {
     const auto& registry = crowd::CitizenFactory::listaGajos;
-    seen_.resize(registry.size());
+    ticksSeen_.resize(registry.size());
+    int alive = 0, zombies = 0;
     for (std::size_t i = 0; i < registry.size(); ++i) {
         const GajoCitizen* c = registry[i].get();
-        Seen& seen = seen_[i];
-        const int now = c ? static_cast<int>(c->iEstado) : static_cast<int>(State::MORTO);
-        if (seen.state == static_cast<int>(State::ZOMBIE) && now == static_cast<int>(State::VIVO))
-            ++rebirths_;
-        seen.state = now;
+        if (!c) continue;
+        if (c->iEstado == State::VIVO) ++alive;
+        if (c->iEstado == State::ZOMBIE) ++zombies;
         // Every tick of a living citizen ends with its emotional update and its snapshot,
         // so the update count tells the ticks since the last frame.
-        if (const crowd::BehaviorAI* b = c ? c->behavior.get() : nullptr;
-            b && b->time > seen.ticks) {
+        if (const crowd::BehaviorAI* b = c->behavior.get(); b && b->time > ticksSeen_[i]) {
             const std::size_t label = actionLabelIndex(b->snapshot.action);
-            if (label < actions_.size()) actions_[label] += b->time - seen.ticks;
-            seen.ticks = b->time;
+            if (label < actions_.size()) actions_[label] += b->time - ticksSeen_[i];
+            ticksSeen_[i] = b->time;
         }
     }
+    // The starting population appears one citizen at a time; until it is all there the
+    // lowest count says only how far the spawning has got.
+    const bool complete =
+        crowd::CitizenFactory::qtGajosSinceBeginning >= crowd::CitizenFactory::quantity_Production;
+    widen(complete ? extremes_ : filling_, alive, zombies);
+    extremes_.zombiesHighest = std::max(extremes_.zombiesHighest, zombies);
+}
+
+PopulationProbe::Extremes CrowdProbe::extremes() const {
+    if (extremes_.aliveLowest) return extremes_;
+    Extremes e = filling_;
+    e.zombiesHighest = std::max(e.zombiesHighest, extremes_.zombiesHighest);
+    return e;
 }
 
 PopulationSample CrowdProbe::sample(double gameTime) {
     PopulationSample s;
     s.gameTime = gameTime;
-    s.rebirths = rebirths_;
+    s.interval = tally_.take();
+    s.rebirths = tally_.rebirthsSoFar();
     s.actions = actions_;
     actions_.fill(0);
     double energy = 0.0, connectedness = 0.0;
     double lowest = std::numeric_limits<double>::max();
+    int withMetabolism = 0;
     std::set<std::pair<int, int>> links;
     for (const auto& slot : crowd::CitizenFactory::listaGajos) {
         const GajoCitizen* c = slot.get();
@@ -108,6 +178,7 @@ PopulationSample CrowdProbe::sample(double gameTime) {
         if (!alive(*c)) continue;
         ++s.citizensAlive;
         if (const crowd::Metabolism* m = c->metabolism.get()) {
+            ++withMetabolism;
             energy += m->energy;
             connectedness += m->connectedness;
             lowest = std::min(lowest, double(m->energy));
@@ -124,15 +195,17 @@ PopulationSample CrowdProbe::sample(double gameTime) {
         }
     }
     s.linksInProgress = static_cast<int>(links.size());
+    const bool measured = withMetabolism > 0;
+    s.energyMean = valueIf(measured, energy / withMetabolism);
+    s.connectednessMean = valueIf(measured, connectedness / withMetabolism);
+    s.energyMin = valueIf(measured, lowest);
+    // The statistics log's own computation, and its line in the debug log; over nobody
+    // there is nothing to measure (its line would read NaN).
     if (s.citizensAlive > 0) {
-        s.energyMean = energy / s.citizensAlive;
-        s.connectednessMean = connectedness / s.citizensAlive;
-        s.energyMin = lowest;
+        const crowd::Log::Indices indices = writeIndices(world_);
+        s.shannon = indices.shannon;
+        s.evenness = indices.evenness;
     }
-    // The statistics log's own computation, and its line in the debug log.
-    const crowd::Log::Indices indices = writeIndices(world_);
-    s.shannon = indices.shannon;
-    s.evenness = indices.evenness;
     for (const auto& slot : crowd::CitizenFactory::listaProdutores)
         if (const crowd::GajoWorker* w = slot.get())
             for (float stock : w->chemicals()) s.workerStock += std::max(stock, 0.0f);
@@ -141,12 +214,17 @@ PopulationSample CrowdProbe::sample(double gameTime) {
 
 TownView CrowdProbe::view() const {
     TownView v;
+    const std::vector<const platform::GameObject*> places = namedPlaces(world_);
     for (const auto& anchor : crowd::CitizenFactory::anchors_Production)
         if (const platform::GameObject* o = anchor.get())
-            v.anchors.push_back({o->name(), o->transform().position()});
+            v.anchors.push_back({o->name(), o->transform().position(), nearestPlace(places, *o)});
+    for (const platform::NavMeshSource* source : world_.findObjectsOfType<platform::NavMeshSource>())
+        if (source->kind() == platform::NavMeshSource::Kind::Obstacle)
+            v.obstacles.push_back(
+                {source->gameObject().name(), source->gameObject().tag(), source->box()});
     for (const auto& slot : crowd::CitizenFactory::listaProdutores)
         if (const crowd::GajoWorker* w = slot.get())
-            v.workers.push_back({w->gameObject().name(), w->transform().position()});
+            v.workers.push_back({w->gameObject().name(), w->transform().position(), {}});
     for (const auto& slot : crowd::CitizenFactory::listaGajos)
         if (const GajoCitizen* c = slot.get())
             v.people.push_back({c->transform().position(), activityOf(*c)});
@@ -168,6 +246,30 @@ crowd::Log::Indices CrowdProbe::writeIndices(platform::World& world, std::string
     if (line && !platform::Debug::captured().empty())
         *line = platform::Debug::captured().back().text;
     return indices;
+}
+
+std::vector<AgentRecord> CrowdProbe::agents() const {
+    std::vector<AgentRecord> out;
+    for (const auto& slot : crowd::CitizenFactory::listaGajos) {
+        const GajoCitizen* c = slot.get();
+        if (!c) continue;
+        AgentRecord a;
+        a.id = c->id;
+        a.position = c->transform().position();
+        a.lifeState = SnapshotText::stateName(c->iEstado);
+        if (const crowd::BehaviorAI* b = c->behavior.get()) {
+            if (b->myMarkov) a.chainState = b->myMarkov->currentState;
+            a.lastAction = b->snapshot.action;
+            if (b->psy) a.mood = b->psy->mood;
+        }
+        if (const crowd::Metabolism* m = c->metabolism.get()) {
+            a.energy = m->energy;
+            a.connectedness = m->connectedness;
+        }
+        if (c->blueprint && c->blueprint->dna) a.genome = SnapshotText::genomeBits(*c->blueprint->dna);
+        out.push_back(std::move(a));
+    }
+    return out;
 }
 
 int CrowdProbe::citizensCreated() const {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "apps/folkvale/agent_record.hpp"
 #include "apps/folkvale/population_sample.hpp"
 #include "apps/folkvale/town_view.hpp"
 
@@ -18,6 +22,17 @@ class PopulationProbe {
     virtual TownView view() const = 0;
     // Citizens created since the run began (the starting population and descendants).
     virtual int citizensCreated() const = 0;
+
+    // The extremes over every frame observed: citizens alive (from the frame in which the
+    // starting population is complete; before it, over the frames so far) and zombies.
+    struct Extremes {
+        std::optional<int> aliveLowest;
+        std::optional<int> aliveHighest;
+        int zombiesHighest = 0;
+    };
+    virtual Extremes extremes() const { return {}; }
+    // Every citizen now, in registry order.
+    virtual std::vector<AgentRecord> agents() const { return {}; }
 };
 
 }  // namespace folkvale

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace folkvale {
@@ -11,6 +12,23 @@ inline constexpr std::array<std::string_view, 13> kChainStateTitles = {
     "S0-Repouso",    "S1-MoveMate",  "S2-MovePrey",  "S3-Wander",      "S4-Quer Mate",
     "S5-InteractM",  "S6-InteractM", "S7-Mate",      "S8-Quer Atacar", "S9-InteractA",
     "S10-InteractA", "S11-Ataca",    "S12-Emergency"};
+
+// What each chain state stands for, in id order: the charts' legend, where two states share
+// a title's short name (S5 and S6, S9 and S10).
+inline constexpr std::array<std::string_view, 13> kChainStateLegends = {
+    "S0 rest",
+    "S1 move to a mate",
+    "S2 move to a prey",
+    "S3 wander",
+    "S4 wants a mate",
+    "S5 court known mate",
+    "S6 court unknown mate",
+    "S7 mate",
+    "S8 wants to attack",
+    "S9 trade known prey",
+    "S10 trade unknown prey",
+    "S11 attack",
+    "S12 emergency"};
 
 // Every label a citizen's memory snapshot gives the action of its tick.
 inline constexpr std::array<std::string_view, 15> kActionLabels = {"Still",
@@ -32,16 +50,28 @@ inline constexpr std::array<std::string_view, 15> kActionLabels = {"Still",
 // Position of a label in kActionLabels, or kActionLabels.size() when it is none of them.
 std::size_t actionLabelIndex(std::string_view label);
 
+// What happened between two samples, counted from the crowd's event stream, so events
+// shorter than the sampling step are not missed.
+struct IntervalCounts {
+    int becameZombie = 0;
+    int rebirths = 0;
+    int linksStarted = 0;
+    int linksEnded = 0;
+    int matings = 0;
+    int trades = 0;
+    int zombiesMost = 0;  // the most zombies at one moment of the interval
+};
+
 // The population's figures at one moment of a run.
 struct PopulationSample {
     double gameTime = 0.0;
     int citizensAlive = 0;
     int zombies = 0;
     int rebirths = 0;  // since the run began
-    // Over the living citizens; 0 when there are none.
-    double energyMean = 0.0;
-    double energyMin = 0.0;
-    double connectednessMean = 0.0;
+    // Over the living citizens; empty when there are none.
+    std::optional<double> energyMean;
+    std::optional<double> energyMin;
+    std::optional<double> connectednessMean;
     int hungry = 0;
     int inHeat = 0;
     int linksInProgress = 0;
@@ -49,10 +79,13 @@ struct PopulationSample {
     std::array<int, kChainStateTitles.size()> chainStates{};
     // Behaviour ticks that ended with each snapshot label since the previous sample.
     std::array<int, kActionLabels.size()> actions{};
-    double shannon = 0.0;
-    double evenness = 0.0;
+    // The statistics log's indices; empty when nobody is alive to measure.
+    std::optional<double> shannon;
+    std::optional<double> evenness;
     // What the workers still hold, all resources together.
     double workerStock = 0.0;
+    // Since the previous sample (the first sample's is empty).
+    IntervalCounts interval;
 };
 
 }  // namespace folkvale

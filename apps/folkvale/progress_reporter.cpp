@@ -26,9 +26,10 @@ std::string ProgressReporter::formatLine(const Figures& f) {
     const int percent = static_cast<int>(std::floor(fractionDone(f) * 100.0 + 1e-6));
     return fmt::format(
         "[{:3d}%] game {:.0f}/{:.0f} s | citizens {} | zombies {} | links {} | "
-        "H {:.3f} | {:.1f} sim s/wall s",
+        "H {} | {:.1f} sim s/wall s",
         percent, f.gameTime, f.totalGameTime, f.citizensAlive, f.zombies, f.linksInProgress,
-        f.shannon + 0.0, f.simSecondsPerWallSecond);  // + 0.0: never "-0.000"
+        f.shannon ? fmt::format("{:.3f}", *f.shannon + 0.0) : "-",  // + 0.0: never "-0.000"
+        f.simSecondsPerWallSecond);
 }
 
 void ProgressReporter::update(const Figures& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,7 +18,7 @@ class ProgressReporter {
         int citizensAlive = 0;
         int zombies = 0;
         int linksInProgress = 0;
-        double shannon = 0.0;
+        std::optional<double> shannon;  // empty while nobody is alive
         double simSecondsPerWallSecond = 0.0;
     };
 

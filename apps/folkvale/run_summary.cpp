@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "apps/folkvale/build_info.hpp"
 #include "apps/folkvale/text_file.hpp"
 
 namespace folkvale {
@@ -11,11 +12,31 @@ namespace folkvale {
 namespace {
 
 template <class F>
-int extreme(const std::vector<PopulationSample>& samples, F value, bool highest) {
-    if (samples.empty()) return 0;
-    int out = value(samples.front());
-    for (const auto& s : samples) out = highest ? std::max(out, value(s)) : std::min(out, value(s));
+int highest(const std::vector<PopulationSample>& samples, F value) {
+    int out = 0;
+    for (const auto& s : samples) out = std::max(out, value(s));
     return out;
+}
+
+template <class F>
+int total(const std::vector<PopulationSample>& samples, F value) {
+    int out = 0;
+    for (const auto& s : samples) out += value(s);
+    return out;
+}
+
+nlohmann::json orNull(const std::optional<int>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+nlohmann::json orNull(const std::optional<double>& v) {
+    return v ? nlohmann::json(*v + 0.0) : nlohmann::json(nullptr);
+}
+
+std::string orDash(const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; }
+
+std::string orDash(const std::optional<double>& v, int decimals) {
+    return v ? fmt::format("{:.{}f}", *v + 0.0, decimals) : "-";
 }
 
 std::array<int, kActionLabels.size()> actionTotals(const std::vector<PopulationSample>& samples) {
@@ -40,6 +61,8 @@ nlohmann::json RunSummary::toJson() const {
                  {"seed", options.seed},
                  {"report", reportFolder},
                  {"sample_every", options.sampleEvery},
+                 {"agents_every", options.agentsEvery ? json(*options.agentsEvery) : json(nullptr)},
+                 {"events", options.events},
                  {"quiet", options.quiet}};
     const PopulationSample last = samples.empty() ? PopulationSample{} : samples.back();
     json actions = json::object();
@@ -50,22 +73,38 @@ nlohmann::json RunSummary::toJson() const {
         {"samples", samples.size()},
         {"citizens_created", citizensCreated},
         {"citizens_alive_at_end", last.citizensAlive},
-        {"citizens_alive_lowest", extreme(
-                                      samples, [](auto& s) { return s.citizensAlive; }, false)},
-        {"citizens_alive_highest", extreme(
-                                       samples, [](auto& s) { return s.citizensAlive; }, true)},
+        {"citizens_alive_lowest", orNull(extremes.aliveLowest)},
+        {"citizens_alive_highest", orNull(extremes.aliveHighest)},
         {"zombies_at_end", last.zombies},
-        {"zombies_highest", extreme(
-                                samples, [](auto& s) { return s.zombies; }, true)},
+        {"zombies_highest", extremes.zombiesHighest},
         {"rebirths", last.rebirths},
-        {"links_in_progress_highest",
-         extreme(
-             samples, [](auto& s) { return s.linksInProgress; }, true)},
+        {"became_zombie", total(samples, [](auto& s) { return s.interval.becameZombie; })},
+        {"links_started", total(samples, [](auto& s) { return s.interval.linksStarted; })},
+        {"links_ended", total(samples, [](auto& s) { return s.interval.linksEnded; })},
+        {"matings", total(samples, [](auto& s) { return s.interval.matings; })},
+        {"trades", total(samples, [](auto& s) { return s.interval.trades; })},
+        {"links_in_progress_highest", highest(samples, [](auto& s) { return s.linksInProgress; })},
+        {"events", events},
         {"actions", actions},
-        {"shannon_at_end", last.shannon + 0.0},
-        {"evenness_at_end", last.evenness + 0.0},
+        {"shannon_at_end", orNull(last.shannon)},
+        {"evenness_at_end", orNull(last.evenness)},
         {"worker_stock_at_end", last.workerStock}};
+    json templates = json::object();
+    for (const auto& [path, digest] : provenance.templateSha256) templates[path] = digest;
+    json provenanceJson = {
+        {"version", BuildInfo::version()},
+        {"git_commit", BuildInfo::gitCommit()},
+        {"build_type", BuildInfo::buildType()},
+        {"compiler", BuildInfo::compiler()},
+        {"command_line", provenance.commandLine},
+        {"sha256",
+         {{"scene", provenance.sceneSha256},
+          {"population", provenance.populationSha256.empty()
+                             ? json(nullptr)
+                             : json(provenance.populationSha256)},
+          {"templates", templates}}}};
     return json{{"program", std::string("folkvale ") + FOLKVALE_VERSION},
+                {"provenance", provenanceJson},
                 {"options", opts},
                 {"scene", {{"name", sceneName}, {"file", sceneFile}}},
                 {"population", {{"file", populationFile}, {"quantity", populationQuantity}}},
@@ -75,7 +114,9 @@ nlohmann::json RunSummary::toJson() const {
                 {"measured",
                  {{"wall_seconds", wallSeconds},
                   {"sim_seconds_per_wall_second", simSecondsPerWallSecond()},
-                  {"peak_memory_bytes", peakMemoryBytes}}}};
+                  {"peak_memory_bytes", peakMemoryBytes},
+                  {"started_at", startedAt},
+                  {"host", host}}}};
 }
 
 std::string RunSummary::table() const {
@@ -87,18 +128,18 @@ std::string RunSummary::table() const {
                        populationFile.empty() ? "(none)" : populationFile);
     out += fmt::format("  {:<22}{} created, {} alive at the end (lowest {}, highest {})\n",
                        "citizens", citizensCreated, last.citizensAlive,
-                       extreme(
-                           samples, [](auto& s) { return s.citizensAlive; }, false),
-                       extreme(
-                           samples, [](auto& s) { return s.citizensAlive; }, true));
+                       orDash(extremes.aliveLowest), orDash(extremes.aliveHighest));
     out += fmt::format("  {:<22}{} at the end, {} at most; {} rebirths\n", "zombies", last.zombies,
-                       extreme(
-                           samples, [](auto& s) { return s.zombies; }, true),
-                       last.rebirths);
-    out += fmt::format("  {:<22}energy {:.2f} (lowest {:.2f}), connectedness {:.2f}\n",
-                       "means at the end", last.energyMean, last.energyMin, last.connectednessMean);
-    out += fmt::format("  {:<22}H {:.3f}, evenness {:.3f}\n", "diversity at the end",
-                       last.shannon + 0.0, last.evenness + 0.0);
+                       extremes.zombiesHighest, last.rebirths);
+    out += fmt::format("  {:<22}{} started, {} matings, {} trades\n", "links",
+                       total(samples, [](auto& s) { return s.interval.linksStarted; }),
+                       total(samples, [](auto& s) { return s.interval.matings; }),
+                       total(samples, [](auto& s) { return s.interval.trades; }));
+    out += fmt::format("  {:<22}energy {} (lowest {}), connectedness {}\n", "means at the end",
+                       orDash(last.energyMean, 2), orDash(last.energyMin, 2),
+                       orDash(last.connectednessMean, 2));
+    out += fmt::format("  {:<22}H {}, evenness {}\n", "diversity at the end",
+                       orDash(last.shannon, 3), orDash(last.evenness, 3));
     out += fmt::format("  {:<22}{:.1f}\n", "worker stock left", last.workerStock);
     const auto totals = actionTotals(samples);
     std::string actions;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace folkvale {
 
@@ -15,7 +16,10 @@ struct SimulateOptions {
     std::uint64_t seed = 1;
     std::optional<std::string> report;  // default out/<scene>-seed<S>
     double sampleEvery = 5.0;           // seconds of game time
+    std::optional<double> agentsEvery;  // seconds of game time between agents.csv rows
+    bool events = true;                 // events.csv
     bool quiet = false;
+    std::vector<std::string> commandLine;  // as the program was started, for the summary
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;

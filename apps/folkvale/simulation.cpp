@@ -11,6 +11,8 @@
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
+#include "apps/folkvale/report_streams.hpp"
+#include "apps/folkvale/run_provenance.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
 #include "apps/folkvale/town_map_plotter.hpp"
@@ -137,6 +139,7 @@ bool Simulation::prepare(std::string& error) {
 // reverse): the log file and the assets overlay outlive the world.
 struct Simulation::Live {
     DebugLogFile log;
+    ReportStreams streams;
     AssetsOverlay overlay;
     ProcessMeter meter;
     std::unique_ptr<platform::World> world;
@@ -180,6 +183,7 @@ bool Simulation::start(std::string& error) {
     }
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
+    if (!live->streams.open(report, options_, error)) return false;
     if (populationXml_ &&
         !live->overlay.create(platform::Resources::assetsRoot(), *populationXml_, error))
         return false;
@@ -190,6 +194,10 @@ bool Simulation::start(std::string& error) {
     summary_.sceneFile = scene_->file().string();
     summary_.populationFile = populationFile_;
     summary_.samples.clear();
+    summary_.provenance =
+        RunProvenance::ofInputs(options_.commandLine, scene_->file(), populationFile_);
+    summary_.startedAt = RunProvenance::nowUtc();
+    summary_.host = RunProvenance::host();
 
     live_->world = std::make_unique<platform::World>();
     live_->world->setFrameStep(kFrameStep);
@@ -200,6 +208,7 @@ bool Simulation::start(std::string& error) {
                                                          [meter] { return meter->wallSeconds(); });
     live_->figures.totalGameTime = options_.minutes * 60.0;
     takeSample(0.0);
+    live_->streams.observe(0.0, *live_->probe);
     return true;
 }
 
@@ -239,6 +248,7 @@ void Simulation::afterFrame() {
         takeSample(live.nextSample * options_.sampleEvery);
         ++live.nextSample;
     }
+    live.streams.observe(now, *live.probe);
     live.figures.gameTime = now;
     live.figures.simSecondsPerWallSecond = now / std::max(live.meter.wallSeconds(), 1e-9);
     if (!options_.quiet) live.progress->update(live.figures);
@@ -258,6 +268,8 @@ bool Simulation::finish(std::string& error) {
     summary_.frames = live.frames;
     summary_.gameSeconds = world.time().time;
     summary_.citizensCreated = live.probe->citizensCreated();
+    summary_.extremes = live.probe->extremes();
+    summary_.provenance.templateSha256 = RunProvenance::templates();
     summary_.wallSeconds = live.meter.wallSeconds();
     if (!options_.quiet) {
         live.figures.gameTime = summary_.gameSeconds;
@@ -267,6 +279,11 @@ bool Simulation::finish(std::string& error) {
     const bool written = writeReport(world, *live.probe, error);
     live.probe.reset();
     live.world.reset();
+    summary_.events = live.streams.events();
+    if (!live.streams.close(error) && written) {
+        live_.reset();
+        return false;
+    }
     if (!written) {
         live_.reset();
         return false;
@@ -298,10 +315,7 @@ bool Simulation::writeReport(platform::World& world, PopulationProbe& probe, std
         if (!ChartPlotter::write(report / name, summary_.samples, title, error)) return false;
 
     TownMapPlotter::Content map;
-    if (auto* mesh = world.findService<platform::NavMesh>()) {
-        map.mesh = mesh->calculateTriangulation();
-        map.obstacles = mesh->obstacles();
-    }
+    if (auto* mesh = world.findService<platform::NavMesh>()) map.mesh = mesh->calculateTriangulation();
     map.view = probe.view();
     map.title = summary_.sceneName + " after " +
                 std::to_string(static_cast<int>(std::lround(summary_.gameSeconds / 60.0))) +

@@ -32,10 +32,14 @@ std::string SnapshotText::stateName(GajoCitizen::GajoState state) {
     return name.empty() ? std::to_string(static_cast<int>(state)) : std::string(name);
 }
 
+std::string SnapshotText::genomeBits(const std::vector<int>& genome) {
+    std::string bits;
+    for (int bit : genome) bits += bit == 1 ? '1' : '0';
+    return bits;
+}
+
 std::vector<std::string> SnapshotText::lines(const crowd::BehaviorAI::Snapshot& s) {
-    std::string genome;
-    if (s.blueprint)
-        for (int bit : *s.blueprint) genome += bit == 1 ? '1' : '0';
+    const std::string genome = s.blueprint ? genomeBits(*s.blueprint) : std::string();
     return {
         "position " + triple(s.position),
         "state " + stateName(s.iEstado),

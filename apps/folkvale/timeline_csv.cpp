@@ -1,29 +1,9 @@
 #include "apps/folkvale/timeline_csv.hpp"
 
-#include <fmt/format.h>
-
+#include "apps/folkvale/csv_text.hpp"
 #include "apps/folkvale/text_file.hpp"
 
 namespace folkvale {
-
-namespace {
-
-// Column names hold spaces (state titles) but never commas or quotes, so none is quoted.
-std::string joined(const std::vector<std::string>& cells) {
-    std::string out;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) out += ',';
-        out += cells[i];
-    }
-    return out;
-}
-
-// Fixed decimals; a negative zero (the Shannon index of an empty town is -0) reads as 0.
-std::string fixed(double value, int decimals) {
-    return fmt::format("{:.{}f}", value + 0.0, decimals);
-}
-
-}  // namespace
 
 std::vector<std::string> TimelineCsv::columns() {
     std::vector<std::string> c = {
@@ -32,24 +12,32 @@ std::vector<std::string> TimelineCsv::columns() {
     for (auto title : kChainStateTitles) c.push_back("state_" + std::string(title));
     for (auto label : kActionLabels) c.push_back("action_" + std::string(label));
     c.insert(c.end(), {"shannon", "evenness", "worker_stock"});
+    c.insert(c.end(), {"interval_became_zombie", "interval_rebirths", "interval_links_started",
+                       "interval_links_ended", "interval_matings", "interval_trades",
+                       "interval_zombies_most"});
     return c;
 }
 
-std::string TimelineCsv::header() { return joined(columns()); }
+std::string TimelineCsv::header() { return CsvText::row(columns()); }
 
 std::string TimelineCsv::row(const PopulationSample& s) {
+    using C = CsvText;
     std::vector<std::string> cells = {
-        fixed(s.gameTime, 3),          std::to_string(s.citizensAlive),
-        std::to_string(s.zombies),     std::to_string(s.rebirths),
-        fixed(s.energyMean, 4),        fixed(s.energyMin, 4),
-        fixed(s.connectednessMean, 4), std::to_string(s.hungry),
-        std::to_string(s.inHeat),      std::to_string(s.linksInProgress)};
+        C::fixed(s.gameTime, 3),          std::to_string(s.citizensAlive),
+        std::to_string(s.zombies),        std::to_string(s.rebirths),
+        C::fixed(s.energyMean, 4),        C::fixed(s.energyMin, 4),
+        C::fixed(s.connectednessMean, 4), std::to_string(s.hungry),
+        std::to_string(s.inHeat),         std::to_string(s.linksInProgress)};
     for (int n : s.chainStates) cells.push_back(std::to_string(n));
     for (int n : s.actions) cells.push_back(std::to_string(n));
-    cells.push_back(fixed(s.shannon, 6));
-    cells.push_back(fixed(s.evenness, 6));
-    cells.push_back(fixed(s.workerStock, 3));
-    return joined(cells);
+    cells.push_back(C::fixed(s.shannon, 6));
+    cells.push_back(C::fixed(s.evenness, 6));
+    cells.push_back(C::fixed(s.workerStock, 3));
+    const IntervalCounts& i = s.interval;
+    for (int n : {i.becameZombie, i.rebirths, i.linksStarted, i.linksEnded, i.matings, i.trades,
+                  i.zombiesMost})
+        cells.push_back(std::to_string(n));
+    return C::row(cells);
 }
 
 std::string TimelineCsv::text(const std::vector<PopulationSample>& samples) {

@@ -11,7 +11,9 @@ namespace folkvale {
 // timeline.csv: one row per sample. Columns, in order: game time, citizens alive, zombies,
 // rebirths so far, mean and minimum energy, mean connectedness, hungry and in-heat counts,
 // links in progress, one count per chain state, one count per snapshot action label since
-// the previous sample, Shannon index and evenness, the workers' remaining stock.
+// the previous sample, Shannon index and evenness, the workers' remaining stock, and what
+// happened since the previous sample (citizens turned zombie, rebirths, links started and
+// ended, matings, trades, the most zombies at once). A value over nobody is an empty cell.
 class TimelineCsv {
   public:
     static std::vector<std::string> columns();

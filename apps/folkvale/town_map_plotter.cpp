@@ -21,13 +21,17 @@ enum Colour : PLINT {
     Obstacle = 4,
     Anchor = 5,
     Worker = 6,
-    FirstActivity = 7,  // one per Activity
+    Water = 7,
+    WaterEdge = 8,
+    FirstActivity = 9,  // one per Activity
 };
 
+constexpr const char* kWaterTag = "Water";
+
 std::vector<PlotFile::Rgb> palette() {
-    std::vector<PlotFile::Rgb> colours = {{255, 255, 255}, {30, 30, 30},   {226, 232, 214},
-                                          {190, 200, 175}, {120, 105, 95}, {20, 60, 160},
-                                          {240, 200, 0}};
+    std::vector<PlotFile::Rgb> colours = {{255, 255, 255}, {30, 30, 30},    {226, 232, 214},
+                                          {190, 200, 175}, {120, 105, 95},  {60, 60, 60},
+                                          {150, 150, 150}, {150, 200, 235}, {40, 100, 160}};
     for (const auto& c : kActivityColours) colours.push_back({c[0], c[1], c[2]});
     return colours;
 }
@@ -47,8 +51,8 @@ struct Bounds {
 Bounds boundsOf(const TownMapPlotter::Content& c) {
     Bounds b;
     for (const auto& v : c.mesh.vertices) b.add(v);
-    for (const auto& o : c.obstacles)
-        for (const auto& corner : o.corners()) b.add(corner);
+    for (const auto& o : c.view.obstacles)
+        for (const auto& corner : o.box.corners()) b.add(corner);
     for (const auto& a : c.view.anchors) b.add(a.position);
     for (const auto& w : c.view.workers) b.add(w.position);
     for (const auto& p : c.view.people) b.add(p.position);
@@ -60,17 +64,6 @@ Bounds boundsOf(const TownMapPlotter::Content& c) {
     const double cx = (b.xmin + b.xmax) / 2, cz = (b.zmin + b.zmax) / 2;
     const double half = std::max({b.xmax - b.xmin, b.zmax - b.zmin, 1.0}) / 2 * 1.04;
     return {cx - half, cx + half, cz - half, cz + half};
-}
-
-void disc(const platform::Vector3& centre, double radius) {
-    constexpr int sides = 12;
-    std::array<PLFLT, sides> x{}, y{};
-    for (int i = 0; i < sides; ++i) {
-        const double a = 2.0 * M_PI * i / sides;
-        x[i] = centre.x + radius * std::cos(a);
-        y[i] = centre.z + radius * std::sin(a);
-    }
-    plfill(sides, x.data(), y.data());
 }
 
 void square(const platform::Vector3& centre, double half) {
@@ -100,9 +93,10 @@ void drawMesh(const platform::NavMeshTriangulation& mesh) {
     }
 }
 
-// An obstacle's footprint: the bottom face of its box.
-void drawObstacle(const platform::NavMeshBox& box) {
-    const auto c = box.corners();
+// An obstacle's footprint: the bottom face of its box; water in its own colours.
+void drawObstacle(const TownView::Obstacle& obstacle) {
+    const auto c = obstacle.box.corners();
+    const bool water = obstacle.tag == kWaterTag;
     // Corners 0, 1, 5, 4 run around the bottom face (bit 1 of a corner index is up).
     const std::array<int, 4> ring = {0, 1, 5, 4};
     PLFLT x[5], y[5];
@@ -112,15 +106,31 @@ void drawObstacle(const platform::NavMeshBox& box) {
     }
     x[4] = x[0];
     y[4] = y[0];
-    plcol0(Obstacle);
+    plcol0(water ? Water : Obstacle);
     plfill(4, x, y);
-    plcol0(Ink);
+    plcol0(water ? WaterEdge : Ink);
     plline(5, x, y);
 }
 
+// A person's disc with a dark rim, so light colours show on the light ground.
+void person(const TownView::Person& p) {
+    const double radius = p.activity == Activity::Following ? 0.55 : 0.8;
+    constexpr int sides = 12;
+    std::array<PLFLT, sides + 1> x{}, y{};
+    for (int i = 0; i <= sides; ++i) {
+        const double a = 2.0 * M_PI * i / sides;
+        x[static_cast<std::size_t>(i)] = p.position.x + radius * std::cos(a);
+        y[static_cast<std::size_t>(i)] = p.position.z + radius * std::sin(a);
+    }
+    plcol0(FirstActivity + static_cast<PLINT>(p.activity));
+    plfill(sides, x.data(), y.data());
+    plcol0(Ink);
+    plline(sides + 1, x.data(), y.data());
+}
+
 void drawLegend() {
-    std::vector<std::string> names = {"anchor", "worker"};
-    std::vector<PLINT> colours = {Anchor, Worker};
+    std::vector<std::string> names = {"anchor", "worker", "water"};
+    std::vector<PLINT> colours = {Anchor, Worker, Water};
     for (std::size_t i = 0; i < kActivityNames.size(); ++i) {
         names.emplace_back(kActivityNames[i]);
         colours.push_back(FirstActivity + static_cast<PLINT>(i));
@@ -151,11 +161,8 @@ bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
     plwind(b.xmin, b.xmax, b.zmin, b.zmax);
 
     drawMesh(c.mesh);
-    for (const auto& o : c.obstacles) drawObstacle(o);
-    for (const auto& p : c.view.people) {
-        plcol0(FirstActivity + static_cast<PLINT>(p.activity));
-        disc(p.position, p.activity == Activity::Following ? 0.55 : 0.8);
-    }
+    for (const auto& o : c.view.obstacles) drawObstacle(o);
+    for (const auto& p : c.view.people) person(p);
     for (const auto& w : c.view.workers) {
         plcol0(Worker);
         square(w.position, 1.0);
@@ -172,7 +179,13 @@ bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
         }
         plline(25, x, y);
         plwidth(1.0);
-        plptex(a.position.x, a.position.z + 3.5, 1.0, 0.0, 0.5, a.name.c_str());
+        const std::string label =
+            a.nearestPlace.empty() ? a.name : a.name + " (" + a.nearestPlace + ")";
+        // Labels near a side of the map run inward, so none is cut off at the edge.
+        const double across = (a.position.x - b.xmin) / (b.xmax - b.xmin);
+        const double just = across < 0.3 ? 0.0 : across > 0.7 ? 1.0 : 0.5;
+        const double shift = just == 0.0 ? -2.5 : just == 1.0 ? 2.5 : 0.0;
+        plptex(a.position.x + shift, a.position.z + 3.5, 1.0, 0.0, just, label.c_str());
     }
     plschr(0.0, 1.0);
     plcol0(Ink);

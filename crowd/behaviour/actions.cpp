@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/interaction_animations.hpp"
 #include "crowd/locomotion/navigation.hpp"
@@ -193,6 +194,8 @@ float Actions::ataca(GajoCitizen* prey) {
         }
         play(*self);
         play(*prey);
+        CrowdEvents::citizen(CrowdEvent::Kind::Attack, *self, prey,
+                             result > 0.0f ? "cooperative" : "refused");
     }
     charge(*self, self->priceAttack);
     return result;
@@ -244,6 +247,8 @@ float Actions::negoceia(GajoCitizen* prey, bool isTradingForReal) {
 
     if (MemoryOfRelationships* m = memoryOf(*self)) m->ganhoTradingOrSocializing = sum;
     if (MemoryOfRelationships* m = memoryOf(*prey)) m->ganhoTradingOrSocializing = sum;
+    if (isTradingForReal && sum > 0.0f)
+        CrowdEvents::citizen(CrowdEvent::Kind::Trade, *self, prey, {}, sum);
     return sum > 0.0f ? 1.0f - 1.0f / sum : 0.0f;
 }
 
@@ -285,6 +290,7 @@ float Actions::comeProdutor(GajoWorker& produtor) {
         }
     }
 
+    CrowdEvents::worker(CrowdEvent::Kind::Eating, produtor, self, taken);
     setDispatcherSpeed(*self, 12.0f);
     enableController(*self);
     if (MemoryOfRelationships* memory = memoryOf(*self))
@@ -316,7 +322,9 @@ float Actions::attemptMate(GajoCitizen* closestMate, bool isSocializingForReal) 
             setInteracting(mate, true);
             setDispatcherSpeed(*self, 2.5f);
             if (isSocializingForReal) {
+                CrowdEvents::citizen(CrowdEvent::Kind::Courtship, *self, &mate, "accepted");
                 reproduz();
+                CrowdEvents::citizen(CrowdEvent::Kind::Mating, *self, &mate);
                 if (Metabolism* m = self->metabolism.get())
                     m->connectedness += m->boostConnectednessWithEncounters;
                 if (Metabolism* m = mate.metabolism.get())
@@ -332,6 +340,8 @@ float Actions::attemptMate(GajoCitizen* closestMate, bool isSocializingForReal) 
             setCooperative(mate, false);
             setInteracting(*self, false);
             setInteracting(mate, false);
+            if (isSocializingForReal)
+                CrowdEvents::citizen(CrowdEvent::Kind::Courtship, *self, &mate, "refused");
         }
         setWalkerTarget(*self, self->transform().position());
         enableController(*self);

@@ -1,7 +1,6 @@
 #include "crowd/behaviour/behavior_ai.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/global.hpp"
 #include "crowd/population/person_grid.hpp"
+#include "crowd/population/utils.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/layers.hpp"
@@ -44,13 +44,7 @@ constexpr int kCrowdLimit = 5;
 
 bool alive(const GajoCitizen* g) { return g != nullptr && g->iEstado == State::VIVO; }
 
-// Shortest text that reads back to the same value, with a decimal point whatever the locale.
-std::string number(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    (void)ec;
-    return std::string(buf, end);
-}
+std::string number(float v) { return Utils::toText(v); }
 
 std::string number(std::int32_t v) { return std::to_string(v); }
 
@@ -372,7 +366,7 @@ void BehaviorAI::seEstaEmInteracaoFinalizaPoruqeEstaLonge() {
     const GajoCitizen* partner = handler->interactingPartner();
     if (!partner) return;
     if (Vector3::distance(positionOf(*o), positionOf(*partner)) > handler->interactingDistance_max)
-        handler->stop();
+        handler->stop(link_end::farApart);
 }
 
 void BehaviorAI::performAction(std::int32_t s) {

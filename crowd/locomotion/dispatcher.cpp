@@ -72,8 +72,8 @@ platform::Routine Dispatcher::dispatchLoop(platform::Ref<Dispatcher> self) {
                 handler->interactionState = State::NEPIA;
                 if (handler->isInteracting)
                     if (GajoCitizen* partner = handler->interactingPartner())
-                        partner->stopInteraction();
-                owner->stopInteraction();
+                        partner->stopInteraction(link_end::completed);
+                owner->stopInteraction(link_end::completed);
                 co_await platform::WaitForSeconds{1.0f};
                 co_await platform::NextFrame{};
                 break;

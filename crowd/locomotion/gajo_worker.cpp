@@ -4,12 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
-#include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
-#include "crowd/population/gajo_citizen.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/anim/animator_controller.hpp"
 #include "platform/anim/animator_override_controller.hpp"
@@ -28,8 +26,6 @@ using V = AnimatorVocabulary;
 namespace {
 
 constexpr int kFirstResourceGene = 10;
-constexpr float kServingSphereRadius = 2.0f;
-constexpr int kSphereSegments = 12;
 
 Vector3 positionOf(const platform::Ref<platform::GameObject>& object) {
     return object->transform().position();
@@ -54,10 +50,7 @@ void GajoWorker::init() {
     state = estado::BASE;
     setAnimationState(1);
     if (auto* a = animator.get()) a->setInteger(V::numMercadeiro, classe_animacao);
-    originalRotation = transform().rotation();
-    originalPosition = transform().position();
-    _dna = &addComponent<DNA>();
-    std::fill(_dna->dna->begin(), _dna->dna->end(), 0);
+    settle();
     isReady = true;
 }
 
@@ -87,11 +80,6 @@ void GajoWorker::start() {
     startRoutine(beginFountainOfResources());
 }
 
-platform::Routine GajoWorker::beginFountainOfResources() {
-    for (float& store : _chemicals) store += stockFill;
-    co_await platform::WaitForSeconds{100.0f};
-}
-
 // --- the production cycle ---------------------------------------------------------------------
 
 void GajoWorker::update() {
@@ -108,6 +96,7 @@ void GajoWorker::update() {
             goTo(positionOf(entregaPositionTr));
             if (Vector3::distance(positionOf(entregaPositionTr), here) < deliveryReach) {
                 state = estado::TRANSACIONA;
+                CrowdEvents::worker(CrowdEvent::Kind::Delivery, *this, nullptr);
                 startRoutine(cycleTransaction());
             }
             break;
@@ -130,6 +119,7 @@ platform::Routine GajoWorker::cycleProduction() {
         a->play(std::to_string(classe_animacao));
     }
     co_await platform::WaitForSeconds{timeCycleProduction};
+    CrowdEvents::worker(CrowdEvent::Kind::Production, *this, nullptr);
     if (delivers()) {
         state = estado::ENTREGA;
         setAnimationState(2);
@@ -161,69 +151,7 @@ bool GajoWorker::delivers() const {
     return type == Profession::ProfessionType::Two_States && entregaPositionTr;
 }
 
-// --- serving a customer -------------------------------------------------------------------
-
-void GajoWorker::startInteraction(GajoCitizen& gajo) {
-    _client = &gajo;
-    transform().lookAt(gajo.transform().position());
-    startRoutine(interactionAnimation());
-    transform().lookAt(gajo.transform().position());
-}
-
-platform::Routine GajoWorker::interactionAnimation() {
-    if (auto* a = animator.get()) {
-        a->rebind();
-        a->setInteger(V::numMercadeiro, 0);
-    }
-    co_await platform::WaitForSeconds{servingTime};
-    endInteraction();
-}
-
-void GajoWorker::endInteraction() {
-    if (auto* a = animator.get()) a->setInteger(V::numMercadeiro, idleAction);
-    transform().setPosition(originalPosition);
-    transform().setRotation(originalRotation);
-    releaseCustomer(_client.get());
-    _client = nullptr;
-}
-
-void GajoWorker::releaseCustomer(GajoCitizen* client) {
-    if (!client || !client->behavior) return;
-    if (InteractionHandler* handler = client->behavior->Interacao()) handler->isInteracting = false;
-}
-
-void GajoWorker::lateUpdate() {
-    if (_client) drawServing(transform().position(), _client.get());
-}
-
-void GajoWorker::drawServing(const Vector3& at, const GajoCitizen* client) {
-    // Three great circles stand for the wire sphere.
-    const Vector3 axes[3][2] = {{Vector3::right(), Vector3::up()},
-                                {Vector3::right(), Vector3::forward()},
-                                {Vector3::up(), Vector3::forward()}};
-    for (const auto& plane : axes) {
-        for (int i = 0; i < kSphereSegments; ++i) {
-            const float a0 = 2.0f * platform::Mathf::PI * static_cast<float>(i) / kSphereSegments;
-            const float a1 =
-                2.0f * platform::Mathf::PI * static_cast<float>(i + 1) / kSphereSegments;
-            const Vector3 p0 =
-                at + (plane[0] * std::cos(a0) + plane[1] * std::sin(a0)) * kServingSphereRadius;
-            const Vector3 p1 =
-                at + (plane[0] * std::cos(a1) + plane[1] * std::sin(a1)) * kServingSphereRadius;
-            platform::Debug::drawLine(p0, p1, platform::Color::cyan());
-        }
-    }
-    if (client && client->behavior)
-        platform::Debug::drawLine(at, client->transform().position(), platform::Color::yellow());
-}
-
-// --- genes, stock and helpers ----------------------------------------------------------------
-
-Genome GajoWorker::dna() const { return _dna && _dna->dna ? _dna->dna : DNA::emptyGenome(); }
-
-void GajoWorker::dna(Genome value) {
-    if (_dna) _dna->dna = std::move(value);
-}
+// --- genes and helpers ----------------------------------------------------------------
 
 void GajoWorker::writeResourceGenes(TipoResources type, std::vector<int>& genes) {
     if (genes.size() < static_cast<std::size_t>(kFirstResourceGene + 3)) return;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/locomotion/gajo_worker.hpp"
@@ -72,6 +73,14 @@ void InteractionHandler::start(GajoCitizen& outro, float duracao) {
     if (!self) return;
     InteractionHandler* other = handlerOf(&outro);
 
+    // A link either side still has (with each other too: a link started again) gives way
+    // to this one.
+    closeLink(link_end::replaced);
+    if (other) other->closeLink(link_end::replaced);
+    linkOpen_ = true;
+    if (other) other->linkOpen_ = true;
+    CrowdEvents::citizen(CrowdEvent::Kind::LinkStarted, *self, &outro);
+
     _partner = &outro;
     if (other) other->_partner = self;
 
@@ -138,9 +147,21 @@ void InteractionHandler::stepAwayYourBreathIsTooStinky() {
     setBoolIfAny(anim, V::interact, true);
 }
 
-void InteractionHandler::stop() {
+void InteractionHandler::closeLink(std::string_view why) {
+    if (!linkOpen_) return;
+    linkOpen_ = false;
+    GajoCitizen* partner = _partner.get();
+    if (InteractionHandler* other = handlerOf(partner);
+        other && other->_partner.get() == _parent.get())
+        other->linkOpen_ = false;
+    if (GajoCitizen* self = _parent.get())
+        CrowdEvents::citizen(CrowdEvent::Kind::LinkEnded, *self, partner, why);
+}
+
+void InteractionHandler::stop(std::string_view why) {
     GajoCitizen* self = _parent.get();
     platform::Animator* anim = controllerOf(self);
+    closeLink(why);
 
     interactionState = InteractionState::NEPIA;
     setBoolIfAny(anim, V::interact, false);
@@ -187,7 +208,7 @@ void InteractionHandler::breakIfFarAway() {
     if (!self || !partner) return;
     const float d =
         platform::Vector3::distance(self->transform().position(), partner->transform().position());
-    if (d > interactingDistance_max) stop();
+    if (d > interactingDistance_max) stop(link_end::farApart);
 }
 
 void InteractionHandler::resetInteractionAnimationVariables() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "crowd/events/crowd_event.hpp"
 
 #include "crowd/population/memory_of_relationships.hpp"
 #include "platform/core/ref.hpp"
@@ -39,8 +42,9 @@ class InteractionHandler {
     void start(GajoWorker& outro, float duracao);
     // Backs off a step when standing closer than interactingDistance_min to the partner.
     void stepAwayYourBreathIsTooStinky();
-    // Ends the link on both sides and walks on; harmless without a link.
-    void stop();
+    // Ends the link on both sides and walks on; harmless without a link. why is told to
+    // the crowd's event stream when a link was open.
+    void stop(std::string_view why = link_end::stopped);
     void breakIfFarAway();
     void resetInteractionAnimationVariables();
     float engageInDialog(GajoCitizen* interactionPartner) const;
@@ -61,7 +65,11 @@ class InteractionHandler {
     int walkBackAnimation = 0;
 
   private:
+    // Tells the event stream that the open link (if any) has ended, once for both sides.
+    void closeLink(std::string_view why);
+
     int stopRequestToken = 0;  // 0 while not subscribed
+    bool linkOpen_ = false;    // a link started and not yet told as ended
 };
 
 }  // namespace crowd

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
@@ -93,6 +94,7 @@ void GajoCitizen::init(int regNum, Genome dnaMyParent) {
         transform().setPosition(walker->goalPoints[static_cast<std::size_t>(k)]);
     }
     id = regNum;
+    CrowdEvents::citizen(CrowdEvent::Kind::Created, *this, nullptr);
 }
 
 void GajoCitizen::update() {
@@ -136,7 +138,7 @@ void GajoCitizen::keepLinkInShape() {
         if (!world().service<platform::NavMesh>().samplePosition(
                 transform().position() + Vector3::up(), kMeshSearchRadius,
                 platform::NavMesh::AllAreas, hit))
-            handler.stop();
+            handler.stop(link_end::offMesh);
         return;
     }
     handler.stop();
@@ -150,9 +152,9 @@ void GajoCitizen::startInteraction(GajoWorker& m, float duracao) {
     if (behavior && behavior->Interacao()) behavior->Interacao()->start(m, duracao);
 }
 
-void GajoCitizen::stopInteraction() {
+void GajoCitizen::stopInteraction(std::string_view why) {
     if (iEstado != GajoState::VIVO) return;
-    if (behavior && behavior->Interacao()) behavior->Interacao()->stop();
+    if (behavior && behavior->Interacao()) behavior->Interacao()->stop(why);
 }
 
 void GajoCitizen::turnToZombie() {
@@ -160,7 +162,7 @@ void GajoCitizen::turnToZombie() {
     if (iEstado == GajoState::VIVO && handler &&
         handler->interactionState != InteractionHandler::InteractionState::NEPIA) {
         handler->interactionState = InteractionHandler::InteractionState::WANTS_TO_BREAK_LINK;
-        stopInteraction();
+        stopInteraction(link_end::zombie);
     }
     iEstado = GajoState::ZOMBIE;
     if (behavior && behavior->psy) {
@@ -180,6 +182,7 @@ void GajoCitizen::turnToZombie() {
         walker->goalPoints.clear();
         if (walker->Navigation()) walker->Navigation()->startWalking();
     }
+    CrowdEvents::citizen(CrowdEvent::Kind::BecameZombie, *this, nullptr);
 }
 
 void GajoCitizen::recombineGenome() {
@@ -220,6 +223,7 @@ void GajoCitizen::die_e_renasce() {
         walker->getNextGoalPoint();
     }
     iEstado = GajoState::VIVO;
+    CrowdEvents::citizen(CrowdEvent::Kind::Reborn, *this, nullptr);
 }
 
 void GajoCitizen::remove() {
@@ -240,7 +244,7 @@ void GajoCitizen::remove() {
             other->walker->target(other->transform().position());
         if (other->behavior) {
             if (InteractionHandler* handler = other->behavior->Interacao()) {
-                handler->stop();
+                handler->stop(link_end::removed);
                 if (other->behavior->dispatcher && handler->Memoria.idInteractionPartner == id)
                     handler->Memoria.idInteractionPartner = -1;
             }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "crowd/behaviour/actions.hpp"
+#include "crowd/events/crowd_event.hpp"
 #include "crowd/population/dna.hpp"
 #include "crowd/population/gajo.hpp"
 #include "crowd/population/metabolism.hpp"
@@ -46,7 +47,8 @@ public:
 
     void startInteraction(GajoCitizen& g, float duracao);
     void startInteraction(GajoWorker& m, float duracao);
-    void stopInteraction();
+    // why: told to the crowd's event stream if this ends a link.
+    void stopInteraction(std::string_view why = link_end::stopped);
     void turnToZombie();
     void die_e_renasce();
     void remove();

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "crowd/population/population_limits.hpp"
+#include "crowd/population/xml_numbers.hpp"
 #include "platform/core/input_limits.hpp"
 #include "platform/core/json_types.hpp"
 
@@ -203,23 +205,21 @@ private:
     const std::string& text_;
 };
 
-// Shortest text that reads back to the same float, with a decimal point whatever the locale.
-std::string formatFloat(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    (void)ec;
-    return std::string(buf, end);
-}
-
 void writeVector(pugi::xml_node parent, const char* name, const platform::Vector3& v) {
     auto n = parent.append_child(name);
-    n.append_child("x").text().set(formatFloat(v.x).c_str());
-    n.append_child("y").text().set(formatFloat(v.y).c_str());
-    n.append_child("z").text().set(formatFloat(v.z).c_str());
+    n.append_child("x").text().set(XmlNumbers::floatText(v.x).c_str());
+    n.append_child("y").text().set(XmlNumbers::floatText(v.y).c_str());
+    n.append_child("z").text().set(XmlNumbers::floatText(v.z).c_str());
 }
 
 void writeOptional(pugi::xml_node parent, const char* name, const std::optional<std::string>& s) {
     if (s) parent.append_child(name).text().set(s->c_str());
+}
+
+// A sign and digits only, however many: a whole number, if perhaps past an int.
+bool isWholeNumeral(std::string_view t) {
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -227,35 +227,41 @@ void writeOptional(pugi::xml_node parent, const char* name, const std::optional<
 std::optional<int> populationDB::wholeNumber(std::string_view text, int lowest, int highest,
                                              std::string& why) {
     const std::string_view t = trim(text);
-    long long v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || (ec != std::errc() && ec != std::errc::result_out_of_range) ||
-        end != t.data() + t.size()) {
+    const std::optional<int> v = XmlNumbers::parseInt(text);
+    if (!v && !isWholeNumeral(t)) {
         why = "is not a whole number: \"" + std::string(text) + "\"";
         return std::nullopt;
     }
-    if (ec == std::errc::result_out_of_range || v < lowest || v > highest) {
-        const bool below = ec == std::errc() ? v < lowest : t.front() == '-';
+    if (!v || *v < lowest || *v > highest) {
+        const bool below = v ? *v < lowest : t.front() == '-';
         why = outOfRange(t, below, lowest, highest);
         return std::nullopt;
     }
-    return static_cast<int>(v);
+    return v;
 }
 
 std::optional<float> populationDB::number(std::string_view text, float lowest, float highest,
                                           std::string& why) {
     const std::string_view t = trim(text);
-    double v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) {
+    std::optional<float> v = XmlNumbers::parseFloat(text);
+    if (!v) {
+        // A numeral past a float's range is out of range rather than no number.
+        double wide = 0;
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), wide);
+        if (!t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(wide)) {
+            why = outOfRange(t, wide < lowest, lowest, highest);
+            return std::nullopt;
+        }
+    }
+    if (!v || !std::isfinite(*v)) {
         why = "is not a number: \"" + std::string(text) + "\"";
         return std::nullopt;
     }
-    if (v < lowest || v > highest) {
-        why = outOfRange(t, v < lowest, lowest, highest);
+    if (*v < lowest || *v > highest) {
+        why = outOfRange(t, *v < lowest, lowest, highest);
         return std::nullopt;
     }
-    return static_cast<float>(v);
+    return v;
 }
 
 std::optional<populationDB> populationDB::fromXml(const std::string& text, std::string& error) {
@@ -312,10 +318,10 @@ std::string populationDB::toXml() const {
             n.append_child("count").text().set(w.count);
             writeOptional(n, "nome", w.nome);
             writeVector(n, "posicao", w.posicao);
-            n.append_child("raioAtracao").text().set(formatFloat(w.raioAtracao).c_str());
+            n.append_child("raioAtracao").text().set(XmlNumbers::floatText(w.raioAtracao).c_str());
             writeOptional(n, "animacao", w.animacao);
             writeVector(n, "delivery", w.delivery);
-            n.append_child("freedom").text().set(formatFloat(w.freedom).c_str());
+            n.append_child("freedom").text().set(XmlNumbers::floatText(w.freedom).c_str());
             writeOptional(n, "animacao2", w.animacao2);
         }
     }

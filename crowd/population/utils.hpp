@@ -23,7 +23,8 @@ public:
     static std::string replaceChar(std::string_view str, int id, std::string_view ch);
     static bool arrayCompare(const std::vector<int>& a, const std::vector<int>& b);
 
-    // The default text form of a number in log lines: 7 significant digits for a float, 15
+    // The one text form of a number in log lines and debug texts: 7 significant digits for a
+    // float, 15
     // for a double, trailing zeros dropped, exponent form ("1E-05") below 0.0001 or from
     // 10^digits up; "NaN", "Infinity", "-Infinity"; zero without a sign.
     static std::string toText(float value);

@@ -37,6 +37,15 @@ public:
         return loaded;
     }
 
+    // The paths of the resources of type T loaded (and cached) so far, in path order.
+    template <class T>
+    static std::vector<std::string> loadedPaths() {
+        std::vector<std::string> paths;
+        for (const auto& [key, resource] : cache())
+            if (key.first == std::type_index(typeid(T))) paths.push_back(key.second);
+        return paths;
+    }
+
     // The file for a resource path: the first existing one among the given extensions.
     static std::filesystem::path findFile(std::string_view path,
                                           std::initializer_list<std::string_view> extensions);

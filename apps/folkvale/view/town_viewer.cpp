@@ -181,23 +181,43 @@ void TownViewer::drawPeople(const Vector2& screenSize) {
 }
 
 void TownViewer::drawProgress() {
-    ImGui::SetNextWindowPos({kMargin, kMargin});
-    ImGui::SetNextWindowBgAlpha(kPanelAlpha);
-    ImGui::Begin("Progress", nullptr,
-                 kFixedPanel | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize);
-    // The progress line's figures, three lines of them: time, the crowd, diversity and speed.
+    // The progress line's figures, three lines of them: time, the crowd, diversity and speed;
+    // then the speed and the statistics line, if any.
     const std::vector<std::string> figures = parts(ProgressReporter::formatLine(run_.figures()));
+    std::vector<std::string> lines;
     for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
         const std::size_t last = first == 0 ? 1 : first == 1 ? 4 : figures.size();
         std::string line;
         for (std::size_t i = first; i < std::min(last, figures.size()); ++i)
             line += (line.empty() ? "" : " | ") + figures[i];
-        ImGui::TextUnformatted(line.c_str());
+        lines.push_back(line);
     }
-    ImGui::TextUnformatted(run_.running() ? speed_.label().c_str() : "the run is over");
-    if (!statisticsLine_.empty()) {
-        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 18.0f);
-        ImGui::TextWrapped("statistics: %s", statisticsLine_.c_str());
+    lines.push_back(run_.running() ? speed_.label() : "the run is over");
+    const std::string statistics =
+        statisticsLine_.empty() ? std::string() : "statistics: " + statisticsLine_;
+
+    // Sized from this frame's text: left to itself the box fits the frame before, and cuts
+    // off a line that has just grown.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float wrapAt = ImGui::GetFontSize() * 18.0f;
+    ImVec2 content{0.0f, 0.0f};
+    auto measure = [&content, &style](const ImVec2& size) {
+        content.x = std::max(content.x, size.x);
+        content.y += (content.y > 0.0f ? style.ItemSpacing.y : 0.0f) + size.y;
+    };
+    for (const std::string& line : lines) measure(ImGui::CalcTextSize(line.c_str()));
+    if (!statistics.empty())
+        measure(ImGui::CalcTextSize(statistics.c_str(), nullptr, false,
+                                    wrapAt - style.WindowPadding.x));
+    ImGui::SetNextWindowPos({kMargin, kMargin});
+    ImGui::SetNextWindowContentSize(content);
+    ImGui::SetNextWindowBgAlpha(kPanelAlpha);
+    ImGui::Begin("Progress", nullptr,
+                 kFixedPanel | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize);
+    for (const std::string& line : lines) ImGui::TextUnformatted(line.c_str());
+    if (!statistics.empty()) {
+        ImGui::PushTextWrapPos(wrapAt);
+        ImGui::TextUnformatted(statistics.c_str());
         ImGui::PopTextWrapPos();
     }
     progressBox_ = currentWindowBox();

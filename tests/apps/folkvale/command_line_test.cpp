@@ -299,4 +299,28 @@ TEST_F(CommandLineTest, ViewStopsOnABadLineOrBadInputBeforeOpeningAWindow) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
+// The report's streams: agents.csv on request, events.csv unless turned off, and the command
+// line as given for the summary.
+TEST_F(CommandLineTest, AgentsAndEventsOptionsReachTheRun) {
+    const std::string report = (dir.path() / "report").string();
+    ViewCall call;
+    ASSERT_EQ(runView({"--agents", "2.5", "--no-events", "--report", report}, &call).status,
+              CommandLine::kOk);
+    EXPECT_EQ(call.options.run.agentsEvery, 2.5);
+    EXPECT_FALSE(call.options.run.events);
+    EXPECT_EQ(call.options.run.commandLine,
+              (std::vector<std::string>{"folkvale", "view", "--agents", "2.5", "--no-events",
+                                        "--report", report}));
+    ViewCall defaults;
+    ASSERT_EQ(runView({"--report", report}, &defaults).status, CommandLine::kOk);
+    EXPECT_FALSE(defaults.options.run.agentsEvery.has_value());
+    EXPECT_TRUE(defaults.options.run.events);
+
+    const Outcome bad = runArgs({"simulate", "--agents", "0"});
+    EXPECT_EQ(bad.status, CommandLine::kBadInput);
+    EXPECT_NE(bad.err.find("--agents: \"0\" is not a number of seconds above 0"),
+              std::string::npos)
+        << bad.err;
+}
+
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "crowd/class_wide.hpp"
+#include "crowd/events/crowd_events.hpp"
+#include "crowd/population/dna.hpp"
 #include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
@@ -52,9 +56,9 @@ TEST_F(CrowdProbeTest, CountsTheLivingAndTheirMetabolismAndSkipsEmptySlots) {
     EXPECT_DOUBLE_EQ(s.gameTime, 5.0);
     EXPECT_EQ(s.citizensAlive, 2);
     EXPECT_EQ(s.zombies, 1);
-    EXPECT_DOUBLE_EQ(s.energyMean, 7.0);
-    EXPECT_DOUBLE_EQ(s.energyMin, 4.0);
-    EXPECT_DOUBLE_EQ(s.connectednessMean, 4.0);
+    EXPECT_DOUBLE_EQ(s.energyMean.value(), 7.0);
+    EXPECT_DOUBLE_EQ(s.energyMin.value(), 4.0);
+    EXPECT_DOUBLE_EQ(s.connectednessMean.value(), 4.0);
     EXPECT_EQ(probe.citizensCreated(), 4);
     const auto view = probe.view();
     ASSERT_EQ(view.people.size(), 3u);
@@ -82,31 +86,122 @@ TEST_F(CrowdProbeTest, WorkersShowTheirStockAndTheirPlaces) {
     EXPECT_FLOAT_EQ(view.workers[1].position.x, 9.0f);
 }
 
-TEST_F(CrowdProbeTest, NoLivingCitizenGivesZeroMeans) {
+TEST_F(CrowdProbeTest, NoLivingCitizenGivesEmptyMeansAndNoStatisticsLine) {
     citizen(State::ZOMBIE, -1.0f, 3.0f);
     folkvale::CrowdProbe probe(world);
+    platform::Debug::clearCapture();
     const auto s = probe.sample(0.0);
     EXPECT_EQ(s.citizensAlive, 0);
-    EXPECT_DOUBLE_EQ(s.energyMean, 0.0);
-    EXPECT_DOUBLE_EQ(s.energyMin, 0.0);
-    EXPECT_DOUBLE_EQ(s.connectednessMean, 0.0);
+    EXPECT_FALSE(s.energyMean.has_value());
+    EXPECT_FALSE(s.energyMin.has_value());
+    EXPECT_FALSE(s.connectednessMean.has_value());
+    EXPECT_FALSE(s.shannon.has_value());
+    EXPECT_FALSE(s.evenness.has_value());
+    EXPECT_EQ(platform::Debug::count("NaN"), 0u) << "no statistics line over nobody";
 }
 
-TEST_F(CrowdProbeTest, ARebirthIsAZombieFoundAliveAtTheNextFrame) {
+// Zombie phases shorter than the sampling step still show: turning zombie, rebirth and the
+// most zombies at once come from the crowd's event stream, interval by interval.
+TEST_F(CrowdProbeTest, TheIntervalCountsComeFromTheEventStream) {
+    using Kind = crowd::CrowdEvent::Kind;
     auto& a = citizen(State::VIVO, 1.0f, 1.0f);
     auto& b = citizen(State::VIVO, 1.0f, 1.0f);
     folkvale::CrowdProbe probe(world);
+    using crowd::CrowdEvents;
+    CrowdEvents::citizen(Kind::BecameZombie, a, nullptr);
+    CrowdEvents::citizen(Kind::BecameZombie, b, nullptr);
+    CrowdEvents::citizen(Kind::Reborn, a, nullptr);
+    CrowdEvents::citizen(Kind::Reborn, b, nullptr);
+    CrowdEvents::citizen(Kind::LinkStarted, a, &b);
+    CrowdEvents::citizen(Kind::LinkEnded, b, &a, crowd::link_end::completed);
+    CrowdEvents::citizen(Kind::Mating, a, &b);
+    CrowdEvents::citizen(Kind::Trade, b, &a, {}, 7.0);
+    CrowdEvents::citizen(Kind::Attack, b, &a, "refused");  // counted in no column
+    const auto first = probe.sample(5.0);
+    EXPECT_EQ(first.zombies, 0) << "both were reborn before the sample";
+    EXPECT_EQ(first.interval.becameZombie, 2);
+    EXPECT_EQ(first.interval.rebirths, 2);
+    EXPECT_EQ(first.interval.zombiesMost, 2);
+    EXPECT_EQ(first.interval.linksStarted, 1);
+    EXPECT_EQ(first.interval.linksEnded, 1);
+    EXPECT_EQ(first.interval.matings, 1);
+    EXPECT_EQ(first.interval.trades, 1);
+    EXPECT_EQ(first.rebirths, 2);
+
+    // A zombie that stays one carries into the next interval as the most at once.
+    CrowdEvents::citizen(Kind::BecameZombie, a, nullptr);
+    EXPECT_EQ(probe.sample(10.0).interval.zombiesMost, 1);
+    const auto third = probe.sample(15.0);
+    EXPECT_EQ(third.interval.becameZombie, 0);
+    EXPECT_EQ(third.interval.zombiesMost, 1);
+    CrowdEvents::citizen(Kind::Reborn, a, nullptr);
+    const auto fourth = probe.sample(20.0);
+    EXPECT_EQ(fourth.interval.rebirths, 1);
+    EXPECT_EQ(fourth.rebirths, 3);
+}
+
+// The lowest and highest population are over every frame, once the starting population is
+// all there: not the empty town before the first citizen, nor a count between samples.
+TEST_F(CrowdProbeTest, ExtremesAreOverEveryFrameOnceTheStartingPopulationIsOut) {
+    crowd::CitizenFactory::quantity_Production = 3;
+    folkvale::CrowdProbe probe(world);
+    probe.observeFrame();  // nobody yet
+    EXPECT_EQ(probe.extremes().aliveLowest, 0) << "before it is out, over the frames so far";
+    for (int i = 0; i < 3; ++i) {
+        citizen(State::VIVO, 1.0f, 1.0f);
+        ++crowd::CitizenFactory::qtGajosSinceBeginning;
+        probe.observeFrame();
+    }
+    auto& a = *crowd::CitizenFactory::listaGajos[0].get();
+    a.iEstado = State::ZOMBIE;  // for one frame only, between two samples
     probe.observeFrame();
-    a.iEstado = State::ZOMBIE;
+    a.iEstado = State::VIVO;
     probe.observeFrame();
-    a.iEstado = State::VIVO;  // reborn
-    b.iEstado = State::ZOMBIE;
-    probe.observeFrame();
-    EXPECT_EQ(probe.sample(1.0).rebirths, 1);
-    b.iEstado = State::VIVO;
-    probe.observeFrame();
-    probe.observeFrame();
-    EXPECT_EQ(probe.sample(2.0).rebirths, 2);
+    const auto e = probe.extremes();
+    EXPECT_EQ(e.aliveLowest, 2);
+    EXPECT_EQ(e.aliveHighest, 3);
+    EXPECT_EQ(e.zombiesHighest, 1);
+}
+
+TEST_F(CrowdProbeTest, AnchorsAreNamedByTheNearestPlaceOfTheScene) {
+    auto& well = world.createGameObject("WalkerAnchor0");
+    well.transform().setPosition({-8, 0, 3});
+    auto& gate = world.createGameObject("WalkerAnchor1");
+    gate.transform().setPosition({30, 0, 0});
+    for (auto [name, tag, x] : {std::tuple{"AnchorWell", "Anchor", -7.0f},
+                                std::tuple{"Market", "Market", 26.0f},
+                                std::tuple{"Shop", "", 30.0f}})  // untagged: no place
+    {
+        auto& o = world.createGameObject(name);
+        o.setTag(tag);
+        o.transform().setPosition({x, 0, 2});
+    }
+    citizen(State::VIVO, 1.0f, 1.0f).gameObject().setTag("Citizen");  // a person is no place
+    crowd::CitizenFactory::anchors_Production = {well, gate};
+    const auto view = folkvale::CrowdProbe(world).view();
+    ASSERT_EQ(view.anchors.size(), 2u);
+    EXPECT_EQ(view.anchors[0].nearestPlace, "AnchorWell");
+    EXPECT_EQ(view.anchors[1].nearestPlace, "Market");
+}
+
+TEST_F(CrowdProbeTest, AgentsAreEveryCitizenWithWhatItHas) {
+    auto& a = citizen(State::VIVO, 12.5f, 3.0f);
+    citizen(State::ZOMBIE, -1.0f, 2.0f);
+    crowd::CitizenFactory::listaGajos.emplace_back(nullptr);
+    a.blueprint = a.gameObject().addComponent<crowd::DNA>();
+    a.blueprint->dna = std::make_shared<std::vector<int>>(42, 0);
+    (*a.blueprint->dna)[0] = 1;
+    (*a.blueprint->dna)[41] = 1;
+    const auto agents = folkvale::CrowdProbe(world).agents();
+    ASSERT_EQ(agents.size(), 2u);
+    EXPECT_EQ(agents[0].id, 0);
+    EXPECT_EQ(agents[0].lifeState, "VIVO");
+    EXPECT_DOUBLE_EQ(agents[0].energy.value(), 12.5);
+    EXPECT_EQ(agents[0].genome, "1" + std::string(40, '0') + "1");
+    EXPECT_FALSE(agents[0].chainState.has_value()) << "no decision engine";
+    EXPECT_EQ(agents[1].lifeState, "ZOMBIE");
+    EXPECT_FLOAT_EQ(agents[1].position.x, 1.0f);
+    EXPECT_TRUE(agents[1].genome.empty());
 }
 
 TEST_F(CrowdProbeTest, TheStatisticsLineIsTheLogsOwnAndIsGivenBack) {

@@ -22,7 +22,10 @@ class PopulationExportTest : public ::testing::Test {
     testing_support::TempDir dir;
 };
 
-TEST_F(PopulationExportTest, ExportingTheTownGivesItsPopulationFileByteForByte) {
+// The town's workers are the population file's alone (the file's workers are added to the
+// manager's, so the scene has none of its own): the export is the shipped file, byte for
+// byte, without its worker list.
+TEST_F(PopulationExportTest, ExportingTheTownGivesItsPopulationFileByteForByteButTheWorkers) {
     const auto file = dir.path() / "nested" / "town.xml";
     PopulationExport exporter("Town", file.string());
     std::ostringstream out;
@@ -32,13 +35,19 @@ TEST_F(PopulationExportTest, ExportingTheTownGivesItsPopulationFileByteForByte) 
     auto shipped = folkvale::TextFile::read(
         platform::Resources::assetsRoot() / "Folkvale" / "population.xml", error);
     ASSERT_TRUE(written && shipped) << error;
-    EXPECT_EQ(*written, *shipped);
+    auto shippedDocument = crowd::populationDB::fromXml(*shipped, error);
+    ASSERT_TRUE(shippedDocument) << error;
+    ASSERT_EQ(shippedDocument->toXml(), *shipped) << "the shipped file is in the writer's form";
+    ASSERT_EQ(shippedDocument->list.size(), 1u);
+    EXPECT_EQ(shippedDocument->list.front().worker.size(), 3u);
+    shippedDocument->list.front().worker.clear();
+    EXPECT_EQ(*written, shippedDocument->toXml());
     // And it reads back as what was written.
     auto back = crowd::populationDB::fromXml(*written, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, exporter.document());
     EXPECT_EQ(back->toXml(), *written);
-    EXPECT_NE(out.str().find("60 citizens, 5 anchors, 3 worker definitions"), std::string::npos);
+    EXPECT_NE(out.str().find("60 citizens, 5 anchors, 0 worker definitions"), std::string::npos);
 }
 
 TEST_F(PopulationExportTest, WithoutOutItRefreshesThePopulationTheCrowdReads) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "apps/folkvale/build_info.hpp"
+#include "apps/folkvale/events_csv.hpp"
+#include "apps/folkvale/file_digest.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
 #include "crowd/class_wide.hpp"
@@ -22,8 +26,29 @@ using folkvale::PopulationSample;
 using folkvale::SimulateOptions;
 using folkvale::Simulation;
 
-const std::vector<std::string> kReportFiles = {
-    "timeline.csv", "summary.json", "charts.png", "charts.svg", "map.png", "map.svg", "debug.log"};
+const std::vector<std::string> kReportFiles = {"timeline.csv", "summary.json", "charts.png",
+                                               "charts.svg",   "map.png",      "map.svg",
+                                               "debug.log",    "events.csv"};
+
+// A CSV text as rows of cells, the header first.
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::string cell;
+        std::istringstream in(line);
+        while (std::getline(in, cell, ',')) cells.push_back(cell);
+        if (!line.empty() && line.back() == ',') cells.emplace_back();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+std::size_t columnOf(const std::vector<std::string>& header, const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                    header.begin());
+}
 
 std::string fileText(const fs::path& file) {
     std::string error;
@@ -45,8 +70,8 @@ class CountingProbe : public PopulationProbe {
     }
     folkvale::TownView view() const override {
         folkvale::TownView v;
-        v.anchors.push_back({"Well", {-8, 0, -8}});
-        v.workers.push_back({"Baker", {-10, 0, 10}});
+        v.anchors.push_back({"Well", {-8, 0, -8}, "WellHouse"});
+        v.workers.push_back({"Baker", {-10, 0, 10}, {}});
         v.people.push_back({{1, 0, 1}, folkvale::Activity::Courting});
         v.people.push_back({{2, 0, 1}, folkvale::Activity::Following});
         return v;
@@ -89,8 +114,13 @@ class SimulationTest : public ::testing::Test {
 };
 
 TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
-    auto first = runReport(yardOptions("first"));
-    auto second = runReport(yardOptions("second"));
+    auto options = yardOptions("first");
+    options.agentsEvery = 10.0;
+    auto first = runReport(options);
+    first["agents.csv"] = fileText(fs::path(*options.report) / "agents.csv");
+    options.report = (dir.path() / "second").string();
+    auto second = runReport(options);
+    second["agents.csv"] = fileText(fs::path(*options.report) / "agents.csv");
     // Only the measured block (wall time, speed, memory) and the folder named may differ.
     for (auto* files : {&first, &second}) {
         auto summary = nlohmann::json::parse((*files)["summary.json"]);
@@ -102,9 +132,9 @@ TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
         summary["options"].erase("report");
         (*files)["summary.json"] = summary.dump(2);
     }
-    for (const auto& name : kReportFiles) {
+    for (const auto& [name, text] : first) {
         SCOPED_TRACE(name);
-        EXPECT_GT(first[name].size(), 0u);
+        EXPECT_GT(text.size(), 0u);
         EXPECT_TRUE(first[name] == second[name]);
     }
     EXPECT_EQ(std::count(first["timeline.csv"].begin(), first["timeline.csv"].end(), '\n'), 1 + 7);
@@ -234,6 +264,90 @@ TEST_F(SimulationTest, ARunDrivenFrameByFrameStopsAtItsEndAndAnEarlyFinishEndsTh
     EXPECT_EQ(early.summary().frames, 420);
     for (const auto& name : kReportFiles)
         EXPECT_TRUE(fs::exists(fs::path(*options.report) / name)) << name;
+}
+
+// The files written as the run goes: every event of the crowd, every citizen at each agents
+// sample; and the summary's provenance and true extremes.
+TEST_F(SimulationTest, EventsAgentsAndProvenanceDescribeTheRun) {
+    auto options = yardOptions("streams");
+    options.agentsEvery = 10.0;
+    options.commandLine = {"folkvale", "simulate", "--agents", "10"};
+    auto files = runReport(options);
+    const fs::path report = *options.report;
+
+    const auto events = csvRows(files["events.csv"]);
+    ASSERT_GT(events.size(), 1u);
+    EXPECT_EQ(events[0], folkvale::EventsCsv::columns());
+    std::map<std::string, int> kinds;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        ASSERT_EQ(events[i].size(), events[0].size()) << i;
+        ++kinds[events[i][2]];
+    }
+    EXPECT_EQ(kinds["created"], 6);
+    EXPECT_GT(kinds["production"], 0) << "the yard's baker produces";
+    EXPECT_GT(kinds["link_started"], 0);
+
+    auto summary = nlohmann::json::parse(files["summary.json"]);
+    const auto& totals = summary["totals"];
+    EXPECT_EQ(totals["events"].get<int>(), static_cast<int>(events.size()) - 1);
+    EXPECT_EQ(totals["links_started"].get<int>(), kinds["link_started"]);
+    EXPECT_EQ(totals["links_ended"].get<int>(), kinds["link_ended"]);
+    EXPECT_EQ(totals["matings"].get<int>(), kinds["mating"]);
+    EXPECT_EQ(totals["became_zombie"].get<int>(), kinds["became_zombie"]);
+    EXPECT_EQ(totals["rebirths"].get<int>(), kinds["reborn"]);
+    // Every link that ended had started; the rest are still on.
+    EXPECT_GE(kinds["link_started"], kinds["link_ended"]);
+    EXPECT_LE(kinds["link_started"] - kinds["link_ended"],
+              totals["links_in_progress_highest"].get<int>() * 2);
+    // The empty yard before the first citizen is not the lowest population.
+    EXPECT_EQ(totals["citizens_alive_lowest"].get<int>(), 6);
+    EXPECT_EQ(totals["citizens_alive_highest"].get<int>(), 6);
+
+    const auto& provenance = summary["provenance"];
+    EXPECT_EQ(provenance["version"], folkvale::BuildInfo::version());
+    EXPECT_EQ(provenance["git_commit"], folkvale::BuildInfo::gitCommit());
+    EXPECT_FALSE(provenance["compiler"].get<std::string>().empty());
+    EXPECT_FALSE(provenance["build_type"].get<std::string>().empty());
+    EXPECT_EQ(provenance["command_line"], nlohmann::json(options.commandLine));
+    std::string error;
+    EXPECT_EQ(provenance["sha256"]["scene"], *folkvale::FileDigest::sha256(options.scene, error));
+    EXPECT_EQ(provenance["sha256"]["population"],
+              *folkvale::FileDigest::sha256(*options.population, error));
+    const auto& templates = provenance["sha256"]["templates"];
+    for (const char* used : {"templates/CitizenWoman", "templates/CitizenMan", "templates/Baker"}) {
+        ASSERT_TRUE(templates.contains(used)) << used << " in " << templates.dump();
+        EXPECT_EQ(templates[used].get<std::string>().size(), 64u);
+    }
+    EXPECT_TRUE(summary["measured"].contains("started_at"));
+    EXPECT_TRUE(summary["measured"].contains("host"));
+
+    // Six citizens at 10, 20 and 30 s (nobody yet at 0), each with its whole genome.
+    const auto agents = csvRows(fileText(report / "agents.csv"));
+    ASSERT_EQ(agents.size(), 1u + 3u * 6u);
+    const std::size_t genome = columnOf(agents[0], "genome");
+    ASSERT_LT(genome, agents[0].size());
+    for (std::size_t i = 1; i < agents.size(); ++i) {
+        ASSERT_EQ(agents[i].size(), agents[0].size()) << i;
+        EXPECT_EQ(agents[i][genome].find_first_not_of("01"), std::string::npos);
+        EXPECT_EQ(agents[i][genome].size(), 42u);
+    }
+    EXPECT_EQ(agents[1][0], "10.000");
+    EXPECT_EQ(agents.back()[0], "30.000");
+
+    // The first sample, before anybody lives: no means and no indices, blank cells.
+    const auto timeline = csvRows(files["timeline.csv"]);
+    const std::size_t energy = columnOf(timeline[0], "energy_mean");
+    const std::size_t shannon = columnOf(timeline[0], "shannon");
+    EXPECT_EQ(timeline[1][energy], "");
+    EXPECT_EQ(timeline[1][shannon], "");
+    EXPECT_NE(timeline[2][energy], "");
+    EXPECT_EQ(files["debug.log"].find("NaN"), std::string::npos) << "no statistics line over nobody";
+
+    // Without events.csv when asked so.
+    options.events = false;
+    options.report = (dir.path() / "quiet-events").string();
+    runReport(options);
+    EXPECT_FALSE(fs::exists(fs::path(*options.report) / "events.csv"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ using folkvale::TimelineCsv;
 
 TEST(TimelineCsvTest, ColumnsComeInTheReportsOrder) {
     const auto c = TimelineCsv::columns();
-    ASSERT_EQ(c.size(), 10u + 13u + 15u + 3u);
+    ASSERT_EQ(c.size(), 10u + 13u + 15u + 3u + 7u);
     const std::vector<std::string> first = {
         "game_time_s", "citizens_alive",     "zombies", "rebirths", "energy_mean",
         "energy_min",  "connectedness_mean", "hungry",  "in_heat",  "links_in_progress"};
@@ -20,8 +20,13 @@ TEST(TimelineCsvTest, ColumnsComeInTheReportsOrder) {
     EXPECT_EQ(c[23], "action_Still");
     EXPECT_EQ(c[30], "action_Attempt_Social_Coop_Win");
     EXPECT_EQ(c[37], "action_Trade_Coop_Lose");
-    EXPECT_EQ(std::vector<std::string>(c.end() - 3, c.end()),
+    EXPECT_EQ(std::vector<std::string>(c.begin() + 38, c.begin() + 41),
               (std::vector<std::string>{"shannon", "evenness", "worker_stock"}));
+    EXPECT_EQ(std::vector<std::string>(c.begin() + 41, c.end()),
+              (std::vector<std::string>{"interval_became_zombie", "interval_rebirths",
+                                        "interval_links_started", "interval_links_ended",
+                                        "interval_matings", "interval_trades",
+                                        "interval_zombies_most"}));
     EXPECT_EQ(TimelineCsv::header().find("game_time_s,citizens_alive,zombies,"), 0u);
 }
 
@@ -44,11 +49,14 @@ TEST(TimelineCsvTest, ARowHasOneCellPerColumnWithFixedDecimals) {
     s.shannon = 1.5;
     s.evenness = 0.75;
     s.workerStock = 1480.5;
+    s.interval = {3, 2, 14, 12, 5, 6, 2};
     const std::string row = TimelineCsv::row(s);
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 40);
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 47);
     EXPECT_TRUE(row.starts_with("65.000,57,2,4,12.3457,0.5000,3.2500,9,11,3,20,0,0,0,0,0,")) << row;
     // State 12, then the 15 action counts (33 moves ... 2 of the last label), then the indices.
-    EXPECT_TRUE(row.ends_with(",1,0,33,0,0,0,0,0,0,0,0,0,0,0,0,2,1.500000,0.750000,1480.500"))
+    // State 12, the action counts, the indices, then what happened in the interval.
+    EXPECT_TRUE(row.ends_with(
+        ",1,0,33,0,0,0,0,0,0,0,0,0,0,0,0,2,1.500000,0.750000,1480.500,3,2,14,12,5,6,2"))
         << row;
     EXPECT_EQ(TimelineCsv::text({s, s}), TimelineCsv::header() + "\n" + row + "\n" + row + "\n");
 }
@@ -56,7 +64,20 @@ TEST(TimelineCsvTest, ARowHasOneCellPerColumnWithFixedDecimals) {
 TEST(TimelineCsvTest, AnEmptyTownsNegativeZeroIndexReadsAsZero) {
     PopulationSample s;
     s.shannon = -0.0;
-    EXPECT_TRUE(TimelineCsv::row(s).ends_with(",0.000000,0.000000,0.000")) << TimelineCsv::row(s);
+    s.evenness = 0.0;
+    EXPECT_TRUE(TimelineCsv::row(s).ends_with(",0.000000,0.000000,0.000,0,0,0,0,0,0,0"))
+        << TimelineCsv::row(s);
+}
+
+// A mean over nobody is no number: the cell is empty, as pandas, R and DuckDB read a
+// missing value.
+TEST(TimelineCsvTest, FiguresOverNobodyAreEmptyCells) {
+    PopulationSample s;
+    s.gameTime = 0.0;
+    const std::string row = TimelineCsv::row(s);
+    EXPECT_TRUE(row.starts_with("0.000,0,0,0,,,,0,0,0,")) << row;
+    EXPECT_NE(row.find(",,,0.000,"), std::string::npos) << "shannon and evenness empty: " << row;
+    EXPECT_EQ(row.find("nan"), std::string::npos);
 }
 
 TEST(TimelineCsvTest, ActionLabelsAreFoundByName) {

@@ -284,6 +284,23 @@ TEST_F(TownViewerTest, KeysPauseStepSpeedUpTurnTheCameraAndWriteTheStatisticsLin
         << "written once, to the debug log";
 }
 
+// The corner box fits its figures in the very frame they change (a box sized from the
+// frame before cut off the end of a line that had just grown).
+TEST_F(TownViewerTest, TheCornerBoxFitsItsFiguresInTheFrameTheyChange) {
+    shoot();
+    shoot();
+    const TownViewer::Box before = viewer->progressBox();
+    window_test::tapKey(SDLK_s);  // the statistics line joins the box
+    shoot();
+    const TownViewer::Box grown = viewer->progressBox();
+    shoot();
+    const TownViewer::Box settled = viewer->progressBox();
+    EXPECT_GT(settled.height, before.height) << "the statistics line below the figures";
+    EXPECT_GE(settled.width, before.width);
+    EXPECT_FLOAT_EQ(grown.width, settled.width);
+    EXPECT_FLOAT_EQ(grown.height, settled.height);
+}
+
 TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) {
     crowd::resetClassWideState();
     if (!std::getenv("DISPLAY"))

@@ -8,6 +8,7 @@
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/population/global.hpp"
+#include "crowd/population/utils.hpp"
 
 namespace crowd {
 namespace {
@@ -531,6 +532,21 @@ TEST_F(BehaviorAIChoiceTest, DebugText) {
         "Fome: False; Heat: True; bPertoPrey: False; bPertoMate: True\n";
     EXPECT_EQ(e->getDebugString(), expected);
     EXPECT_EQ(e->debugString, expected);
+}
+
+// The debug text writes numbers as the statistics log does (one form for both).
+TEST_F(BehaviorAIChoiceTest, DebugTextNumbersTakeTheLogLinesForm) {
+    e->rewards->rTotal = 1.0f / 3.0f;
+    e->rewards->_mot = 0.00001f;
+    e->rewards->_urg = 12345678.0f;
+    const std::string text = e->getDebugString();
+    for (float v : {1.0f / 3.0f, 0.00001f, 12345678.0f}) {
+        SCOPED_TRACE(v);
+        EXPECT_NE(text.find(": " + Utils::toText(v) + "\n"), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("RTot: 0.3333333\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mot: 1E-05\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Urg: 1.234568E+07\n"), std::string::npos) << text;
 }
 
 TEST_F(BehaviorAIChoiceTest, TeardownDropsEveryReferenceAndDisarmsTheDispatcher) {

@@ -408,3 +408,36 @@ TEST_F(WorkerSceneTest, OneAndTwoStateWorkersRunSeveralCycles) {
     EXPECT_LT(nearestToDelivery, 3.0f);
     EXPECT_FALSE(Debug::contains("Erro exception"));
 }
+
+TEST_F(WorkerSceneTest, AWalkingWorkerSetUpAwayFromItsBaseWalksThereAndProduces) {
+    GajoWorker& w = addWorker(Profession::ProfessionType::Two_States, {6, 0, 0});
+    ASSERT_EQ(w.state, Estado::BASE);
+    for (int frame = 0; frame < 60 * 20 && w.state == Estado::BASE; ++frame) world.step();
+    EXPECT_EQ(w.state, Estado::PRODUCAO) << "it walked to its base and started producing";
+    EXPECT_LT(Vector3::distance(w.transform().position(), base.transform().position()), 5.0f);
+}
+
+TEST_F(WorkerSceneTest, AWorkerServedOnItsWayToDeliverGoesOnWithItsTrip) {
+    GajoWorker& w = addWorker(Profession::ProfessionType::Two_States, {0, 0, 1});
+    GameObject& customerObject = world.createGameObject("Customer");
+    customerObject.transform().setPosition({0, 0, 8});
+    auto& customer = customerObject.addComponent<crowd::GajoCitizen>();
+    // Until it is on its way to the delivery point.
+    for (int frame = 0; frame < 60 * 30 && w.state != Estado::ENTREGA; ++frame) world.step();
+    ASSERT_EQ(w.state, Estado::ENTREGA);
+    world.runFor(0.5);
+    w.startInteraction(customer);
+    world.runFor(1.5);
+    ASSERT_FALSE(w._client) << "served";
+    ASSERT_EQ(w.state, Estado::ENTREGA);
+    const Vector3 servedAt = w.transform().position();
+    int deliveries = 0;
+    Estado last = w.state;
+    for (double t = 0.0; t < 60.0; t += world.frameStep()) {
+        world.step();
+        if (w.state == Estado::TRANSACIONA && last != Estado::TRANSACIONA) ++deliveries;
+        last = w.state;
+    }
+    EXPECT_GT(Vector3::distance(w.transform().position(), servedAt), 1.0f) << "it walks on";
+    EXPECT_GE(deliveries, 2) << "it delivers, and comes back for more";
+}

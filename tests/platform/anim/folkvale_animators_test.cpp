@@ -138,6 +138,41 @@ TEST(FolkvaleMercadeiro, OffersClipSlotsAndStatesPerAnimationClass) {
     EXPECT_EQ(clipOf("Transaction"), "state9");
 }
 
+// A worker's controller is swapped in, and reset while it serves, with the worker often on
+// its way somewhere: it must start out able to walk (root motion needs a walking speed
+// above 0), and a worker that walks shows walking, not its work pose.
+TEST(FolkvaleMercadeiro, AWorkerOnItsWayWalksAndShowsItsWorkPoseOnlyStanding) {
+    resetClassWideState();
+    auto c = Resources::load<AnimatorController>("Folkvale/Animators/Mercadeiro");
+    ASSERT_TRUE(c);
+    for (const auto& p : c->parameters()) {
+        if (p.name == "value_WalkingSpeed") {
+            EXPECT_GT(p.defaultFloat, 0.0f);
+        }
+    }
+
+    World world;
+    Animator& a = world.createGameObject("Worker").addComponent<Animator>();
+    a.setRuntimeAnimatorController(c);
+    a.setApplyRootMotion(true);
+    a.setInteger("Animation_State", 1);
+    a.setInteger("Num_Mercadeiro", 1);
+    world.runFor(0.5);
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("1")) << "standing: the work pose";
+
+    a.setBool("walk", true);
+    a.setFloat("vely", 1.4f);
+    world.runFor(1.0);
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("Walk"));
+    const float z = a.transform().position().z;
+    world.runFor(1.0);
+    EXPECT_NEAR(a.transform().position().z - z, 1.4f, 0.05f);
+
+    a.setBool("walk", false);
+    world.runFor(1.0);
+    EXPECT_TRUE(a.getCurrentAnimatorStateInfo(0).isName("1")) << "arrived: the work pose again";
+}
+
 TEST(FolkvaleLocomotion, InteractionStatesCarryResetVariablesInteraction) {
     resetClassWideState();
     for (const char* asset : kAssets) {
