@@ -1,5 +1,7 @@
-// Cost of the navigation step (DetourCrowd with the highest avoidance quality) per frame, for
-// 100, 1,000 and 5,000 agents walking between random points of a 200 m x 200 m town.
+// Cost of the navigation step (DetourCrowd's phases with the highest avoidance quality) per
+// frame, for 100, 1,000 and 5,000 agents walking between random points of a 200 m x 200 m
+// town; and for 3,000 and 10,000 agents, the engine's crowd update on 1, 2, 4 and 8 threads
+// against dtCrowd::update itself on the same agents.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,9 +11,11 @@
 #include "platform/class_wide.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
+#include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace {
 
@@ -54,8 +58,11 @@ Vector3 randomStreetPoint(const NavMesh& mesh) {
 }
 
 // simulatedOnly: the crowd's people, whose bodies root motion moves (agents do not move them).
-void runTown(benchmark::State& state, bool simulatedOnly) {
+// threads: the engine's; reference: dtCrowd::update steps the crowd instead.
+void runTown(benchmark::State& state, bool simulatedOnly, int threads = 1, bool reference = false) {
     resetClassWideState();
+    Threads::setCount(threads);
+    AgentCrowd::setReferenceUpdate(reference);
     Random::initState(20240601);
     World world;
     buildTown(world);
@@ -96,6 +103,10 @@ void runTown(benchmark::State& state, bool simulatedOnly) {
 
 void AgentsMovingTheirBodies(benchmark::State& state) { runTown(state, false); }
 void AgentsUnderRootMotion(benchmark::State& state) { runTown(state, true); }
+void CrowdOnThreads(benchmark::State& state) {
+    runTown(state, true, static_cast<int>(state.range(1)));
+}
+void CrowdByDetourCrowd(benchmark::State& state) { runTown(state, true, 1, true); }
 
 void MeshBuild(benchmark::State& state) {
     for (auto _ : state) {
@@ -120,6 +131,16 @@ BENCHMARK(AgentsUnderRootMotion)
     ->Arg(5000)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdByDetourCrowd)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdOnThreads)
+    ->ArgsProduct({{3000, 10000}, {1, 2, 4, 8}})
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(MeshBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

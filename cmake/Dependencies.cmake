@@ -9,6 +9,7 @@ find_package(fmt CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
 # SHA-256 of the inputs a report names (Debian: libssl-dev).
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(TBB CONFIG REQUIRED)
 
 # Bullet's CMake config is broken on Debian; pkg-config works (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

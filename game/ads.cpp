@@ -7,6 +7,7 @@
 #include "game/fight_damage.hpp"
 #include "game/opponent_key.hpp"
 #include "game/rewarded_video_gate.hpp"
+#include "game/static_variables.hpp"
 #include "game/stored_keys.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -89,6 +90,7 @@ void Ads::SpendMoney() {
 void Ads::Fail() {
     OpponentKey::withdrawChallenged();
     platform::Prefs::setInt(StoredKeys::TimesUp, StoredKeys::LevelLost);
+    StaticVariables::lostInArena = true;
     world().sceneManager().loadScene("GameOver");
 }
 

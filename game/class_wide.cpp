@@ -1,6 +1,7 @@
 #include "game/class_wide.hpp"
 
 #include "game/game_core_types.hpp"
+#include "game/game_models.hpp"
 #include "game/game_screen_types.hpp"
 #include "platform/class_wide.hpp"
 
@@ -16,6 +17,7 @@ void registerComponentTypes() {
     platform::registerComponentTypes();
     registerGameCoreTypes();
     registerGameScreenTypes();
+    registerGameModels();
 }
 
 }  // namespace game

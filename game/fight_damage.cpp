@@ -17,8 +17,10 @@ constexpr std::array<std::int32_t, 15> EnemyHits = {10, 15, 35, 45,  45,  50,  7
 constexpr std::array<std::int32_t, 15> PlayerHits = {8,  13, 18, 23, 27, 33, 37, 45,
                                                      55, 65, 70, 75, 85, 85, 95};
 
+constexpr std::int32_t LastTableLevel = 17;
+
 std::int32_t lookup(const std::array<std::int32_t, 15>& table, std::int32_t level) {
-    if (level < 3 || level > 17) return 0;
+    if (level < 3 || level > LastTableLevel) return 0;
     return table[static_cast<std::size_t>(level - 3)];
 }
 
@@ -26,7 +28,12 @@ float share(std::int32_t n) { return n > 0 ? 1.0f / static_cast<float>(n) : 0.0f
 
 }  // namespace
 
-std::int32_t FightDamage::enemyHitsFor(std::int32_t level) { return lookup(EnemyHits, level); }
+// The table stops at level 17, which left the enemy of level 18 (and of the levels above,
+// which replay it) unhurt by every kick: the fight could not be won. It takes level 17's
+// damage instead.
+std::int32_t FightDamage::enemyHitsFor(std::int32_t level) {
+    return lookup(EnemyHits, std::min(level, LastTableLevel));
+}
 std::int32_t FightDamage::playerHitsFor(std::int32_t level) { return lookup(PlayerHits, level); }
 float FightDamage::enemyDamage(std::int32_t level) { return share(enemyHitsFor(level)); }
 float FightDamage::playerDamage(std::int32_t level) { return share(playerHitsFor(level)); }

@@ -8,6 +8,8 @@
 
 namespace game {
 
+FightRoosterInput::FightRoosterInput() { registerOperation("Crouch", [this] { Crouch(); }); }
+
 void FightRoosterInput::awake() { m_Character = getComponent<FightRooster>(); }
 
 void FightRoosterInput::update() {
@@ -16,7 +18,8 @@ void FightRoosterInput::update() {
 
 void FightRoosterInput::fixedUpdate() {
     if (!m_Character || m_Character->health() <= 0.0f) return;
-    const bool crouch = platform::Input::getKey(platform::KeyCode::LeftControl);
+    const bool crouch = platform::Input::getKey(platform::KeyCode::LeftControl) || m_Crouch;
+    m_Crouch = false;
     const float h = platform::Input::getAxis("Horizontal");
     if (h >= 0.1f)
         transform().setRotation(platform::Quaternion::euler(0.0f, 90.0f, 0.0f));

@@ -75,6 +75,10 @@ std::int64_t GameOverScript::rewardFor(std::int32_t level, std::int32_t bet) {
     return static_cast<std::int64_t>(bet) + BetBonus;
 }
 
+std::string GameOverScript::wonHeading(std::int32_t level) {
+    return "Level " + std::to_string(level) + " won!";
+}
+
 void GameOverScript::start() {
     if (AdManager::instance) AdManager::instance->ShowInterstitial(false);
     world().time().timeScale = 1.0f;
@@ -95,14 +99,16 @@ void GameOverScript::levelWon() {
                             std::to_string(*entry) + " for level " + std::to_string(level));
         }
     }
-    const std::int32_t reward =
+    const std::int32_t paid =
         CoinBalance::saturate(rewardFor(level, Prefs::getInt(StoredKeys::Bet)));
     if (_counter) {
-        _counter->Count(reward);
+        _counter->Count(paid);
     } else {
         Debug::logError("GameOverScript: no coin counter is set; the reward is stored at once");
-        CoinBalance::credit(reward);
+        CoinBalance::credit(paid);
     }
+    if (heading) heading->setText(wonHeading(level));
+    if (reward) reward->setText("Reward " + CoinBalance::display(paid));
     if (level <= LastLevel - 1) StaticVariables::LevelCounter = level + 1;
     if (LevelSuccess) grow(*LevelSuccess);
     Prefs::setInt(StoredKeys::UnlockedLevels, Prefs::getInt(StoredKeys::UnlockedLevels) + 1);
@@ -113,6 +119,7 @@ void GameOverScript::levelWon() {
 
 void GameOverScript::levelLost() {
     clickSound();
+    if (heading) heading->setText(StaticVariables::lostInArena ? FightLostHeading : TimeIsUpHeading);
     if (LevelFail) grow(*LevelFail);
 }
 
@@ -186,6 +193,8 @@ void GameOverScript::deserialize(const nlohmann::json& settings, platform::Scene
     reader.reference(settings, "Achievement", Achievement);
     reader.read(settings, "achievementstring", achievementstring);
     reader.reference(settings, "watchad", watchad);
+    reader.reference(settings, "heading", heading);
+    reader.reference(settings, "reward", reward);
     reader.read(settings, "promoGameAUrl", promoGameAUrl);
     reader.read(settings, "promoGameBUrl", promoGameBUrl);
     reader.read(settings, "promoGameCUrl", promoGameCUrl);

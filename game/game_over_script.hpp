@@ -29,6 +29,8 @@ class GameOverScript : public platform::Component {
     static constexpr std::int32_t StoryReward = 1000;  // levels 1 and 2
     static constexpr std::int32_t BetBonus = 500;      // added to the bet from level 3 on
     static constexpr float PanelGrowSeconds = 0.5f;
+    static constexpr const char* TimeIsUpHeading = "Time is up!";
+    static constexpr const char* FightLostHeading = "The fight is lost!";
 
     platform::Ref<Counter> _counter;
     platform::Ref<platform::GameObject> LevelFail;
@@ -43,6 +45,9 @@ class GameOverScript : public platform::Component {
     platform::Ref<platform::Text> Achievement;
     std::vector<std::string> achievementstring;
     platform::Ref<platform::Button> watchad;
+    // The screen's heading (won, fight lost, time is up) and the reward paid.
+    platform::Ref<platform::Text> heading;
+    platform::Ref<platform::Text> reward;
     // Store pages of the maker's other titles.
     std::string promoGameAUrl;
     std::string promoGameBUrl;
@@ -68,6 +73,8 @@ class GameOverScript : public platform::Component {
 
     // The entry of achievementstring that level L announces, if it has one.
     static std::optional<std::size_t> achievementFor(std::int32_t level);
+    // The heading of a level L that was won.
+    static std::string wonHeading(std::int32_t level);
     // Coins paid for winning level L with the given bet.
     static std::int64_t rewardFor(std::int32_t level, std::int32_t bet);
 

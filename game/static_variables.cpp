@@ -5,6 +5,7 @@ namespace game {
 void StaticVariables::reset() {
     soldierscount = 0;
     enemy1attack = false;
+    lostInArena = false;
 }
 
 void StaticVariables::resetClassWide() {
@@ -14,6 +15,7 @@ void StaticVariables::resetClassWide() {
     enemy1attack = false;
     soundsEnabled = true;
     selectedBus = 0;
+    lostInArena = false;
 }
 
 }  // namespace game

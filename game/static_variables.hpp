@@ -14,6 +14,9 @@ class StaticVariables {
     static inline bool enemy1attack = false;  // the enemy rooster was hit and has not reacted
     static inline bool soundsEnabled = true;
     static inline std::int32_t selectedBus = 0;  // figure shown on the level-selection screen
+    // The last level was lost in the arena rather than by the city's clock; the level-end
+    // screen's heading tells the two apart.
+    static inline bool lostInArena = false;
 
     // Clears the hand-over flags; the level, the chosen rooster and the sound switch stay.
     static void reset();

@@ -10,9 +10,11 @@
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/input/input.hpp"
+#include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/navigation_types.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/model_library.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/rewards/daily_reward.hpp"
@@ -32,7 +34,9 @@ void resetClassWideState() {
     Input::resetClassWide();
     AudioListener::resetClassWide();
     QualitySettings::resetClassWide();
+    ModelLibrary::resetClassWide();
     DailyReward::resetClassWide();
+    AgentCrowd::resetClassWide();
 }
 
 void registerComponentTypes() {

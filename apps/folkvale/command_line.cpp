@@ -102,6 +102,11 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
         ->check(positiveNumber(kMostSampleEvery, "a number of seconds above 0"));
     command.add_flag("--no-events{false}", sim.events, "Do not write events.csv");
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
+    command
+        .add_option("--threads", sim.threads,
+                    "Threads the engine uses (default: the machine's cores)")
+        ->type_name("N")
+        ->check(wholeNumber(1, "a whole number of 1 or more"));
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ nlohmann::json RunSummary::toJson() const {
                   {"sim_seconds_per_wall_second", simSecondsPerWallSecond()},
                   {"peak_memory_bytes", peakMemoryBytes},
                   {"started_at", startedAt},
-                  {"host", host}}}};
+                  {"host", host},
+                  {"threads", threads}}}};
 }
 
 std::string RunSummary::table() const {

@@ -46,6 +46,7 @@ struct RunSummary {
     std::int64_t peakMemoryBytes = 0;
     std::string startedAt;  // UTC, ISO 8601
     std::string host;
+    int threads = 1;  // the engine's; the report is the same whatever the count
 
     double simSecondsPerWallSecond() const;
     nlohmann::json toJson() const;

@@ -20,6 +20,7 @@ struct SimulateOptions {
     bool events = true;                 // events.csv
     bool quiet = false;
     std::vector<std::string> commandLine;  // as the program was started, for the summary
+    int threads = 0;  // the engine's threads; 0: the machine's cores
 
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;

@@ -25,6 +25,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace folkvale {
 
@@ -172,6 +173,8 @@ bool Simulation::start(std::string& error) {
     platform::Resources::setAssetsRoot(assetsInUse);
     crowd::registerComponentTypes();
     platform::Random::initState(options_.seed);
+    platform::Threads::setCount(options_.threads);
+    summary_.threads = platform::Threads::count();
     platform::Debug::setCaptureLimit(kCaptureLines);
 
     const fs::path report = summary_.reportFolder;

@@ -44,7 +44,9 @@ Keys in the window:
   arrows or WASD    walk in the city (Up into the screen); drive the car (level 2); move
                     the fighting rooster left and right
   space             jump (in the arena)
+  K                 kick (in the arena)
   left control      crouch (in the arena)
+  escape            pause (in the arena)
   closing the window ends the run
 
 At the end of a run the program prints "frames N", "scene NAME", "level N" and "coins N".

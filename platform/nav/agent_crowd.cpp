@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/core/debug.hpp"
+#include "platform/nav/crowd_update.hpp"
 
 namespace platform {
 
@@ -14,6 +15,8 @@ static_assert(std::is_same_v<dtPolyRef, unsigned int>, "Detour must use 32-bit p
 namespace {
 
 constexpr int InitialCapacity = 64;
+
+bool useReference = false;
 
 void setAvoidanceQualities(dtCrowd& crowd) {
     // Adaptive sampling: more divisions, rings and depth give smoother, costlier avoidance.
@@ -41,6 +44,8 @@ AgentCrowd::AgentCrowd(dtNavMesh& mesh, float maxAgentRadius)
     filterMasks_[0] = -1;
     crowd_ = makeCrowd(InitialCapacity);
     capacity_ = InitialCapacity;
+    if (crowd_)
+        engineUpdate_ = std::make_unique<CrowdUpdate>(*crowd_, mesh_, capacity_, maxAgentRadius_);
 }
 
 AgentCrowd::~AgentCrowd() = default;
@@ -114,6 +119,8 @@ void AgentCrowd::grow(int capacity) {
     }
     crowd_ = std::move(next);
     capacity_ = capacity;
+    // A fresh search queue, as the new dtCrowd has.
+    engineUpdate_ = std::make_unique<CrowdUpdate>(*crowd_, mesh_, capacity_, maxAgentRadius_);
 }
 
 int AgentCrowd::add(const Vector3& position, const dtCrowdAgentParams& params) {
@@ -169,7 +176,15 @@ bool AgentCrowd::requestMoveTarget(int index, unsigned int polygon, const Vector
 void AgentCrowd::resetMoveTarget(int index) { crowd_->resetMoveTarget(index); }
 
 void AgentCrowd::update(float deltaTime) {
-    if (count_ > 0) crowd_->update(deltaTime, nullptr);
+    if (count_ == 0) return;
+    if (useReference)
+        crowd_->update(deltaTime, nullptr);
+    else
+        engineUpdate_->update(deltaTime);
 }
+
+void AgentCrowd::setReferenceUpdate(bool reference) { useReference = reference; }
+bool AgentCrowd::referenceUpdate() { return useReference; }
+void AgentCrowd::resetClassWide() { useReference = false; }
 
 }  // namespace platform

@@ -13,10 +13,14 @@ struct dtCrowdAgentParams;
 
 namespace platform {
 
+class CrowdUpdate;
+
 // DetourCrowd with room that grows with the number of agents (moving every agent, its path
-// included, to a larger crowd), and one query filter per area mask in use.
+// included, to a larger crowd), and one query filter per area mask in use. The crowd steps
+// with the engine's own update on every core (CrowdUpdate), or, as the reference it must
+// match, with dtCrowd::update.
 class AgentCrowd {
-public:
+  public:
     AgentCrowd(dtNavMesh& mesh, float maxAgentRadius);
     ~AgentCrowd();
     AgentCrowd(const AgentCrowd&) = delete;
@@ -39,10 +43,16 @@ public:
     void resetMoveTarget(int index);
     void update(float deltaTime);
 
+    // Steps every crowd with dtCrowd::update instead of the engine's update (class-wide;
+    // off after a reset).
+    static void setReferenceUpdate(bool reference);
+    static bool referenceUpdate();
+    static void resetClassWide();
+
     // Avoidance configurations, from the cheapest to the best.
     static constexpr int QualityLevels = 4;
 
-private:
+  private:
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;
     };
@@ -56,6 +66,7 @@ private:
     int capacity_ = 0;
     int count_ = 0;
     CrowdPtr crowd_;
+    std::unique_ptr<CrowdUpdate> engineUpdate_;
     std::array<int, 16> filterMasks_{};
     int filtersUsed_ = 1;
     bool filterWarningGiven_ = false;

@@ -15,6 +15,7 @@
 #include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ int areaMaskOf(const dtNavMesh& mesh, dtPolyRef ref) {
 
 // Nearest point over every polygon touched by the search box, by true distance.
 class ClosestPolygon : public dtPolyQuery {
-public:
+  public:
     ClosestPolygon(const dtNavMeshQuery& query, const float* point)
         : query_(query), point_(point) {}
 
@@ -69,7 +70,7 @@ public:
     dtPolyRef best = 0;
     float bestPoint[3] = {Infinity, Infinity, Infinity};
 
-private:
+  private:
     const dtNavMeshQuery& query_;
     const float* point_;
 };
@@ -473,15 +474,45 @@ float NavMesh::speedLimit(const NavMeshAgent& agent) const {
     return agent.speed_ / std::clamp(ease, 0.25f, 1.0f);
 }
 
+// Each agent's limit reads only that agent and the mesh (the straight-path query keeps no
+// state), so the agents share the engine's threads.
 void NavMesh::limitSpeeds() {
-    for (NavMeshAgent* agent : agents_) {
-        if (agent->crowdIndex_ < 0) continue;
-        crowd_->agent(agent->crowdIndex_).params.maxSpeed = speedLimit(*agent);
-    }
+    Threads::forRanges(static_cast<int>(agents_.size()), [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            const NavMeshAgent& agent = *agents_[static_cast<std::size_t>(i)];
+            if (agent.crowdIndex_ < 0) continue;
+            crowd_->agent(agent.crowdIndex_).params.maxSpeed = speedLimit(agent);
+        }
+    });
 }
 
+std::optional<Quaternion> NavMesh::turnedBody(const NavMeshAgent& agent, float deltaTime) const {
+    if (!agent.updateRotation_ || !(agent.angularSpeed_ > 0.0f)) return std::nullopt;
+    const dtCrowdAgent& a = crowd_->agent(agent.crowdIndex_);
+    const Transform& body = agent.transform();
+    const Vector3 up = agent.updateUpAxis_ ? Vector3::up() : body.up();
+    const Vector3 heading = Vector3::projectOnPlane(toVector(a.vel), up);
+    if (heading.sqrMagnitude() <= 1e-4f) return std::nullopt;
+    const Quaternion facing = Quaternion::lookRotation(heading, up);
+    return Quaternion::rotateTowards(body.rotation(), facing, agent.angularSpeed_ * deltaTime);
+}
+
+// The turns of bodies without a parent are worked out on the engine's threads (each reads
+// only its own body); then, in agent order, every body moves and turns. A body with a
+// parent may hang from another agent's, so its turn waits for its own place in that order.
 void NavMesh::moveBodies(float deltaTime) {
-    for (NavMeshAgent* agent : agents_) {
+    turns_.resize(agents_.size());
+    Threads::forRanges(static_cast<int>(agents_.size()), [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            const NavMeshAgent& agent = *agents_[static_cast<std::size_t>(i)];
+            auto& turn = turns_[static_cast<std::size_t>(i)];
+            turn.reset();
+            if (agent.crowdIndex_ >= 0 && !agent.transform().parent())
+                turn = turnedBody(agent, deltaTime);
+        }
+    });
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* agent = agents_[i];
         if (agent->crowdIndex_ < 0) continue;
         const dtCrowdAgent& a = crowd_->agent(agent->crowdIndex_);
         Transform& body = agent->transform();
@@ -489,15 +520,9 @@ void NavMesh::moveBodies(float deltaTime) {
             body.setPosition(agent->bodyPoint(toVector(a.npos)));
             agent->lastBodyPosition_ = body.position();
         }
-        if (agent->updateRotation_ && agent->angularSpeed_ > 0.0f) {
-            const Vector3 up = agent->updateUpAxis_ ? Vector3::up() : body.up();
-            const Vector3 heading = Vector3::projectOnPlane(toVector(a.vel), up);
-            if (heading.sqrMagnitude() > 1e-4f) {
-                const Quaternion facing = Quaternion::lookRotation(heading, up);
-                body.setRotation(Quaternion::rotateTowards(body.rotation(), facing,
-                                                           agent->angularSpeed_ * deltaTime));
-            }
-        }
+        const std::optional<Quaternion> turn =
+            body.parent() ? turnedBody(*agent, deltaTime) : turns_[i];
+        if (turn) body.setRotation(*turn);
     }
 }
 

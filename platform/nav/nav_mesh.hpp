@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/core/quaternion.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/core/world_service.hpp"
 #include "platform/nav/nav_mesh_box.hpp"
@@ -24,7 +26,7 @@ class NavMeshAgent;
 // every update. A world without walkable geometry has no mesh: hasSettings() is false and
 // every query finds nothing.
 class NavMesh : public WorldService {
-public:
+  public:
     static constexpr int AllAreas = -1;
     static constexpr int WalkableArea = NavMeshBuilder::WalkableArea;
 
@@ -58,7 +60,7 @@ public:
     void afterUpdate(float deltaTime) override;
     void sceneLoaded() override { rebuild(); }
 
-private:
+  private:
     friend class NavMeshAgent;
 
     struct Nearest {
@@ -89,6 +91,8 @@ private:
     void followMovedBodies();
     void limitSpeeds();
     void moveBodies(float deltaTime);
+    // Where the agent's body turns to this step, if it turns.
+    std::optional<Quaternion> turnedBody(const NavMeshAgent& agent, float deltaTime) const;
     float speedLimit(const NavMeshAgent& agent) const;
 
     struct QueryDeleter {
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<AgentCrowd> crowd_;
     std::vector<NavMeshBox> obstacles_;
     std::vector<NavMeshAgent*> agents_;  // every awake agent; each removes itself when destroyed
+    std::vector<std::optional<Quaternion>> turns_;  // moveBodies' turns, one per agent
 };
 
 }  // namespace platform

@@ -35,7 +35,21 @@ std::shared_ptr<Material> Material::loadResource(const std::string& path) {
         else
             Debug::logError(file.string() + ": \"texture\" must name a texture: " + it->dump());
     }
+    if (auto it = j.find("palette"); it != j.end() && !it->is_null()) {
+        try {
+            material->palette_ = it->get<std::vector<Color>>();
+        } catch (const nlohmann::json::exception&) {
+            Debug::logError(file.string() + ": \"palette\" must be a list of colours: " +
+                            it->dump());
+        }
+    }
     return material;
+}
+
+Color Material::paint(int slot) const {
+    if (slot >= 1 && static_cast<std::size_t>(slot) <= palette_.size())
+        return palette_[static_cast<std::size_t>(slot - 1)];
+    return color_;
 }
 
 std::shared_ptr<const Material> Material::load(const std::string& name) {

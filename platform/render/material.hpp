@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/color.hpp"
 
@@ -24,6 +25,11 @@ public:
     const Color& color() const { return color_; }
     void setColor(const Color& c) { color_ = c; }
     const std::string& texture() const { return texture_; }  // empty: none
+    // The colours a model's painted corners take (a country's colours): "palette" in the
+    // file; a slot the palette does not fill takes the material's colour.
+    const std::vector<Color>& palette() const { return palette_; }
+    void setPalette(std::vector<Color> colors) { palette_ = std::move(colors); }
+    Color paint(int slot) const;
     void setTexture(std::string name) { texture_ = std::move(name); }
 
     // Resource path "Materials/<name>"; problems with the file are logged as errors.
@@ -41,6 +47,7 @@ private:
     std::string name_;
     Color color_ = Color::white();
     std::string texture_;
+    std::vector<Color> palette_;
 };
 
 }  // namespace platform

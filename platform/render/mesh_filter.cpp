@@ -15,6 +15,7 @@ void MeshFilter::deserialize(const nlohmann::json& settings, SceneReader& reader
         }
     }
     reader.read(settings, "size", mesh_.size);
+    reader.read(settings, "part", mesh_.part);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_pose.hpp"
+#include "platform/render/scene_lighting.hpp"
 #include "platform/render/skinned_mesh_renderer.hpp"
 
 namespace platform {
@@ -13,6 +15,8 @@ void registerRenderTypes() {
     ComponentRegistry::add<MeshRenderer>("MeshRenderer");
     ComponentRegistry::add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::add<Camera>("Camera");
+    ComponentRegistry::add<ModelPose>("ModelPose");
+    ComponentRegistry::add<SceneLighting>("SceneLighting");
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@ void SkinnedMeshRenderer::deserialize(const nlohmann::json& settings, SceneReade
     Renderer::deserialize(settings, reader);
     reader.read(settings, "mesh", mesh_.name);
     reader.read(settings, "size", mesh_.size);
+    reader.read(settings, "part", mesh_.part);
 }
 
 }  // namespace platform

@@ -1,22 +1,36 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
 #include "platform/core/color.hpp"
-#include "platform/core/quaternion.hpp"
-#include "platform/core/vector3.hpp"
 #include "platform/render/primitive_type.hpp"
 
 namespace platform {
 
 class Camera;
+class GameObject;
+class GlProgram;
+class GpuMesh;
+class Material;
+struct Mesh;
+class Renderer;
+class SceneLighting;
+class ShadowMap;
 class World;
+struct Model;
 
-// Draws the active scene from its main camera as lit primitive shapes: every object with an
-// enabled MeshRenderer or SkinnedMeshRenderer in its material's colour, and the walkable
+// Draws the active scene from its main camera: every object with an enabled MeshRenderer or
+// SkinnedMeshRenderer, as the model made in code its mesh names (its parts posed by the
+// nearest ModelPose) or else as a primitive shape in its material's colour, and the walkable
 // ground and obstacle boxes of the navigation sources that have no renderer of their own.
-// Needs the window's OpenGL context to be current while it lives.
+// A scene with a SceneLighting gets its sun with shadows, a sky and fog; others a plain
+// fixed light. Needs the window's OpenGL context to be current while it lives.
 class SceneRenderer {
   public:
     SceneRenderer();
@@ -24,7 +38,7 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool ready() const { return program_ != 0; }
+    bool ready() const;
 
     // Into the bound framebuffer, over its whole width by height pixels.
     void render(const World& world, int width, int height);
@@ -33,29 +47,33 @@ class SceneRenderer {
     static constexpr Color kObstacleColor{0.52f, 0.44f, 0.36f, 1.0f};
 
   private:
-    struct Shape {
-        unsigned vertexArray = 0;
-        unsigned buffer = 0;
-        int vertexCount = 0;
-    };
     struct Draw {
-        PrimitiveType shape;
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;  // of the shape at its own size
-        Color color;
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        std::array<Color, 4> paints;  // own (white), then the material's three
+        float alpha;
+        glm::vec4 sphere{0.0f};  // where it is, for skipping what is out of view
     };
 
     void collect(const World& world);
-    void drawAll(const Camera& camera, int width, int height);
-    const Shape& shape(PrimitiveType type) const { return shapes_[static_cast<std::size_t>(type)]; }
+    void addRenderer(const GameObject& object, const Mesh& mesh, PrimitiveType fallback,
+                     const Renderer& renderer);
+    void addModel(const GameObject& object, const Mesh& mesh, const Model& model,
+                  const std::array<Color, 4>& paints, float alpha);
+    const std::vector<std::unique_ptr<GpuMesh>>& uploaded(const Model& model);
+    void drawSky(const SceneLighting& lighting, const glm::mat4& viewProjection);
+    glm::mat4 sunViewProjection(const SceneLighting& lighting, const Camera& camera) const;
+    void drawShadows(const glm::mat4& sun);
+    void drawAll(const Camera& camera, const SceneLighting* lighting, int width, int height);
 
-    unsigned program_ = 0;
-    int modelLocation_ = -1;
-    int viewProjectionLocation_ = -1;
-    int colorLocation_ = -1;
-    int lightLocation_ = -1;
-    std::array<Shape, 5> shapes_{};
+    std::unique_ptr<GlProgram> lit_;
+    std::unique_ptr<GlProgram> depth_;
+    std::unique_ptr<GlProgram> sky_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::array<std::unique_ptr<GpuMesh>, 5> primitives_;
+    std::map<const Model*, std::vector<std::unique_ptr<GpuMesh>>> models_;
+    std::vector<std::shared_ptr<const Model>> keep_;  // models stay while uploaded
+    unsigned skyVertexArray_ = 0;
     std::vector<Draw> draws_;  // reused every frame
     bool warnedNoCamera_ = false;
 };

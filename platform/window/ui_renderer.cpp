@@ -95,9 +95,11 @@ void drawText(ImDrawList& list, const Text& text, const Rect& rect, float screen
               const Color& color) {
     if (text.text().empty()) return;
     ImFont* font = ImGui::GetFont();
-    // Lettering grows and shrinks with its element (a panel growing from nothing).
+    // Lettering grows and shrinks with its element (a panel growing from nothing), and with
+    // a screen taller than the one the sizes are set for, as the anchored elements do.
+    const float screenScale = std::max(1.0f, screenHeight / UiRenderer::kReferenceHeight);
     const float size = static_cast<float>(std::max(1, text.fontSize())) *
-                       std::abs(text.transform().lossyScale().y);
+                       std::abs(text.transform().lossyScale().y) * screenScale;
     if (size < 1.0f) return;
     const float wrap = std::max(1.0f, rect.width);
     const char* begin = text.text().c_str();
@@ -110,13 +112,31 @@ void drawText(ImDrawList& list, const Text& text, const Rect& rect, float screen
                  end, wrap);
 }
 
-void collectElements(GameObject& object, const Vector2& screenSize,
+// The parent's turn, then the element's own about its centre.
+UiRenderer::Turn turned(const UiRenderer::Turn& parent, const Rect& rect, float degrees) {
+    if (degrees == 0.0f) return parent;
+    const float a = degrees * Mathf::Deg2Rad;
+    UiRenderer::Turn own{std::cos(a), std::sin(a), {}};
+    const Vector2 c = rect.center();
+    own.offset = {c.x - (own.cosine * c.x - own.sine * c.y), c.y - (own.sine * c.x + own.cosine * c.y)};
+    return {parent.cosine * own.cosine - parent.sine * own.sine,
+            parent.sine * own.cosine + parent.cosine * own.sine,
+            parent.apply(own.offset)};
+}
+
+void collectElements(GameObject& object, const Vector2& screenSize, const UiRenderer::Turn& turn,
                      std::vector<UiRenderer::Element>& out) {
     if (!object.activeSelf()) return;
-    if (const auto* layout = object.getComponent<RectTransform>())
-        out.push_back({&object, layout->screenRect(screenSize)});
+    UiRenderer::Turn mine = turn;
+    if (const auto* layout = object.getComponent<RectTransform>()) {
+        const Rect rect = layout->screenRect(screenSize);
+        float degrees = object.transform().localEulerAngles().z;
+        if (degrees > 180.0f) degrees -= 360.0f;
+        mine = turned(turn, rect, degrees);
+        out.push_back({&object, rect, mine});
+    }
     for (Transform* child : object.transform().children())
-        collectElements(child->gameObject(), screenSize, out);
+        collectElements(child->gameObject(), screenSize, mine, out);
 }
 
 // Only what is drawn takes a press: a graphic that is on and a raycast target, or the plain
@@ -143,7 +163,7 @@ std::vector<UiRenderer::Element> UiRenderer::elements(const World& world,
     });
     std::vector<Element> out;
     for (Canvas* canvas : roots)
-        if (canvas->enabled()) collectElements(canvas->gameObject(), screenSize, out);
+        if (canvas->enabled()) collectElements(canvas->gameObject(), screenSize, Turn{}, out);
     return out;
 }
 
@@ -169,7 +189,17 @@ void UiRenderer::draw(const World& world, const Vector2& screenSize) {
 void UiRenderer::drawElement(ImDrawList& list, const Element& element, float screenHeight) {
     const GameObject& object = *element.object;
     const auto* image = object.getComponent<Image>();
-    if (image && image->enabled()) {
+    if (image && image->enabled() && !element.turn.none() && image->type() != Image::Type::Filled) {
+        const Rect& r = element.rect;
+        ImVec2 corners[4];
+        const Vector2 points[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 p = element.turn.apply(points[i]);
+            corners[i] = {p.x, screenHeight - p.y};
+        }
+        list.AddQuadFilled(corners[0], corners[1], corners[2], corners[3],
+                           toImGui(tinted(image->color(), object)));
+    } else if (image && image->enabled()) {
         drawImage(list, *image, element.rect, screenHeight, tinted(image->color(), object));
     } else if (const auto* button = object.getComponent<Button>();
                !image && button && button->enabled()) {
@@ -184,7 +214,12 @@ void UiRenderer::drawElement(ImDrawList& list, const Element& element, float scr
         Color color = text->color();
         if (const Transform* parent = object.transform().parent())
             color = tinted(color, parent->gameObject());
-        drawText(list, *text, element.rect, screenHeight, color);
+        // Lettering of a turned element moves with it and stays upright.
+        Rect at = element.rect;
+        const Vector2 centre = element.turn.apply(at.center());
+        at.x = centre.x - at.width * 0.5f;
+        at.y = centre.y - at.height * 0.5f;
+        drawText(list, *text, at, screenHeight, color);
     }
 }
 

@@ -20,9 +20,21 @@ class World;
 class UiRenderer {
   public:
     // An element in drawing order: later ones are on top.
+    // A turn of the screen's plane: p' = R p + offset, R turning by the angle whose cosine
+    // and sine are given. An element turned about z (a prize wheel) turns its children with it.
+    struct Turn {
+        float cosine = 1.0f;
+        float sine = 0.0f;
+        Vector2 offset{0.0f, 0.0f};
+        Vector2 apply(const Vector2& p) const {
+            return {cosine * p.x - sine * p.y + offset.x, sine * p.x + cosine * p.y + offset.y};
+        }
+        bool none() const { return sine == 0.0f && cosine == 1.0f; }
+    };
     struct Element {
         GameObject* object;
-        Rect rect;
+        Rect rect;  // before its turn
+        Turn turn;
     };
 
     // Every active element of every active root canvas, canvases by sorting order.
@@ -35,6 +47,10 @@ class UiRenderer {
 
     // Into ImGui's background list; call between ImGui::NewFrame and ImGui::Render.
     void draw(const World& world, const Vector2& screenSize);
+
+    // The screen height font sizes are given for; taller screens scale the lettering up
+    // with the elements, smaller ones keep it at its size to stay readable.
+    static constexpr float kReferenceHeight = 600.0f;
 
     // Tint of a button that cannot be pressed.
     static constexpr float kDisabledShade = 0.78f;

@@ -64,10 +64,25 @@ TEST_F(EnemyNewAITest, TheTenthKickAtLevelThreeBeatsTheEnemyAndWinsFiveSecondsLa
 }
 
 TEST_F(EnemyNewAITest, KicksAtLevelsWithoutAnEntryDoNoHarm) {
-    auto& e = open(18);
+    auto& e = open(2);
     kick(e);
     EXPECT_TRUE(StaticVariables::enemy1attack);
     EXPECT_EQ(FightDamage::health(e.gameObject()), 1.0f);
+}
+
+// The damage table ends at level 17; the last level's enemy must still be beatable.
+TEST_F(EnemyNewAITest, TheEnemyOfLevelEighteenIsBeatenByKicksAndTheLevelIsWon) {
+    Prefs::setString("UAERooster", "UAERooster");
+    auto& e = open(18);
+    const int kicks = FightDamage::kicksFromFull(FightDamage::enemyDamage(17));
+    ASSERT_GE(kicks, 130);
+    for (int i = 0; i < kicks - 1; ++i) kick(e);
+    EXPECT_GT(FightDamage::health(e.gameObject()), 0.0f);
+    kick(e);
+    EXPECT_EQ(FightDamage::health(e.gameObject()), 0.0f);
+    world.runFor(5.2);
+    EXPECT_EQ(Prefs::getInt(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
+    EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Defeated);
 }
 
 TEST_F(EnemyNewAITest, AKickFromAfarHurtsWithoutARecoil) {

@@ -50,10 +50,11 @@ TEST_F(FightDamageTest, QuotedCountsHoldInThirtyTwoBitArithmetic) {
 }
 
 TEST_F(FightDamageTest, LevelsWithoutAnEntryDoNoDamageAndTheFillStaysInRange) {
-    for (int level : {-1, 0, 1, 2, 18, 19, 100}) {
+    for (int level : {-1, 0, 1, 2}) {
         EXPECT_EQ(FightDamage::enemyDamage(level), 0.0f) << level;
         EXPECT_EQ(FightDamage::playerDamage(level), 0.0f) << level;
     }
+    for (int level : {18, 19, 100}) EXPECT_EQ(FightDamage::playerDamage(level), 0.0f) << level;
     EXPECT_EQ(FightDamage::kicksFromFull(0.0f), 0);
     EXPECT_EQ(FightDamage::afterHit(0.05f, 0.125f), 0.0f);
     EXPECT_EQ(FightDamage::afterHit(1.0f, -0.5f), 1.0f);
@@ -74,4 +75,14 @@ TEST_F(FightDamageTest, TheHealthBarIsTheFirstChildsFirstChildsFirstChild) {
     fill.transform().setParent(&frame.transform());
     fill.addComponent<Image>().setFillAmount(0.4f);
     EXPECT_EQ(FightDamage::health(fighter), 0.4f);
+}
+
+// The table ends at level 17; the enemy of level 18 and above must still be beatable, so it
+// takes level 17's damage rather than none.
+TEST_F(FightDamageTest, TheEnemyOfLevelEighteenAndAboveTakesLevelSeventeensDamage) {
+    for (int level : {18, 19, 100}) {
+        EXPECT_EQ(FightDamage::enemyHitsFor(level), 130) << level;
+        EXPECT_EQ(FightDamage::enemyDamage(level), FightDamage::enemyDamage(17)) << level;
+        EXPECT_GT(FightDamage::kicksFromFull(FightDamage::enemyDamage(level)), 0) << level;
+    }
 }

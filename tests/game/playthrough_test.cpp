@@ -13,10 +13,16 @@
 #include "platform/ads/secondary_ad_network.hpp"
 #include "platform/ads/video_ad_network.hpp"
 #include "platform/core/random.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/input/scripted_input.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "game/main_script.hpp"
+#include "game/fight_rooster.hpp"
+#include "platform/anim/animator.hpp"
 
 using namespace game;
 using namespace platform;
@@ -64,9 +70,7 @@ class PlaythroughTest : public game_test::GameTest {
         EXPECT_EQ(StaticVariables::LevelCounter, 3);
         press("ContinueButton");
         waitFor("Loading", 1.0);
-        waitFor("LevelSelection", 2.0);
-        press("LevelButton3");
-        waitFor("Gameplay", 8.5);
+        waitFor("Gameplay", 2.0);
         press("ObjectiveOk");
         touch("Player", "Opponents/UAERooster/Marker");
         Random::script({1, 0, 0});  // 5 s, the sector of 100
@@ -103,10 +107,8 @@ class PlaythroughTest : public game_test::GameTest {
         press("PlayButton");
         press("NewGameYes");
         waitFor("Loading", 1.0);
-        waitFor("LevelSelection", 2.0);
-        press("LevelButton1");
+        waitFor("Gameplay", 2.0);
         EXPECT_EQ(StaticVariables::LevelCounter, 1);
-        waitFor("Gameplay", 8.5);
         EXPECT_EQ(coins(), 0);
     }
 };
@@ -198,6 +200,7 @@ TEST_F(PlaythroughTest, AFightLostWithoutTheOfferWithdrawsTheChallenge) {
     EXPECT_EQ(scene(), "Gameplayfighting");
     waitFor("GameOver", 1.0);
     EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost);
+    EXPECT_EQ(object("GameOverHeading").getComponent<Text>()->text(), "The fight is lost!");
     EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Withdrawn);
     EXPECT_EQ(Prefs::getInt(StoredKeys::UnlockedLevels), 3);
     EXPECT_EQ(coins(), 150);
@@ -254,9 +257,7 @@ TEST_F(PlaythroughTest, AChallengeLeftOpenIsWithdrawnWhenTheCityOpensAgain) {
     world.step();
     press("ContinueButton");
     waitFor("Loading", 1.0);
-    waitFor("LevelSelection", 2.0);
-    press("LevelButton3");
-    waitFor("Gameplay", 8.5);
+    waitFor("Gameplay", 2.0);
     touch("Player", "Opponents/ChinaRooster/Marker");
     EXPECT_EQ(OpponentKey::state("ChinaRooster"), OpponentState::Challenged);
     Random::script({1, 5, 1});
@@ -268,9 +269,66 @@ TEST_F(PlaythroughTest, AChallengeLeftOpenIsWithdrawnWhenTheCityOpensAgain) {
     EXPECT_EQ(OpponentKey::state("ChinaRooster"), OpponentState::Challenged);
     press("ContinueButton");
     waitFor("Loading", 1.0);
-    waitFor("LevelSelection", 2.0);
-    press("LevelButton3");
-    waitFor("Gameplay", 8.5);
+    waitFor("Gameplay", 2.0);
     EXPECT_EQ(OpponentKey::state("ChinaRooster"), OpponentState::Withdrawn);
     EXPECT_TRUE(object("ChinaRooster").activeSelf());
+}
+
+// Continue resumes the level reached, also past the five levels the level selection offers.
+TEST_F(PlaythroughTest, ContinueResumesTheStoredLevelSeven) {
+    Prefs::setInt(StoredKeys::UnlockedLevels, 7);
+    ASSERT_TRUE(world.sceneManager().loadScene("Main"));
+    world.step();
+    EXPECT_EQ(StaticVariables::LevelCounter, 7);
+    press("ContinueButton");
+    waitFor("Loading", 1.0);
+    waitFor("Gameplay", 2.0);
+    EXPECT_EQ(StaticVariables::LevelCounter, 7);
+    auto* city = world.findObjectOfType<MainScript>();
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->Objectives.size(), 18u);
+    for (std::size_t i = 0; i < city->Objectives.size(); ++i)
+        EXPECT_EQ(city->Objectives[i]->activeSelf(), i == 6) << "objective " << i + 1;
+}
+
+// The keys press the arena's on-screen controls: Space jumps, K kicks, left Control crouches
+// and Escape pauses.
+TEST_F(PlaythroughTest, TheKeysPressTheArenasControls) {
+    toTheArena(800);
+    auto input = std::make_shared<ScriptedInput>();
+    world.service<InputSystem>().setProvider(input);
+    auto& rooster = object("PlayerRooster");
+    auto* anim = rooster.getComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+
+    input->pressKey(KeyCode::Space);
+    world.step();
+    EXPECT_TRUE(rooster.getComponent<FightRooster>()->jumpp);
+    input->releaseKey(KeyCode::Space);
+    world.runFor(1.0);
+
+    input->pressKey(KeyCode::K);
+    world.step();
+    EXPECT_TRUE(rooster.getComponent<FightRooster>()->attackk);
+    input->releaseKey(KeyCode::K);
+    world.runFor(1.0);
+
+    EXPECT_FALSE(anim->getBool("Crouch"));
+    input->pressKey(KeyCode::LeftControl);
+    world.step();
+    input->releaseKey(KeyCode::LeftControl);
+    world.runFor(0.1);
+    EXPECT_TRUE(anim->getBool("Crouch"));
+
+    input->pressKey(KeyCode::Escape);
+    world.step();
+    EXPECT_TRUE(object("FightPause").activeSelf());
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    // Paused, the play controls are hidden and their keys do nothing.
+    input->releaseKey(KeyCode::Escape);
+    world.step();
+    EXPECT_FALSE(rooster.getComponent<FightRooster>()->jumpp);
+    input->pressKey(KeyCode::Space);
+    world.step();
+    EXPECT_FALSE(rooster.getComponent<FightRooster>()->jumpp);
 }

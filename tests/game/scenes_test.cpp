@@ -7,6 +7,12 @@
 #include "game/game_over_script.hpp"
 #include "game/main_script.hpp"
 #include "game/spin.hpp"
+#include "game/static_variables.hpp"
+#include "game/stored_keys.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/camera_projection.hpp"
+#include "platform/ui/text.hpp"
 #include "game_test.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/transform.hpp"
@@ -103,4 +109,79 @@ TEST_F(ScenesTest, TheLevelEndHasItsAchievementTexts) {
     auto* g = world.findObjectOfType<GameOverScript>();
     ASSERT_NE(g, nullptr);
     EXPECT_GE(g->achievementstring.size(), 12u);
+}
+
+// The level-end screen says how the level ended, what it paid, and after a win its success
+// panel's show animation brings the three stars one a second.
+TEST_F(ScenesTest, TheLevelEndShowsItsHeadingTheRewardAndTheStars) {
+    struct Case {
+        int success;
+        int timesUp;
+        bool lostInArena;
+        const char* heading;
+        const char* reward;
+        bool stars;
+    };
+    for (const Case& c : {Case{1, 0, false, "Level 3 won!", "Reward $700", true},
+                          Case{0, 2, true, "The fight is lost!", "", false},
+                          Case{0, 2, false, "Time is up!", "", false}}) {
+        StaticVariables::LevelCounter = 3;
+        StaticVariables::lostInArena = c.lostInArena;
+        Prefs::setInt(StoredKeys::LevelSuccess, c.success);
+        Prefs::setInt(StoredKeys::TimesUp, c.timesUp);
+        Prefs::setInt(StoredKeys::Bet, 200);
+        open("GameOver");
+        auto text = [this](const char* name) {
+            return world.find(name) ? world.find(name)->getComponent<Text>()->text()
+                                    : std::string("(none)");
+        };
+        EXPECT_EQ(text("Canvas/GameOverHeading"), c.heading);
+        EXPECT_EQ(text("Canvas/LevelSuccessPanel/GameOverReward"), c.reward);
+        auto star = [this](const char* name) {
+            return world.find("Canvas/LevelSuccessPanel")->transform().find(name)->gameObject().activeSelf();
+        };
+        world.runFor(0.5);  // the panel has grown: the stars start
+        EXPECT_FALSE(star("Star1"));
+        world.runFor(1.1);
+        EXPECT_EQ(star("Star1"), c.stars) << c.heading;
+        EXPECT_FALSE(star("Star2"));
+        world.runFor(2.0);
+        EXPECT_EQ(star("Star2"), c.stars) << c.heading;
+        EXPECT_EQ(star("Star3"), c.stars) << c.heading;
+    }
+}
+
+// The figures the menus show stand in full on the screen, beside (not behind) the buttons,
+// from a 4:3 screen to a wide one.
+TEST_F(ScenesTest, TheSelectionScreensFiguresAreSeenWholeOnEveryScreenShape) {
+    struct Case {
+        const char* scene;
+        const char* figure;
+        float leftOf;  // the figure stays right of this share of the width (the grid's edge)
+        float below;   // and under this share of the height (the level buttons, the top bar)
+    };
+    for (const Case& c : {Case{"LevelSelection", "Figure0", 0.0f, 0.42f},
+                          Case{"PlayerSelection", "ShowRooster", 0.55f, 0.86f}}) {
+        open(c.scene);
+        auto* figure = world.find(c.figure);
+        ASSERT_NE(figure, nullptr) << c.figure;
+        const Camera* camera = Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        // The rooster's box: 0.3 to each side, 0.9 high, 0.45 ahead and behind, scaled.
+        const Vector3 s = figure->transform().lossyScale();
+        for (const Vector2 screen : {Vector2{800, 600}, Vector2{1920, 1080}})
+            for (float x : {-0.3f, 0.3f})
+                for (float y : {0.0f, 0.9f})
+                    for (float z : {-0.45f, 0.45f}) {
+                        const Vector3 corner = figure->transform().position() +
+                                               figure->transform().rotation() *
+                                                   Vector3{x * s.x, y * s.y, z * s.z};
+                        const auto p = CameraProjection::worldToScreen(*camera, corner, screen);
+                        ASSERT_TRUE(p.has_value()) << c.scene;
+                        EXPECT_GT(p->x, c.leftOf * screen.x) << c.scene << " " << screen.x;
+                        EXPECT_LT(p->x, screen.x) << c.scene;
+                        EXPECT_GT(p->y, 0.0f) << c.scene << " " << screen.x;
+                        EXPECT_LT(p->y, c.below * screen.y) << c.scene;
+                    }
+    }
 }

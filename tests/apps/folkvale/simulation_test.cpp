@@ -110,6 +110,25 @@ class SimulationTest : public ::testing::Test {
         return files;
     }
 
+    // Only the measured block (wall time, speed, memory, threads) and the folder named may
+    // differ between two runs of the same options; the files are compared without them.
+    static void expectSameReports(std::map<std::string, std::string>& first,
+                                  std::map<std::string, std::string>& second) {
+        for (auto* files : {&first, &second}) {
+            auto summary = nlohmann::json::parse((*files)["summary.json"]);
+            ASSERT_TRUE(summary.contains("measured"));
+            EXPECT_GE(summary["measured"]["peak_memory_bytes"].get<std::int64_t>(), 1);
+            summary.erase("measured");
+            summary["options"].erase("report");
+            (*files)["summary.json"] = summary.dump(2);
+        }
+        for (const auto& [name, text] : first) {
+            SCOPED_TRACE(name);
+            EXPECT_GT(text.size(), 0u);
+            EXPECT_TRUE(text == second[name]);
+        }
+    }
+
     testing_support::TempDir dir;
 };
 
@@ -121,25 +140,32 @@ TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
     options.report = (dir.path() / "second").string();
     auto second = runReport(options);
     second["agents.csv"] = fileText(fs::path(*options.report) / "agents.csv");
-    // Only the measured block (wall time, speed, memory) and the folder named may differ.
-    for (auto* files : {&first, &second}) {
-        auto summary = nlohmann::json::parse((*files)["summary.json"]);
-        ASSERT_TRUE(summary.contains("measured"));
-        // The yard's crowd really ran: its citizens were made and sampled.
-        EXPECT_EQ(summary["totals"]["citizens_created"].get<int>(), 6);
-        EXPECT_GE(summary["measured"]["peak_memory_bytes"].get<std::int64_t>(), 1);
-        summary.erase("measured");
-        summary["options"].erase("report");
-        (*files)["summary.json"] = summary.dump(2);
-    }
-    for (const auto& [name, text] : first) {
-        SCOPED_TRACE(name);
-        EXPECT_GT(text.size(), 0u);
-        EXPECT_TRUE(first[name] == second[name]);
-    }
+    // The yard's crowd really ran: its citizens were made and sampled.
+    EXPECT_EQ(nlohmann::json::parse(first["summary.json"])["totals"]["citizens_created"].get<int>(),
+              6);
+    expectSameReports(first, second);
     EXPECT_EQ(std::count(first["timeline.csv"].begin(), first["timeline.csv"].end(), '\n'), 1 + 7);
     EXPECT_EQ(first["charts.png"].substr(1, 3), "PNG");
     EXPECT_NE(first["map.svg"].find("<svg"), std::string::npos);
+}
+
+// The engine's threads change nothing but the speed: the default town on one thread and on
+// four gives the same report.
+TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreadAndOnFour) {
+    std::map<std::string, std::string> reports[2];
+    const int threads[2] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        SimulateOptions o;
+        o.minutes = 0.5;
+        o.quiet = true;
+        o.threads = threads[i];
+        o.report = (dir.path() / ("threads" + std::to_string(threads[i]))).string();
+        reports[i] = runReport(o);
+        const auto summary = nlohmann::json::parse(reports[i]["summary.json"]);
+        EXPECT_EQ(summary["measured"]["threads"].get<int>(), threads[i]);
+        EXPECT_GT(summary["totals"]["citizens_created"].get<int>(), 30);
+    }
+    expectSameReports(reports[0], reports[1]);
 }
 
 TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesEveryLine) {

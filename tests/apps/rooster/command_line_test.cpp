@@ -64,7 +64,7 @@ TEST_F(RoosterCommandLineTest, ABadCommandLineStopsWithStatusTwoAndNamesTheOptio
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot: a screenshot needs the window"},
         {{"--headless", "--scene", "Town"},
          "--scene: \"Town\" is no scene of the game; the scenes are: Splash, "
-         "CharacterSelection, Loading, Main, MainMenu, LevelSelection, Gameplay, "
+         "CharacterSelection, Main, Loading, MainMenu, LevelSelection, Gameplay, "
          "PlayerSelection, Gameplayfighting, GameOver"},
         {{"--screenshot", (dir.path() / "gone" / "shot.png").string()},
          "--screenshot: the folder \"" + (dir.path() / "gone").string() + "\" does not exist"},

@@ -56,3 +56,30 @@ TEST_F(MaterialTest, AMissingMaterialIsAWarningAndABadFileAnError) {
     EXPECT_TRUE(Debug::contains((dir.path() / "Materials/Odd.json").string() +
                                 ": \"color\" must be [r, g, b] or [r, g, b, a]: \"red\""));
 }
+
+TEST_F(MaterialTest, APaletteGivesThePaintedColoursAndABadOneIsReported) {
+    testing_support::TempDir dir;
+    Resources::setAssetsRoot(dir.path());
+    dir.write("Materials/Flag.json", R"({"color": [0, 0.4, 0.2], "palette": [[0, 0.4, 0.2], [1, 1, 1]]})");
+    dir.write("Materials/Plain.json", R"({"color": [0.5, 0.5, 0.5], "palette": 3})");
+    auto flag = Material::load("Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->paint(2), Color::white());
+    // A slot the palette does not fill takes the material's colour.
+    EXPECT_EQ(flag->paint(3), flag->color());
+    auto plain = Material::load("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->palette().empty());
+    EXPECT_EQ(plain->paint(1), plain->color());
+    EXPECT_TRUE(Debug::contains((dir.path() / "Materials/Plain.json").string() +
+                                ": \"palette\" must be a list of colours: 3"));
+}
+
+TEST_F(MaterialTest, EveryCountryPaintsItsRoosterInThreeColours) {
+    for (const char* country : kCountries) {
+        auto material = Material::load(country);
+        ASSERT_NE(material, nullptr) << country;
+        EXPECT_EQ(material->palette().size(), 3u) << country;
+        EXPECT_EQ(material->paint(1).r, material->color().r) << country;
+    }
+}

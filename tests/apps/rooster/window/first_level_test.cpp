@@ -79,12 +79,10 @@ TEST_F(RoosterFirstLevelTest, FromTheSplashThroughANewGameToTheEndOfLevelOne) {
     EXPECT_TRUE(closeAdvert());
     EXPECT_FALSE(advert());
     waitFor("Loading", 1.0);
-    waitFor("LevelSelection", 2.0);
-    click("LevelButton1");
+    waitFor("Gameplay", 2.0);
     EXPECT_EQ(game::StaticVariables::LevelCounter, 1);
-    waitFor("Gameplay", 8.5);
     EXPECT_EQ(coins(), 0);
-    EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
+    EXPECT_FALSE(advert()) << "the loading screen opens the level without an interstitial";
 
     skip(2.6);  // the black cover fades
     shoot();
@@ -118,10 +116,8 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     shoot();
     click("ContinueButton");
     waitFor("Loading", 1.0);
-    waitFor("LevelSelection", 2.0);
-    click("LevelButton2");
-    waitFor("Gameplay", 8.5);
-    EXPECT_TRUE(closeAdvert()) << "the level opens after an interstitial";
+    waitFor("Gameplay", 2.0);
+    EXPECT_FALSE(advert()) << "the loading screen opens the level without an interstitial";
     skip(2.6);
     click("ObjectiveOk");
     touch("Player", "DealerMarker");

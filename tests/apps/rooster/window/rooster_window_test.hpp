@@ -32,6 +32,12 @@ class RoosterWindowTest : public ::testing::Test {
   protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 300;
+    // The window's size; a test fixture may ask for another before SetUp.
+    int width = kWidth;
+    int height = kHeight;
+    platform::Vector2 screen() const {
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
 
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
@@ -39,8 +45,8 @@ class RoosterWindowTest : public ::testing::Test {
         game::resetClassWideState();
         session = std::make_unique<rooster::GameSession>(dir.path() / "data", 1);
         platform::FrontEndOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = width;
+        options.height = height;
         options.visible = false;
         options.frames = 1;  // no pacing to the display
         window = std::make_unique<rooster::GameWindow>(*session, options);
@@ -85,7 +91,7 @@ class RoosterWindowTest : public ::testing::Test {
 
     // Where the interface puts an element now: screen pixels, origin bottom-left.
     platform::Rect rectOf(const std::string& name) {
-        for (const auto& e : platform::UiRenderer::elements(world(), {kWidth, kHeight}))
+        for (const auto& e : platform::UiRenderer::elements(world(), screen()))
             if (e.object->name() == name) return e.rect;
         ADD_FAILURE() << name << " is not on the screen in " << scene();
         return {};
@@ -95,7 +101,7 @@ class RoosterWindowTest : public ::testing::Test {
     void click(const std::string& name) {
         const platform::Rect r = rectOf(name);
         const int x = static_cast<int>(r.center().x);
-        const int y = kHeight - 1 - static_cast<int>(r.center().y);
+        const int y = height - 1 - static_cast<int>(r.center().y);
         pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         pushMouse(SDL_MOUSEBUTTONUP, x, y);
         shoot();
@@ -103,7 +109,7 @@ class RoosterWindowTest : public ::testing::Test {
     // A click of the left button at a point of the screen (origin bottom-left).
     void clickAt(const platform::Vector2& point) {
         const int x = static_cast<int>(point.x);
-        const int y = kHeight - 1 - static_cast<int>(point.y);
+        const int y = height - 1 - static_cast<int>(point.y);
         pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         pushMouse(SDL_MOUSEBUTTONUP, x, y);
         shoot();
@@ -118,7 +124,7 @@ class RoosterWindowTest : public ::testing::Test {
     bool closeAdvert() {
         const auto showing = advert();
         if (!showing) return false;
-        const auto layout = platform::AdvertPanel::layout({kWidth, kHeight});
+        const auto layout = platform::AdvertPanel::layout(screen());
         const bool ended = showing->advert.ended(world().time().realtimeSinceStartup);
         clickAt((ended ? layout.closeButton : layout.skipButton).center());
         const auto after = advert();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/vector3.hpp"
+#include "platform/render/model.hpp"
+
+namespace game {
+
+// The city round the level's places, made in code when the scene opens: a grid of streets
+// with lane markings, blocks with pavements, buildings of varied heights and colours with
+// rows of windows, lamp posts and parked cars, and tree-lined squares wherever one of the
+// scene's own objects (a spawn point, an objective, a pickup, a rooster) stands, so nothing
+// the player must reach is built over. The scenery is one model, "CityScenery", drawn by a
+// child object; it is only looks (no colliders), the same every time, and built the first
+// time it is drawn.
+class CityScenery : public platform::Component {
+  public:
+    static constexpr const char* ModelName = "CityScenery";
+    static constexpr float Pitch = 24.0f;     // from one street's middle to the next
+    static constexpr float BlockSize = 16.0f;  // the built square between streets
+    static constexpr int BlocksPerSide = 8;
+    static constexpr float Clearance = 2.5f;  // kept round every place of the level
+
+    void awake() override;
+
+    // The scenery round these places.
+    static platform::Model build(const std::vector<platform::Vector3>& keepClear);
+    // Whether the block at (column, row) is free of every place to keep clear.
+    static bool blockIsFree(int column, int row, const std::vector<platform::Vector3>& keepClear);
+    static platform::Vector3 blockCentre(int column, int row);
+};
+
+}  // namespace game

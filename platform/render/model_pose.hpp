@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/quaternion.hpp"
+#include "platform/core/vector3.hpp"
+
+namespace platform {
+
+// How the parts of the models on its object and below it are posed this frame (a model's
+// part, or a piece worn on that part, by the part's name): turned about a pivot, then
+// moved, both in this object's own space. Parts not named stay as built. Animation code
+// writes it every frame.
+class ModelPose : public Component {
+  public:
+    struct PartPose {
+        std::string part;
+        Vector3 pivot = Vector3::zero();
+        Quaternion rotation = Quaternion::identity();
+        Vector3 offset = Vector3::zero();
+    };
+
+    void set(std::string_view part, const Vector3& pivot, const Quaternion& rotation,
+             const Vector3& offset = Vector3::zero());
+    void clear() { poses_.clear(); }
+    // Null when the part is not posed.
+    const PartPose* find(std::string_view part) const;
+    const std::vector<PartPose>& poses() const { return poses_; }
+
+  private:
+    std::vector<PartPose> poses_;
+};
+
+}  // namespace platform
