@@ -58,6 +58,7 @@ constexpr long long kLargestWindow = 8192;
 constexpr double kMostMinutes = 10080;          // a week of game time
 constexpr double kMostSampleEvery = 3600;       // seconds
 constexpr long long kMostFrames = 10'000'000;   // about two days at 60 frames a second
+constexpr long long kMostThreads = 1024;
 constexpr long long kMostSeed = std::numeric_limits<std::int64_t>::max();
 
 // The options of a run, shared by simulate and view.
@@ -104,9 +105,10 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
     command
         .add_option("--threads", sim.threads,
-                    "Threads the engine uses (default: the machine's cores)")
+                    fmt::format("Threads the engine uses, 1 to {} (default: the machine's cores)",
+                                kMostThreads))
         ->type_name("N")
-        ->check(wholeNumber(1, "a whole number of 1 or more"));
+        ->check(wholeNumber(1, kMostThreads, "a whole number of 1 or more"));
 }
 
 }  // namespace

@@ -168,6 +168,8 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         {{"simulate", "--citizens", "1000000000"}, "--citizens: \"1000000000\" is more than 10000"},
         {{"simulate", "--citizens", "99999999999999999999999"}, "is more than 10000"},
         {{"simulate", "--sample-every", "1e9"}, "--sample-every: \"1e9\" is more than 3600"},
+        {{"simulate", "--agents", "1e9"}, "--agents: \"1e9\" is more than 3600"},
+        {{"simulate", "--threads", "5000"}, "--threads: \"5000\" is more than 1024"},
         {{"simulate", "--seed", "99999999999999999999999"}, "--seed: \"99999999999999999999999\" is more than"},
         {{"view", "--frames", "1e18"}, "--frames: \"1e18\" is not a whole number of 1 or more"},
         {{"view", "--frames", "100000000000"}, "--frames: \"100000000000\" is more than 10000000"},
