@@ -9,16 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/crowded_world.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
-#include <fmt/format.h>
-
-#include "crowd/class_wide.hpp"
 #include "crowd/events/crowd_events.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
-#include "platform/core/random.hpp"
-#include "platform/core/resources.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace {
@@ -42,25 +37,7 @@ double megabytes(const char* key) {
     return 0.0;
 }
 
-// The town with its whole starting population out. The factory's own routine, one citizen
-// every 0.05 s, would take minutes of game time for the big towns: it is stopped after the
-// first frame and the factory's creation of a starting citizen called for the rest at once.
-std::unique_ptr<World> town(int citizens) {
-    crowd::resetClassWideState();
-    crowd::registerComponentTypes();
-    Random::initState(1);
-    auto world = std::make_unique<World>();
-    world->setFrameStep(1.0f / 60.0f);
-    world->sceneManager().loadScene("Town");
-    world->step();
-    crowd::CitizenFactory::quantity_Production = 0;
-    world->runFor(0.1);
-    for (int k = static_cast<int>(crowd::CitizenFactory::listaGajos.size()); k < citizens; ++k)
-        crowd::CitizenFactory::criaGajo_Producao(*world, k,
-                                                 crowd::CitizenFactory::anchorRadius_Production);
-    world->runFor(1.0);
-    return world;
-}
+std::unique_ptr<World> town(int citizens) { return bench_support::crowdedWorld("Town", citizens); }
 
 int living() {
     int n = 0;

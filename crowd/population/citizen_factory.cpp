@@ -33,6 +33,16 @@ constexpr float kAdultFollowerChance = 97.5f;  // a draw in [0, 100] above this
 constexpr float kChildFollowerChance = 95.0f;
 constexpr float kWorkerRange = 5.0f;
 
+// The mesh point nearest to a candidate spot within kMeshSearchDistance. Small searches come
+// first: a point found within a search's distance is the nearest of all (everything farther
+// lies outside its box), so the answer is the wide search's at a fraction of its cost.
+bool nearestOnMesh(const platform::NavMesh& mesh, const Vector3& candidate,
+                   platform::NavMeshHit& hit) {
+    for (const float distance : {2.0f, 8.0f, 24.0f})
+        if (mesh.samplePosition(candidate, distance, platform::NavMesh::AllAreas, hit)) return true;
+    return mesh.samplePosition(candidate, kMeshSearchDistance, platform::NavMesh::AllAreas, hit);
+}
+
 // A follower made from a template, one unit along the world's x axis from its leader's spot.
 void makeFollower(platform::World& world, const platform::ObjectTemplate& figure,
                   const Vector3& leaderSpot, GajoCitizen& leader, GajoFollower::WalkingMode mode) {
@@ -187,8 +197,7 @@ Vector3 CitizenFactory::v3GetValidCoordinate(platform::World& world, const Vecto
     for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
         const Vector3 candidate = pos + platform::Random::insideUnitSphere() * r;
         platform::NavMeshHit hit;
-        if (!mesh.samplePosition(candidate, kMeshSearchDistance, platform::NavMesh::AllAreas, hit))
-            continue;
+        if (!nearestOnMesh(mesh, candidate, hit)) continue;
         near.clear();
         grid.visitOutward(
             hit.position, [] { return kCrowdingDistance; },

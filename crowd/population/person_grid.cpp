@@ -27,11 +27,106 @@ void PersonGrid::refresh() {
     if (built_ && moves == builtMoves_ && persons == builtPersons_ &&
         registered == builtRegistrySize_)
         return;
-    rebuild();
+    if (!built_ || !addNewcomers()) rebuild();
     built_ = true;
     builtMoves_ = moves;
     builtPersons_ = persons;
     builtRegistrySize_ = registered;
+}
+
+bool PersonGrid::inThisWorld(const Gajo& g) const {
+    return g.attached() && &g.gameObject().world() == &world();
+}
+
+PersonGrid::Person PersonGrid::describe(Gajo& g) const {
+    Person p;
+    p.gajo = &g;
+    p.asCitizen = dynamic_cast<GajoCitizen*>(&g);
+    const platform::GameObject& object = g.gameObject();
+    p.objectOrder = object.sceneOrder();
+    const auto& components = object.components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &g) p.componentOrder = i;
+    p.position = g.transform().position();
+    return p;
+}
+
+bool PersonGrid::addNewcomers() {
+    const std::vector<Gajo*>& everyone = Gajo::everyPerson();
+    const auto& registry = CitizenFactory::listaGajos;
+    // Persons are only ever added at the end of both registries; one that went, or moved,
+    // or changed its object's place in the scene, needs a rebuild.
+    if (everyone.size() < seen_.size() || registry.size() < seenRegistry_.size() ||
+        Gajo::personsVersion() - builtPersons_ != everyone.size() - seen_.size() ||
+        cellsX_ == 0 || cellsZ_ == 0)
+        return false;
+    for (std::size_t i = 0; i < seenRegistry_.size(); ++i)
+        if (registry[i].get() != seenRegistry_[i]) return false;
+    for (std::size_t slot = 0; slot < seen_.size(); ++slot) {
+        const Seen& s = seen_[slot];
+        if (everyone[slot] != s.gajo || inThisWorld(*s.gajo) != s.here) return false;
+        if (s.here && ((s.gajo->transform().parent() == nullptr) != s.root ||
+                       !(s.gajo->transform().position() == s.position)))
+            return false;
+    }
+    for (const Person* p : sceneOrder_)
+        if (p->gajo->gameObject().sceneOrder() != p->objectOrder ||
+            p->componentOrder >= p->gajo->gameObject().components().size() ||
+            p->gajo->gameObject().components()[p->componentOrder].get() != p->gajo)
+            return false;
+    // The newcomers must fall in cells of the present grid, as a rebuild would put them.
+    std::vector<Person> arrivals;
+    for (std::size_t slot = seen_.size(); slot < everyone.size(); ++slot) {
+        Gajo* g = everyone[slot];
+        if (!inThisWorld(*g)) {
+            arrivals.push_back(Person{});
+            continue;
+        }
+        Person p = describe(*g);
+        if (g->transform().parent() || !p.position.isFinite() || p.position.x < originX_ ||
+            p.position.x > maxX_ || p.position.z < originZ_ || p.position.z > maxZ_)
+            return false;
+        arrivals.push_back(p);
+    }
+    for (std::size_t i = seenRegistry_.size(); i < registry.size(); ++i) {
+        GajoCitizen* c = registry[i].get();
+        const std::size_t slot = c ? c->personSlot() : 0;
+        // A citizen made before the build that only now joins the registry: rebuild.
+        if (!c || slot < seen_.size() || slot >= everyone.size() || everyone[slot] != c)
+            return false;
+        arrivals[slot - seen_.size()].registryIndex = static_cast<int>(i);
+    }
+    if (cellNewcomers_.empty())
+        cellNewcomers_.resize(static_cast<std::size_t>(cellsX_ * cellsZ_));
+    const std::size_t firstNew = seen_.size();
+    for (std::size_t k = 0; k < arrivals.size(); ++k) {
+        Gajo* g = everyone[firstNew + k];
+        const Person& a = arrivals[k];
+        if (!a.gajo) {
+            seen_.push_back({g, {}, false, false});
+            continue;
+        }
+        newcomers_.push_back(a);
+        const Person* p = &newcomers_.back();
+        const auto x = std::min(
+            static_cast<long long>(std::floor((p->position.x - originX_) / cell_)), cellsX_ - 1);
+        const auto z = std::min(
+            static_cast<long long>(std::floor((p->position.z - originZ_) / cell_)), cellsZ_ - 1);
+        cellNewcomers_[static_cast<std::size_t>(z * cellsX_ + x)].push_back(p);
+        insertInSceneOrder(p);
+        seen_.push_back({g, p->position, true, true});
+    }
+    seenRegistry_.clear();
+    for (const auto& c : registry) seenRegistry_.push_back(c.get());
+    return true;
+}
+
+void PersonGrid::insertInSceneOrder(const Person* p) {
+    const auto before = [](const Person* a, const Person* b) {
+        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
+        return a->componentOrder < b->componentOrder;
+    };
+    sceneOrder_.insert(std::upper_bound(sceneOrder_.begin(), sceneOrder_.end(), p, before), p);
 }
 
 void PersonGrid::rebuild() {
@@ -40,20 +135,19 @@ void PersonGrid::rebuild() {
     // Indexed by registry slot first, so the citizen registry can point into it.
     std::vector<Person> found(everyone.size());
     std::vector<bool> here(everyone.size(), false);
+    seen_.assign(everyone.size(), Seen{nullptr, {}, false, false});
     for (std::size_t slot = 0; slot < everyone.size(); ++slot) {
         Gajo* g = everyone[slot];
-        if (!g->attached() || &g->gameObject().world() != &world()) continue;
-        Person& p = found[slot];
-        p.gajo = g;
-        p.asCitizen = dynamic_cast<GajoCitizen*>(g);
-        const platform::GameObject& object = g->gameObject();
-        p.objectOrder = object.sceneOrder();
-        const auto& components = object.components();
-        for (std::size_t i = 0; i < components.size(); ++i)
-            if (components[i].get() == g) p.componentOrder = i;
-        p.position = g->transform().position();
+        seen_[slot].gajo = g;
+        if (!inThisWorld(*g)) continue;
+        found[slot] = describe(*g);
+        seen_[slot] = {g, found[slot].position, !g->transform().parent(), true};
         here[slot] = true;
     }
+    seenRegistry_.clear();
+    for (const auto& c : CitizenFactory::listaGajos) seenRegistry_.push_back(c.get());
+    newcomers_.clear();
+    cellNewcomers_.clear();
     const auto& registry = CitizenFactory::listaGajos;
     for (std::size_t i = 0; i < registry.size(); ++i) {
         GajoCitizen* c = registry[i].get();
@@ -93,6 +187,8 @@ void PersonGrid::rebuild() {
     }
     originX_ = minX;
     originZ_ = minZ;
+    maxX_ = maxX;
+    maxZ_ = maxZ;
     cell_ = std::max({static_cast<double>(kCellSize), (maxX - minX) / (kMostCells - 1.0),
                       (maxZ - minZ) / (kMostCells - 1.0)});
     cellsX_ = inCells == 0 ? 0 : static_cast<long long>(std::floor((maxX - minX) / cell_)) + 1;

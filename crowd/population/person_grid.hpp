@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/core/vector3.hpp"
@@ -17,7 +18,9 @@ class GajoCitizen;
 // Where every simulated person stands, binned in square cells of the ground plane, so that a
 // search round a point visits the persons near it instead of the whole population. The grid
 // is rebuilt when a person is made or goes, the citizen registry grows, or a root object
-// moves, so within a frame it is built once. Persons that are not root objects, or stand
+// moves, so within a frame it is built once. When the only change is persons made within the
+// grid's bounds (citizens made one after another), they are added to their cells instead,
+// which leaves every search visiting what a rebuild would have given it, in the same order. Persons that are not root objects, or stand
 // nowhere finite, are visited by every search.
 //
 // It answers "who may be near": the searches still read each visited person's own state
@@ -54,6 +57,11 @@ class PersonGrid : public platform::WorldService {
 
   private:
     void rebuild();
+    // Adds the persons made since the last build, when nothing else changed; false otherwise.
+    bool addNewcomers();
+    Person describe(Gajo& g) const;
+    bool inThisWorld(const Gajo& g) const;
+    void insertInSceneOrder(const Person* p);
     // How far the centre is, at least, from any cell of ring k round its cell.
     double ringDistance(double cx, double cz, long long cellX, long long cellZ, long long k) const;
     template <class Visit>
@@ -64,6 +72,19 @@ class PersonGrid : public platform::WorldService {
     std::vector<const Person*> loose_;
     std::vector<const Person*> sceneOrder_;
     std::vector<std::uint32_t> cellOf_;  // scratch of the rebuild
+    // What the last build saw, to tell whether only newcomers changed since.
+    struct Seen {
+        Gajo* gajo;
+        platform::Vector3 position;
+        bool root;
+        bool here;  // attached to an object of this world
+    };
+    std::vector<Seen> seen_;                  // by person slot
+    std::vector<GajoCitizen*> seenRegistry_;  // CitizenFactory::listaGajos
+    std::deque<Person> newcomers_;            // added after the build, by slot
+    std::vector<std::vector<const Person*>> cellNewcomers_;  // visited after each cell's own
+    double maxX_ = 0.0;
+    double maxZ_ = 0.0;
     double originX_ = 0.0;
     double originZ_ = 0.0;
     double cell_ = kCellSize;
@@ -81,6 +102,8 @@ void PersonGrid::visitCell(long long x, long long z, Visit& visit) const {
     if (x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_) return;
     const auto c = static_cast<std::size_t>(z * cellsX_ + x);
     for (std::uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) visit(persons_[i]);
+    if (!cellNewcomers_.empty())
+        for (const Person* p : cellNewcomers_[c]) visit(*p);
 }
 
 template <class Reach, class Visit>
@@ -88,7 +111,9 @@ void PersonGrid::visitOutward(const platform::Vector3& centre, Reach&& reach, Vi
     for (const Person* p : loose_) visit(*p);
     if (cellsX_ == 0 || cellsZ_ == 0) return;
     if (!centre.isFinite()) {
-        for (const Person& p : persons_) visit(p);
+        for (long long z = 0; z < cellsZ_; ++z)
+            for (long long x = 0; x < cellsX_; ++x) visitCell(x, z, visit);
+        for (const Person* p : loose_) visit(*p);
         return;
     }
     const double cx = centre.x;

@@ -136,10 +136,8 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
 }
 
 int Animator::parameterIndex(int id) const {
-    const auto& params = parameters();
-    for (std::size_t i = 0; i < params.size(); ++i)
-        if (params[i].nameHash == id) return static_cast<int>(i);
-    return -1;
+    const AnimatorController* a = asset();
+    return a ? a->parameterIndex(id) : -1;
 }
 
 void Animator::warnOnce(int id, std::string_view name, const char* problem) const {

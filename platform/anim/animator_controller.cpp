@@ -158,6 +158,8 @@ private:
                     fail(where, other.name == param.name
                                     ? "is declared twice"
                                     : "has the same identifier as " + quoted(other.name));
+            out_.parameterIndices_.emplace(param.nameHash,
+                                           static_cast<int>(out_.parameters_.size()));
             out_.parameters_.push_back(std::move(param));
         }
     }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/animation_clip.hpp"
@@ -86,6 +87,11 @@ public:
     const std::string& path() const { return path_; }
 
     const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
+    // Index in parameters() of the parameter with this identifier; -1 when there is none.
+    int parameterIndex(int nameHash) const {
+        const auto it = parameterIndices_.find(nameHash);
+        return it == parameterIndices_.end() ? -1 : it->second;
+    }
     const std::vector<AnimatorControllerLayer>& layers() const { return layers_; }
     const std::vector<std::shared_ptr<const AnimationClip>>& clips() const { return clips_; }
     // Index of a clip slot by the clip's name; -1 when there is none.
@@ -105,6 +111,7 @@ private:
     std::string path_;
     std::string name_;
     std::vector<AnimatorControllerParameter> parameters_;
+    std::unordered_map<int, int> parameterIndices_;  // by identifier; animators ask every frame
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::vector<AnimatorControllerLayer> layers_;
     mutable std::set<std::string, std::less<>> reportedBehaviours_;

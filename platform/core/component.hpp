@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -108,6 +109,7 @@ private:
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyQueued_ = false;
     std::size_t slot_ = 0;  // index in the World's component list
+    std::array<std::size_t, 3> hookSlots_{};  // index in each frame-loop hook list it is on
 };
 
 // The class that declares the hook's no-argument form; deduction picks it out of an overload

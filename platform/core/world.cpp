@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "platform/core/debug.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -30,6 +31,11 @@ GameObject& World::createGameObject(std::string name) {
 void World::registerComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    for (std::size_t h = 0; h < hookLists_.size(); ++h)
+        if (c.hooks_ & kLoopHooks[h]) {
+            c.hookSlots_[h] = hookLists_[h].size();
+            hookLists_[h].push_back(&c);
+        }
     if (constructing_ > 0)
         pendingAwake_.push_back({&c, c.liveness()});
     else
@@ -99,12 +105,22 @@ void World::runPendingStarts() {
                         pendingStart_.end());
 }
 
+void World::forget(Component& c) {
+    components_[c.slot_] = nullptr;
+    for (std::size_t h = 0; h < hookLists_.size(); ++h)
+        if (c.hooks_ & kLoopHooks[h]) hookLists_[h][c.hookSlots_[h]] = nullptr;
+}
+
 template <class Fn>
 void World::forEachComponent(unsigned hook, Fn&& fn) {
-    std::size_t n = components_.size();
+    const auto h = static_cast<std::size_t>(
+        std::find(std::begin(kLoopHooks), std::end(kLoopHooks), hook) - std::begin(kLoopHooks));
+    // Components added meanwhile wait for the next pass, as they would in components_.
+    const std::vector<Component*>& list = hookLists_[h];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && (c->hooks_ & hook) && c->started_ && c->isActiveAndEnabled()) fn(*c);
+        Component* c = list[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
     }
 }
 
@@ -243,7 +259,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_) callSafely(c, &Component::onDestroy);
     routines_.stopAll(c);
     invokes_.cancel(c);
-    components_[c.slot_] = nullptr;
+    forget(c);
     needsCompact_ = true;
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -271,7 +287,7 @@ void World::destroyNow(GameObject& root) {
             if (c.awoken_) callSafely(c, &Component::onDestroy);
             routines_.stopAll(c);
             invokes_.cancel(c);
-            components_[c.slot_] = nullptr;
+            forget(c);
         }
     }
     // Children first, so each still finds its parent when it lets go of it.
@@ -305,6 +321,11 @@ void World::compact() {
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (std::size_t h = 0; h < hookLists_.size(); ++h) {
+        std::erase(hookLists_[h], nullptr);
+        for (std::size_t i = 0; i < hookLists_[h].size(); ++i)
+            hookLists_[h][i]->hookSlots_[h] = i;
+    }
 }
 
 void World::clearSceneObjects() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -151,6 +152,11 @@ private:
     std::uint64_t rootMoves_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components with each frame-loop hook (update, fixedUpdate, lateUpdate), in the
+    // order of components_, so a hook's pass visits only those that have it.
+    static constexpr unsigned kLoopHooks[3] = {HookUpdate, HookFixedUpdate, HookLateUpdate};
+    std::array<std::vector<Component*>, 3> hookLists_;
+    void forget(Component& c);  // takes a component out of the lists, leaving a gap
     struct Pending {
         Component* component;
         std::weak_ptr<const void> life;

@@ -18,8 +18,8 @@ bool Physics::raycast(const World& world, const Vector3& origin, const Vector3& 
 
 bool Physics::raycast(const World& world, const Vector3& origin, const Vector3& direction,
                       float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return raycast(world, origin, direction, hit, maxDistance, layerMask, triggers);
+    const auto* physics = world.findService<PhysicsWorld>();
+    return physics && physics->raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
 bool Physics::linecast(const World& world, const Vector3& start, const Vector3& end,

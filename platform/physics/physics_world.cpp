@@ -66,6 +66,20 @@ bool anyAccepted(const btCollisionObject* object, int layerMask, QueryTriggerInt
     return false;
 }
 
+// Calls fn(collider) for each collider of a Bullet object.
+template <class Fn>
+void forEachCollider(const btCollisionObject* object, Fn&& fn) {
+    const int kind = object->getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger) {
+        fn(*static_cast<Collider*>(object->getUserPointer()));
+        return;
+    }
+    if (!isBody(kind) || !object->getCollisionShape()->isCompound()) return;
+    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        fn(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()));
+}
+
 // The first registration number among an object's colliders, kept on the Bullet object so a
 // query can put candidates in order without looking at their colliders; never above it.
 int orderKey(std::uint64_t order) {
@@ -773,6 +787,17 @@ float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float 
 bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) const {
+    return castRay(origin, direction, maxDistance, layerMask, triggers, &hit);
+}
+
+bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) const {
+    return castRay(origin, direction, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers,
+                           RaycastHit* hit) const {
     if (!origin.isFinite() || !direction.isFinite()) return false;
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero()) return false;
@@ -796,6 +821,8 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
         best = h;
     };
     for (const btCollisionObject* object : candidates.found) {
+        // Without a hit to report, any hit is the answer.
+        if (nearest && !hit) return true;
         const int kind = object->getUserIndex();
         if (kind == KindStatic || kind == KindTrigger) {
             test(*static_cast<Collider*>(object->getUserPointer()), object->getWorldTransform());
@@ -807,11 +834,12 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
         }
     }
     if (!nearest) return false;
-    hit.distance = best.distance;
-    hit.point = origin + dir * best.distance;
-    hit.normal = fromBullet(best.normal);
-    hit.collider = nearest;
-    hit.rigidbody = nearest->attached_;
+    if (!hit) return true;
+    hit->distance = best.distance;
+    hit->point = origin + dir * best.distance;
+    hit->normal = fromBullet(best.normal);
+    hit->collider = nearest;
+    hit->rigidbody = nearest->attached_;
     return true;
 }
 
@@ -835,23 +863,58 @@ bool PhysicsWorld::placeProbe(const Vector3& origin, float radius,
 
 void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3& dir,
                              float maxDistance, int layerMask, QueryTriggerInteraction triggers,
-                             std::vector<RaycastHit>& hits) const {
+                             std::vector<RaycastHit>& hits, const Wanted* wanted) const {
     const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
     if (reach <= 0.0f) return;
-    SweepQuery sweep(layerMask, triggers);
-    dynamics_->convexSweepTest(
-        probeShape_.get(), probe_->getWorldTransform(),
-        btTransform(btQuaternion::getIdentity(), toBullet(origin + dir * reach)), sweep);
-    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
-        return a.collider->order_ < b.collider->order_;
-    });
     // A collider the sphere already overlaps keeps its overlap; the sweep meets each other
     // collider once.
     std::vector<const Collider*> kept;
     kept.reserve(hits.size());
     for (const RaycastHit& h : hits) kept.push_back(h.collider.get());
     std::sort(kept.begin(), kept.end());
+    const auto isKept = [&kept](const Collider* c) {
+        return std::binary_search(kept.begin(), kept.end(), c);
+    };
+
+    SweepQuery sweep(layerMask, triggers);
+    const btTransform from = probe_->getWorldTransform();
+    const btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * reach));
+    if (!wanted) {
+        dynamics_->convexSweepTest(probeShape_.get(), from, to, sweep);
+    } else {
+        // Bullet's sweep object by object, as convexSweepTest does it (the same broadphase
+        // walk, the same pair test), leaving out the objects none of whose colliders can be
+        // the answer: those already overlapped and those not wanted.
+        btVector3 shapeLo, shapeHi;
+        btTransform turn;
+        turn.setIdentity();
+        turn.setRotation(from.getRotation());
+        probeShape_->calculateTemporalAabb(turn, btVector3(0, 0, 0), btVector3(0, 0, 0), 1.0f,
+                                           shapeLo, shapeHi);
+        RayCandidates candidates(from.getOrigin(), to.getOrigin(), rayCandidates_);
+        broadphase_->rayTest(from.getOrigin(), to.getOrigin(), candidates, shapeLo, shapeHi);
+        const auto mayAnswer = [&](const btCollisionObject* object) {
+            bool any = false;
+            forEachCollider(object, [&](Collider& c) {
+                any = any || (accepts(c, layerMask, triggers) && !isKept(&c) &&
+                              (*wanted)(RaycastHit{origin, -dir, 0.0f, &c, c.attached_}));
+            });
+            return any;
+        };
+        for (const btCollisionObject* object : candidates.found) {
+            if (object == probe_.get() || !anyAccepted(object, layerMask, triggers) ||
+                !mayAnswer(object))
+                continue;
+            btCollisionWorld::objectQuerySingle(probeShape_.get(), from, to,
+                                                const_cast<btCollisionObject*>(object),
+                                                object->getCollisionShape(),
+                                                object->getWorldTransform(), sweep, 0.0f);
+        }
+    }
+    std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.collider->order_ < b.collider->order_;
+    });
     for (const auto& f : sweep.found) {
         const auto at = std::lower_bound(kept.begin(), kept.end(), f.collider);
         if (at != kept.end() && *at == f.collider) continue;
@@ -897,8 +960,10 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
     std::make_heap(candidates.begin(), candidates.end(), later);
 
-    // Overlaps come first, in collider order: the first wanted one is the answer.
+    // Overlaps come first, in collider order: the first wanted one is the answer. Colliders
+    // that are not wanted cannot be the answer, so they are not tested at all.
     std::vector<RaycastHit> hits;
+    std::vector<Collider*> wantedHere;
     std::optional<RaycastHit> best;
     std::uint64_t bestOrder = std::numeric_limits<std::uint64_t>::max();
     while (!candidates.empty()) {
@@ -907,11 +972,20 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
         candidates.pop_back();
         if (first > bestOrder) break;
         if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
+        // An overlap's hit is known before the test: asking now is asking the same.
+        wantedHere.clear();
+        forEachCollider(object, [&](Collider& c) {
+            if (c.order_ < bestOrder && accepts(c, layerMask, triggers) &&
+                wanted(RaycastHit{origin, -dir, 0.0f, &c, c.attached_}))
+                wantedHere.push_back(&c);
+        });
+        if (wantedHere.empty()) continue;
         OverlapQuery overlap(probe_.get(), layerMask, triggers);
         dynamics_->contactPairTest(probe_.get(), object, overlap);
         for (Collider* c : overlap.found) {
+            if (std::find(wantedHere.begin(), wantedHere.end(), c) == wantedHere.end()) continue;
             RaycastHit hit{origin, -dir, 0.0f, c, c->attached_};
-            if (c->order_ < bestOrder && wanted(hit)) {
+            if (c->order_ < bestOrder) {
                 best = hit;
                 bestOrder = c->order_;
             }
@@ -920,9 +994,9 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     }
     if (best) return best;
 
-    // None was wanted, so every overlap is known: the sweep's hits follow them.
+    // None was wanted, so every wanted overlap is known: the sweep's hits follow them.
     const std::size_t overlaps = hits.size();
-    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
+    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits, &wanted);
     for (std::size_t i = overlaps; i < hits.size(); ++i)
         if (wanted(hits[i])) return hits[i];
     return std::nullopt;

@@ -56,6 +56,11 @@ public:
     bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = Infinity, int layerMask = Layers::DefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+    // Whether the ray hits anything, when the hit itself does not matter (the first one
+    // found ends the search).
+    bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
+                 int layerMask = Layers::DefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
     // The nearest collider between two points.
     bool linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                   int layerMask = Layers::DefaultRaycastLayers,
@@ -71,7 +76,8 @@ public:
 
     // The first hit of sphereCastAll's list that wanted accepts, without working out the
     // rest: the overlapped colliders are tested in their order until one is wanted, and the
-    // sweep runs only when none is.
+    // sweep runs only when none is. wanted must decide on the hit's collider and body alone:
+    // it is asked about colliders before they are tested, and the unwanted ones are skipped.
     std::optional<RaycastHit> sphereCastFirst(
         const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
         const std::function<bool(const RaycastHit&)>& wanted,
@@ -126,15 +132,20 @@ private:
     void deliver(const std::vector<TriggerEvent>& events);
 
     // Queries.
+    // The nearest hit of a ray into *hit; with no hit asked for, whether there is any.
+    bool castRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit) const;
     // How far a query really has to go: maxDistance, or just past the farthest collider
     // (plus padding) when that is nearer.
     float queryLength(const Vector3& origin, float maxDistance, float padding) const;
     // Places the query sphere; false when the query cannot hit anything.
     bool placeProbe(const Vector3& origin, float radius, const Vector3& direction) const;
-    // Appends the sweep's hits nearest first, each collider once and none already in hits.
+    using Wanted = std::function<bool(const RaycastHit&)>;
+    // Appends the sweep's hits nearest first, each collider once and none already in hits;
+    // with wanted, only objects with a collider it wants are swept.
     void sweepHits(const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
-                   int layerMask, QueryTriggerInteraction triggers,
-                   std::vector<RaycastHit>& hits) const;
+                   int layerMask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits,
+                   const Wanted* wanted = nullptr) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -130,6 +130,78 @@ TEST_F(PersonGridTest, FollowsMovesNewcomersAndDepartures) {
     EXPECT_EQ(visited, 2);
 }
 
+// Persons made one by one, the grid asked between them (as placement does), must be visited
+// exactly as a grid built from scratch visits them: same persons, same order, same details.
+TEST_F(PersonGridTest, NewcomersAddedToTheGridAreVisitedAsARebuildWouldVisitThem) {
+    platform::Random::initState(5);
+    auto& rider = world.createGameObject("Cart");
+    rider.transform().setPosition({3, 0, 3});
+    PersonGrid& grid = world.service<PersonGrid>();
+    for (int i = 0; i < 60; ++i)
+        person({platform::Random::range(-15.0f, 15.0f), 0.0f, platform::Random::range(-15.0f, 15.0f)});
+    person({std::numeric_limits<float>::infinity(), 0, 0});  // loose
+    person({1, 0, 1}, &rider);                                  // loose: rides the cart
+    grid.refresh();
+    const std::size_t built = grid.rebuilds();
+    struct Step {
+        const char* what;
+        Vector3 at;
+        int made;  // persons made there before the grid is asked again
+        bool rebuilds;
+    };
+    const Step steps[] = {
+        {"inside the crowd", {2, 0, -4}, 1, false},
+        {"on the same spot", {2, 0, -4}, 1, false},
+        {"three at once", {-6, 0, 5}, 3, false},
+        {"on a cell border", {0, 0, 0}, 1, false},
+        {"outside the crowd's bounds", {40, 0, 40}, 1, true},
+        {"inside again", {-3, 0, 7}, 2, false},
+    };
+    std::size_t expectedRebuilds = built;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int k = 0; k < step.made; ++k) person(step.at + Vector3{0.3f * k, 0, 0});
+        grid.refresh();
+        if (step.rebuilds) ++expectedRebuilds;
+        EXPECT_EQ(grid.rebuilds(), expectedRebuilds);
+
+        PersonGrid fresh(world);
+        fresh.refresh();
+        const auto sequence = [](const PersonGrid& g, const Vector3& centre, float reach) {
+            std::vector<PersonGrid::Person> out;
+            g.visitOutward(
+                centre, [reach] { return reach; },
+                [&](const PersonGrid::Person& p) { out.push_back(p); });
+            return out;
+        };
+        for (int q = 0; q < 60; ++q) {
+            const Vector3 centre =
+                q == 0 ? Vector3{std::numeric_limits<float>::quiet_NaN(), 0, 0}
+                       : Vector3{platform::Random::range(-20.0f, 45.0f), 0.0f,
+                                 platform::Random::range(-20.0f, 45.0f)};
+            const float reach = platform::Random::range(0.5f, 12.0f);
+            const auto got = sequence(grid, centre, reach);
+            const auto want = sequence(fresh, centre, reach);
+            ASSERT_EQ(got.size(), want.size()) << "query " << q;
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(got[k].gajo, want[k].gajo);
+                EXPECT_EQ(got[k].registryIndex, want[k].registryIndex);
+                EXPECT_EQ(got[k].objectOrder, want[k].objectOrder);
+                EXPECT_EQ(got[k].componentOrder, want[k].componentOrder);
+                EXPECT_EQ(got[k].position, want[k].position);
+            }
+        }
+        ASSERT_EQ(grid.inSceneOrder().size(), fresh.inSceneOrder().size());
+        for (std::size_t k = 0; k < grid.inSceneOrder().size(); ++k)
+            EXPECT_EQ(grid.inSceneOrder()[k]->gajo, fresh.inSceneOrder()[k]->gajo);
+    }
+    // Anything else that changed (here a person moved) still rebuilds.
+    Gajo::everyPerson().front()->transform().setPosition({-1, 0, -1});
+    person({1, 0, 2});
+    grid.refresh();
+    EXPECT_EQ(grid.rebuilds(), expectedRebuilds + 1);
+}
+
 TEST_F(PersonGridTest, ListsPersonsInTheOrderOfTheScenesLookups) {
     platform::Random::initState(5);
     for (int i = 0; i < 40; ++i)

@@ -214,8 +214,8 @@ struct OutOfRangeSetting {
 // manager keeps its default, so no scene asks for a billion workers or an endless radius.
 TEST_F(PopulationManagerTest, SettingsOutOfTheirRangeAreErrorsAndKeepTheDefault) {
     const std::vector<OutOfRangeSetting> table = {
-        {R"("quantity": 1e30)", "\"quantity\" is out of range: 1e+30 (from 0 to 10000)"},
-        {R"("quantity": 10001)", "\"quantity\" is out of range: 10001 (from 0 to 10000)"},
+        {R"("quantity": 1e30)", "\"quantity\" is out of range: 1e+30 (from 0 to 100000)"},
+        {R"("quantity": 100001)", "\"quantity\" is out of range: 100001 (from 0 to 100000)"},
         {R"("quantity": -1)", "\"quantity\" is out of range: -1"},
         {R"("quantity": 2.5)", "\"quantity\" is not a whole number: 2.5"},
         {R"("influenceRadius": 1e9)", "\"influenceRadius\" is out of range"},

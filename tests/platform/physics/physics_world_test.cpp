@@ -245,6 +245,40 @@ TEST_F(PhysicsWorldTest, SphereSweepFirstByWorldFindsNothingWithoutPhysics) {
 
 // --- rays ----------------------------------------------------------------------------
 
+TEST_F(PhysicsWorldTest, RayWithoutAHitAskedForAnswersWhetherTheNearestHitExists) {
+    // A crowd with piles, a wall on another layer and a trigger, rays from inside and out.
+    Random::initState(9);
+    for (int i = 0; i < 80; ++i) {
+        const Vector2 spot = Random::insideUnitCircle() * 4.0f;
+        const Vector3 at = i % 4 == 0 ? Vector3{-1.0f, 0.0f, 1.0f} : Vector3{spot.x, 0.0f, spot.y};
+        person(world(), "P" + std::to_string(i), at);
+    }
+    box(world(), "Wall", {0.0f, 0.5f, 4.5f}, {8.0f, 1.0f, 0.2f}, "Water");
+    GameObject& zone = world().createGameObject("Zone");
+    zone.addComponent<SphereCollider>().setIsTrigger(true);
+    world().runFrames(1);
+    const int masks[] = {Layers::DefaultRaycastLayers, 1 << Layers::nameToLayer("Gajos"),
+                         1 << Layers::nameToLayer("Water")};
+    int hits = 0;
+    for (int q = 0; q < 400; ++q) {
+        const Vector2 at = Random::insideUnitCircle() * 6.0f;
+        const Vector2 way = Random::insideUnitCircle();
+        const Vector3 origin{at.x, Random::range(0.0f, 1.5f), at.y};
+        const Vector3 direction{way.x, Random::range(-0.2f, 0.2f), way.y};
+        const float length = Random::range(0.2f, 5.0f);
+        const int mask = masks[q % 3];
+        const auto triggers =
+            q % 2 == 0 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+        RaycastHit hit;
+        const bool nearest = physics().raycast(origin, direction, hit, length, mask, triggers);
+        EXPECT_EQ(physics().raycast(origin, direction, length, mask, triggers), nearest)
+            << "ray " << q;
+        hits += nearest ? 1 : 0;
+    }
+    EXPECT_GT(hits, 50);  // the cases are not all misses
+    EXPECT_LT(hits, 350);  // nor all hits
+}
+
 TEST_F(PhysicsWorldTest, RayReportsHitPointNormalAndDistance) {
     GameObject& cube = box(world(), "Cube", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
     GameObject& man = person(world(), "Man", {10.0f, 0.0f, 0.0f});
