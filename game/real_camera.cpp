@@ -1,7 +1,9 @@
 #include "game/real_camera.hpp"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_types.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/core/quaternion.hpp"
@@ -53,7 +55,9 @@ void RealCamera::deserialize(const nlohmann::json& settings, platform::SceneRead
     reader.read(settings, "cameraPan", cameraPan);
     if (auto it = settings.find("CamOcclusion"); it != settings.end()) {
         if (it->is_number_integer()) {
-            CamOcclusion = it->get<int>();
+            std::string why;  // a whole number past an int's range is no valid value
+            CamOcclusion = platform::numberAs<int>(*it, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), why)
+                      .value_or(CamOcclusion);
         } else if (it->is_array()) {
             int mask = 0;
             for (const auto& name : *it) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/setting_options.hpp"
@@ -17,6 +19,7 @@
 #include "apps/folkvale/view_options.hpp"
 #include "apps/seed_option.hpp"
 #include "platform/core/stop_request.hpp"
+#include "crowd/population/population_limits.hpp"
 
 namespace folkvale {
 
@@ -24,25 +27,32 @@ namespace {
 
 // Checks on an option's text, made before CLI11 converts it, so the message says what the
 // value should be.
-CLI::Validator wholeNumber(long long lowest, const std::string& what) {
+// Every count and duration has a ceiling, so no option makes a run that never ends.
+CLI::Validator wholeNumber(long long lowest, long long highest, const std::string& what) {
     return CLI::Validator(
-        [lowest, what](std::string& text) -> std::string {
+        [lowest, highest, what](std::string& text) -> std::string {
             long long v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lowest)
-                return "\"" + text + "\" is not " + what;
+            const bool digits = !text.empty() && end == text.data() + text.size();
+            if (digits && (ec == std::errc::result_out_of_range || (ec == std::errc() && v > highest)))
+                return "\"" + text + "\" is more than " + std::to_string(highest);
+            if (!digits || ec != std::errc() || v < lowest) return "\"" + text + "\" is not " + what;
             return {};
         },
         "", "");
 }
 
-CLI::Validator positiveNumber(const std::string& what) {
+CLI::Validator positiveNumber(double highest, const std::string& what) {
     return CLI::Validator(
-        [what](std::string& text) -> std::string {
+        [highest, what](std::string& text) -> std::string {
             double v = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-                !std::isfinite(v) || v <= 0.0)
+            const bool parsed = !text.empty() && end == text.data() + text.size();
+            if (parsed && !text.starts_with('-') &&
+                (ec == std::errc::result_out_of_range ||
+                 (ec == std::errc() && std::isfinite(v) && v > highest)))
+                return "\"" + text + "\" is more than " + fmt::format("{:g}", highest);
+            if (!parsed || ec != std::errc() || !std::isfinite(v) || v <= 0.0)
                 return "\"" + text + "\" is not " + what;
             return {};
         },
@@ -50,6 +60,11 @@ CLI::Validator positiveNumber(const std::string& what) {
 }
 
 constexpr long long kSmallestWindow = 200;
+constexpr long long kLargestWindow = 8192;
+constexpr double kMostMinutes = 10080;          // a week of game time
+constexpr double kMostSampleEvery = 3600;       // seconds
+constexpr long long kMostFrames = 10'000'000;   // about two days at 60 frames a second
+constexpr long long kMostThreads = 1024;
 
 // The options of a run, shared by simulate and view.
 void addRunOptions(CLI::App& command, SimulateOptions& sim) {
@@ -59,28 +74,38 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
     command
         .add_option("--population", sim.population, "Population file to use instead of the scene's")
         ->type_name("FILE");
-    command.add_option("--citizens", sim.citizens, "Number of citizens (overrides the quantity)")
+    command
+        .add_option("--citizens", sim.citizens,
+                    fmt::format("Number of citizens, 0 to {} (overrides the quantity)",
+                                crowd::PopulationLimits::kMaxQuantity))
         ->type_name("N")
-        ->check(wholeNumber(0, "a whole number of 0 or more"));
-    command.add_option("--minutes", sim.minutes, "Game time to simulate, in minutes")
+        ->check(wholeNumber(0, crowd::PopulationLimits::kMaxQuantity, "a whole number of 0 or more"));
+    command
+        .add_option("--minutes", sim.minutes,
+                    fmt::format("Game time to simulate, in minutes (above 0, at most {:g})", kMostMinutes))
         ->type_name("M")
         ->capture_default_str()
-        ->check(positiveNumber("a number of minutes above 0"));
+        ->check(positiveNumber(kMostMinutes, "a number of minutes above 0"));
     command.add_option("--seed", sim.seed, "Seed of the random generator (0 to 2^64-1)")
         ->type_name("S")
         ->capture_default_str()
         ->check(apps::seedNumber());
     command.add_option("--report", sim.report, "Report folder (default out/<scene>-seed<S>)")
         ->type_name("DIR");
-    command.add_option("--sample-every", sim.sampleEvery, "Seconds of game time between samples")
+    command
+        .add_option("--sample-every", sim.sampleEvery,
+                    fmt::format("Seconds of game time between samples (above 0, at most {:g})",
+                                kMostSampleEvery))
         ->type_name("SECONDS")
         ->capture_default_str()
-        ->check(positiveNumber("a number of seconds above 0"));
+        ->check(positiveNumber(kMostSampleEvery, "a number of seconds above 0"));
     command
         .add_option("--agents", sim.agentsEvery,
-                    "Write agents.csv: every citizen every SECONDS of game time")
+                    fmt::format("Write agents.csv: every citizen every SECONDS of game time (above "
+                                "0, at most {:g})",
+                                kMostSampleEvery))
         ->type_name("SECONDS")
-        ->check(positiveNumber("a number of seconds above 0"));
+        ->check(positiveNumber(kMostSampleEvery, "a number of seconds above 0"));
     command.add_flag("--no-events{false}", sim.events, "Do not write events.csv");
     command.add_flag("--quiet", sim.quiet, "No progress and no summary on standard output");
     command.add_flag("--spawn-at-once", sim.spawnAtOnce,
@@ -88,9 +113,10 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
                      "citizen every 0.05 s of game time)");
     command
         .add_option("--threads", sim.threads,
-                    "Threads the engine uses (default: the machine's cores)")
+                    fmt::format("Threads the engine uses, 1 to {} (default: the machine's cores)",
+                                kMostThreads))
         ->type_name("N")
-        ->check(wholeNumber(1, "a whole number of 1 or more"));
+        ->check(wholeNumber(1, kMostThreads, "a whole number of 1 or more"));
     SettingOptions::add(command, sim.settings, sim.settingFiles);
 }
 
@@ -115,19 +141,21 @@ int CommandLine::run(const std::vector<std::string>& args) {
     auto* viewCmd = app.add_subcommand(
         "view", "Watch a scene's run live in a window (the same run and report as simulate)");
     addRunOptions(*viewCmd, view.run);
-    viewCmd->add_option("--width", view.width, "Window width in pixels")
+    viewCmd->add_option("--width", view.width, "Window width in pixels (200 to 8192)")
         ->type_name("PIXELS")
         ->capture_default_str()
-        ->check(wholeNumber(kSmallestWindow, "a whole number of pixels of 200 or more"));
-    viewCmd->add_option("--height", view.height, "Window height in pixels")
+        ->check(wholeNumber(kSmallestWindow, kLargestWindow, "a whole number of pixels of 200 or more"));
+    viewCmd->add_option("--height", view.height, "Window height in pixels (200 to 8192)")
         ->type_name("PIXELS")
         ->capture_default_str()
-        ->check(wholeNumber(kSmallestWindow, "a whole number of pixels of 200 or more"));
+        ->check(wholeNumber(kSmallestWindow, kLargestWindow, "a whole number of pixels of 200 or more"));
     auto* frames = viewCmd
                        ->add_option("--frames", view.frames,
-                                    "Frames to draw before the window closes by itself")
+                                    fmt::format("Frames to draw before the window closes by itself "
+                                                "(1 to {})",
+                                                kMostFrames))
                        ->type_name("N")
-                       ->check(wholeNumber(1, "a whole number of 1 or more"));
+                       ->check(wholeNumber(1, kMostFrames, "a whole number of 1 or more"));
     viewCmd->add_option("--screenshot", view.screenshot, "Save the last frame drawn as PNG")
         ->type_name("FILE")
         ->needs(frames);

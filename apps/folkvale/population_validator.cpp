@@ -7,11 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
+#include <limits>
 #include <set>
 
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/population/population_db.hpp"
-#include "crowd/population/xml_numbers.hpp"
+#include "crowd/population/population_limits.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/anim/animation_clip.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/object_template.hpp"
@@ -39,12 +41,6 @@ std::string decodedName(std::string_view name) {
     return out;
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 class Checker {
   public:
     Checker(const std::string& text, std::vector<PopulationValidator::Issue>& issues)
@@ -57,37 +53,32 @@ class Checker {
             text_, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, n.offset_debug())));
     }
     void add(const pugi::xml_node& at, std::string what) {
-        issues_.push_back({line(at), std::move(what)});
+        issues_.push_back({line(at), std::move(what), false});
     }
 
     static std::string name(const pugi::xml_node& n) { return decodedName(n.name()); }
 
-    // Same rules as the loader: a whole number, spaces around it allowed.
+    void fatal(const pugi::xml_node& at, std::string what) {
+        issues_.push_back({line(at), std::move(what), true});
+    }
+
+    // The loader's own rules and bounds.
     bool integer(const pugi::xml_node& at, std::string_view text, const std::string& what,
-                 bool allowNegative, int& out) {
-        const auto t = trimmed(text);
-        const std::optional<int> v = crowd::XmlNumbers::parseInt(text);
+                 int lowest, int highest, int& out) {
+        std::string why;
+        auto v = crowd::populationDB::wholeNumber(text, lowest, highest, why);
         if (!v) {
-            add(at, what + " is not a whole number: \"" + std::string(text) +
-                        "\"; the loader rejects the file");
+            fatal(at, what + " " + why + "; the loader rejects the file");
             return false;
         }
         out = *v;
-        if (!allowNegative && out < 0) {
-            add(at, what + " is negative: " + std::string(t) + "; the loader rejects the file");
-            return false;
-        }
         return true;
     }
     void number(const pugi::xml_node& at, std::string_view text, const std::string& what,
-                bool allowNegative) {
-        const auto t = trimmed(text);
-        const std::optional<float> v = crowd::XmlNumbers::parseFloat(text);
-        if (!v || !std::isfinite(*v))
-            add(at, what + " is not a number: \"" + std::string(text) +
-                        "\"; the loader rejects the file");
-        else if (!allowNegative && *v < 0)
-            add(at, what + " is negative: " + std::string(t) + "; the loader rejects the file");
+                float lowest, float highest) {
+        std::string why;
+        if (!crowd::populationDB::number(text, lowest, highest, why))
+            fatal(at, what + " " + why + "; the loader rejects the file");
     }
     void vector(const pugi::xml_node& node, const std::string& what) {
         std::set<std::string> seen;
@@ -96,7 +87,8 @@ class Checker {
             const std::string n = name(c);
             if (n == "x" || n == "y" || n == "z") {
                 seen.insert(n);
-                number(c, c.text().get(), what + " " + n, true);
+                constexpr float most = platform::InputLimits::kMaxCoordinate;
+                number(c, c.text().get(), what + " " + n, -most, most);
             } else {
                 add(c,
                     "element \"" + n + "\" is not read by the loader (" + what + " has x, y, z)");
@@ -142,16 +134,17 @@ void PopulationValidator::checkText(const std::string& text) {
         doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration,
                         pugi::encoding_auto);
     if (!parsed) {
-        add(platform::lineOfOffset(text, static_cast<std::size_t>(parsed.offset)),
-            std::string("the document does not parse: ") + parsed.description() +
-                "; the loader rejects the file");
+        issues_.push_back({platform::lineOfOffset(text, static_cast<std::size_t>(parsed.offset)),
+                           std::string("the document does not parse: ") + parsed.description() +
+                               "; the loader rejects the file",
+                           true});
         return;
     }
     Checker check(text, issues_);
     auto root = doc.document_element();
     if (Checker::name(root) != "populationDB") {
-        check.add(root, "the root element is \"" + Checker::name(root) +
-                            "\", not \"populationDB\"; the loader rejects the file");
+        check.fatal(root, "the root element is \"" + Checker::name(root) +
+                              "\", not \"populationDB\"; the loader rejects the file");
         return;
     }
     pugi::xml_node population;
@@ -163,7 +156,7 @@ void PopulationValidator::checkText(const std::string& text) {
             check.unknown(c, "populationDB");
     }
     if (!population) {
-        check.add(root, "there is no Population element: the loader changes nothing");
+        check.fatal(root, "there is no Population element: the loader changes nothing");
         return;
     }
     for (auto a : population.children()) {
@@ -175,16 +168,20 @@ void PopulationValidator::checkText(const std::string& text) {
         ++entries_;
         const std::string entry = "entry " + std::to_string(entries_);
         bool quantityGiven = false;
+        using Limits = crowd::PopulationLimits;
         for (auto at : a.attributes()) {
             const std::string n = decodedName(at.name());
             int v = 0;
             if (n == "Quantos:") {
                 quantityGiven = true;
-                if (check.integer(a, at.value(), entry + " Quantos:", false, v)) citizens_ = v;
+                if (check.integer(a, at.value(), entry + " Quantos:", 0, Limits::kMaxQuantity, v))
+                    citizens_ = v;
             } else if (n == "AnchorRadius:") {
-                check.integer(a, at.value(), entry + " AnchorRadius:", false, v);
+                check.integer(a, at.value(), entry + " AnchorRadius:", 0, Limits::kMaxAnchorRadius,
+                              v);
             } else if (n == "AnchorHeight:") {
-                check.integer(a, at.value(), entry + " AnchorHeight:", true, v);
+                check.integer(a, at.value(), entry + " AnchorHeight:", -Limits::kMaxAnchorHeight,
+                              Limits::kMaxAnchorHeight, v);
             } else if (n.rfind("xmlns", 0) != 0) {
                 check.add(a, "attribute \"" + n + "\" is not read by the loader (in ActorData)");
             }
@@ -238,15 +235,17 @@ void PopulationValidator::checkText(const std::string& text) {
                         const std::string field = Checker::name(f);
                         int v = 0;
                         if (field == "tipo") {
-                            if (check.integer(f, f.text().get(), worker + " tipo", false, v)) {
+                            if (check.integer(f, f.text().get(), worker + " tipo", 0,
+                                              std::numeric_limits<int>::max(), v)) {
                                 tipo = v;
                                 if (v > 1)
-                                    check.add(f, worker + " tipo must be 0 or 1, not " +
-                                                     std::to_string(v) +
-                                                     "; the loader rejects the file");
+                                    check.fatal(f, worker + " tipo must be 0 or 1, not " +
+                                                       std::to_string(v) +
+                                                       "; the loader rejects the file");
                             }
                         } else if (field == "count") {
-                            check.integer(f, f.text().get(), worker + " count", false, v);
+                            check.integer(f, f.text().get(), worker + " count", 0,
+                                          Limits::kMaxWorkerCount, v);
                         } else if (field == "nome") {
                             hasTemplate = true;
                             const std::string path = f.text().get();
@@ -259,7 +258,8 @@ void PopulationValidator::checkText(const std::string& text) {
                             hasDelivery = hasDelivery || field == "delivery";
                             check.vector(f, worker + " " + field);
                         } else if (field == "raioAtracao" || field == "freedom") {
-                            check.number(f, f.text().get(), worker + " " + field, false);
+                            check.number(f, f.text().get(), worker + " " + field, 0.0f,
+                                         Limits::kMaxWorkerRadius);
                         } else if (field == "animacao" || field == "animacao2") {
                             check.clip(f, f.text().get(), worker + " " + field);
                         } else {
@@ -277,28 +277,42 @@ void PopulationValidator::checkText(const std::string& text) {
                 check.unknown(c, "ActorData");
             }
         }
-        if (entryAnchors == 0) check.add(a, entry + " has no anchors: no citizen can be placed");
+        if (entryAnchors == 0) check.fatal(a, entry + " has no anchors: no citizen can be placed");
         if (entryAdults == 0)
-            check.add(a, entry + " has no adult template that loads: no citizen can be created");
+            check.fatal(a, entry + " has no adult template that loads: no citizen can be created");
         anchors_ += entryAnchors;
         adults_ += entryAdults;
     }
     if (entries_ == 0)
-        check.add(population,
-                  "the Population element holds no ActorData entry: the loader changes nothing");
+        check.fatal(population,
+                    "the Population element holds no ActorData entry: the loader changes nothing");
 
     // Whatever else the loader would refuse is still reported.
     std::string loaderError;
-    if (!crowd::populationDB::fromXml(text, loaderError) && issues_.empty()) add(0, loaderError);
+    if (!crowd::populationDB::fromXml(text, loaderError) && !fatal())
+        issues_.push_back({0, loaderError, true});
     std::stable_sort(issues_.begin(), issues_.end(),
                      [](const Issue& a, const Issue& b) { return a.line < b.line; });
 }
 
+namespace {
+
+std::string located(const std::string& file, const PopulationValidator::Issue& i) {
+    return i.line > 0 ? fmt::format("{}:{}: {}", file, i.line, i.what)
+                      : fmt::format("{}: {}", file, i.what);
+}
+
+}  // namespace
+
+std::string PopulationValidator::firstFatal(const std::string& file) const {
+    for (const auto& i : issues_)
+        if (i.fatal) return located(file, i);
+    return {};
+}
+
 std::vector<std::string> PopulationValidator::report(const std::string& file) const {
     std::vector<std::string> lines;
-    for (const auto& i : issues_)
-        lines.push_back(i.line > 0 ? fmt::format("{}:{}: {}", file, i.line, i.what)
-                                   : fmt::format("{}: {}", file, i.what));
+    for (const auto& i : issues_) lines.push_back(located(file, i));
     if (issues_.empty())
         lines.push_back(
             fmt::format("{}: clean: {} {}, {} citizens, {} anchors, {} adult and {} child "

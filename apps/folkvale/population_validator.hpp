@@ -16,6 +16,9 @@ class PopulationValidator {
     struct Issue {
         int line = 0;  // 0: the file as a whole
         std::string what;
+        // The loader rejects the file, or the population it describes cannot start: a run
+        // refuses such a file before it starts.
+        bool fatal = false;
     };
 
     // False (and why in error) when the file cannot be read at all.
@@ -23,12 +26,18 @@ class PopulationValidator {
     void checkText(const std::string& text);
 
     bool clean() const { return issues_.empty(); }
+    bool fatal() const {
+        for (const auto& i : issues_)
+            if (i.fatal) return true;
+        return false;
+    }
+    // The first fatal finding as "FILE:LINE: what", for a run that refuses the file.
+    std::string firstFatal(const std::string& file) const;
     const std::vector<Issue>& issues() const { return issues_; }
     // "FILE:LINE: what" per issue, then one closing line.
     std::vector<std::string> report(const std::string& file) const;
 
   private:
-    void add(int line, std::string what) { issues_.push_back({line, std::move(what)}); }
 
     std::vector<Issue> issues_;
     // What a clean file describes, for the closing line.

@@ -10,6 +10,7 @@
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/debug_log_file.hpp"
+#include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
 #include "apps/folkvale/report_streams.hpp"
@@ -21,7 +22,9 @@
 #include "crowd/class_wide.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/population_db.hpp"
+#include "crowd/population/population_limits.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/json_types.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/stop_request.hpp"
@@ -52,9 +55,13 @@ void overrideManagerQuantity(std::vector<platform::ObjectDescription>& objects, 
 int managerQuantity(const std::vector<platform::ObjectDescription>& objects) {
     for (const auto& o : objects) {
         for (const auto& c : o.components)
-            if (c.type == kManagerType && c.settings.contains("quantity") &&
-                c.settings["quantity"].is_number_integer())
-                return c.settings["quantity"].get<int>();
+            if (c.type == kManagerType && c.settings.contains("quantity")) {
+                // As the manager reads it: out of range, the manager keeps 0.
+                std::string why;
+                return platform::numberAs<int>(c.settings["quantity"], 0,
+                                               crowd::PopulationLimits::kMaxQuantity, why)
+                    .value_or(0);
+            }
         if (int q = managerQuantity(o.children); q >= 0) return q;
     }
     return -1;
@@ -105,6 +112,17 @@ Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal
     probeFactory_ = [](platform::World& world) { return std::make_unique<CrowdProbe>(world); };
 }
 
+// What `validate` calls fatal, a run refuses before it starts: the scene's settings in force
+// would be replaced by a population that cannot start.
+bool Simulation::refuseFatal(const std::string& text, const std::string& option,
+                             std::string& error) const {
+    PopulationValidator check;
+    check.checkText(text);
+    if (!check.fatal()) return true;
+    error = option + check.firstFatal(populationFile_) + " (see folkvale validate)";
+    return false;
+}
+
 bool Simulation::prepare(std::string& error) {
     std::string why;
     scene_ = SceneChoice::resolve(options_.scene, why);
@@ -128,12 +146,16 @@ bool Simulation::prepare(std::string& error) {
             error = "--population: \"" + populationFile_ + "\": " + why;
             return false;
         }
+        if (!refuseFatal(*text, "--population: ", error)) return false;
         populationXml_ = *text;
     } else {
         const fs::path own = platform::Resources::findFile("Folkvale/population", {".xml"});
         if (!own.empty()) {
             populationFile_ = own.string();
-            if (auto text = TextFile::read(own, why)) db = crowd::populationDB::fromXml(*text, why);
+            if (auto text = TextFile::read(own, why)) {
+                if (!refuseFatal(*text, "", error)) return false;
+                db = crowd::populationDB::fromXml(*text, why);
+            }
         }
     }
 

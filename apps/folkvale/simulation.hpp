@@ -79,6 +79,8 @@ class Simulation {
 
     void takeSample(double at);
     void spawnWholePopulation();
+    bool refuseFatal(const std::string& populationText, const std::string& option,
+                     std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
     bool prepareSettings(std::string& error);
 

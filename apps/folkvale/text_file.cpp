@@ -3,32 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "platform/core/resources.hpp"
 
 namespace folkvale {
 
 std::optional<std::string> TextFile::read(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        error = "\"" + file.string() + "\" does not exist";
-        return std::nullopt;
-    }
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "\"" + file.string() + "\" is a folder, not a file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read \"" + file.string() + "\": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read \"" + file.string() + "\"";
-        return std::nullopt;
-    }
-    return text.str();
+    return platform::Resources::readFile(file, error);
 }
 
 bool TextFile::write(const std::filesystem::path& file, const std::string& text,

@@ -2,14 +2,20 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <limits>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "crowd/population/population_limits.hpp"
 #include "crowd/population/xml_numbers.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/core/json_types.hpp"
 
 namespace crowd {
@@ -75,6 +81,19 @@ std::string decodeName(std::string_view name) {
     return out;
 }
 
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// Why a number is refused; ranges from 0 read as "negative" and "more than".
+std::string outOfRange(std::string_view t, bool below, double lowest, double highest) {
+    if (lowest == 0) return below ? "is negative: " + std::string(t)
+                                  : fmt::format("is more than {:g}: {}", highest, t);
+    return "is out of range: " + std::string(t) + " (" + platform::rangeText(lowest, highest) + ")";
+}
+
 struct ReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -105,19 +124,18 @@ public:
     }
 
     int integer(const pugi::xml_node& at, std::string_view text, const std::string& what,
-                bool allowNegative) const {
-        const std::optional<int> v = XmlNumbers::parseInt(text);
-        if (!v) fail(at, what + " is not a whole number: \"" + std::string(text) + "\"");
-        if (!allowNegative && *v < 0) fail(at, what + " is negative: " + std::string(trim(text)));
+                int lowest, int highest) const {
+        std::string why;
+        auto v = populationDB::wholeNumber(text, lowest, highest, why);
+        if (!v) fail(at, what + " " + why);
         return *v;
     }
 
     float number(const pugi::xml_node& at, std::string_view text, const std::string& what,
-                 bool allowNegative) const {
-        const std::optional<float> v = XmlNumbers::parseFloat(text);
-        if (!v || !std::isfinite(*v))
-            fail(at, what + " is not a number: \"" + std::string(text) + "\"");
-        if (!allowNegative && *v < 0) fail(at, what + " is negative: " + std::string(trim(text)));
+                 float lowest, float highest) const {
+        std::string why;
+        auto v = populationDB::number(text, lowest, highest, why);
+        if (!v) fail(at, what + " " + why);
         return *v;
     }
 
@@ -125,9 +143,10 @@ public:
         platform::Vector3 v;
         const char* axes[] = {"x", "y", "z"};
         float* out[] = {&v.x, &v.y, &v.z};
+        constexpr float most = platform::InputLimits::kMaxCoordinate;
         for (int i = 0; i < 3; ++i) {
             auto c = child(node, axes[i]);
-            if (c) *out[i] = number(c, c.text().get(), what + " " + axes[i], true);
+            if (c) *out[i] = number(c, c.text().get(), what + " " + axes[i], -most, most);
         }
         return v;
     }
@@ -141,30 +160,36 @@ public:
 
     TrabalhadorData worker(const pugi::xml_node& w) const {
         TrabalhadorData d;
+        using Limits = PopulationLimits;
         if (auto c = child(w, "tipo")) {
-            d.tipo = integer(c, c.text().get(), "worker tipo", false);
+            d.tipo = integer(c, c.text().get(), "worker tipo", 0, std::numeric_limits<int>::max());
             if (d.tipo > 1) fail(c, "worker tipo must be 0 or 1: " + std::to_string(d.tipo));
         }
-        if (auto c = child(w, "count")) d.count = integer(c, c.text().get(), "worker count", false);
+        if (auto c = child(w, "count"))
+            d.count = integer(c, c.text().get(), "worker count", 0, Limits::kMaxWorkerCount);
         if (auto c = child(w, "nome")) d.nome = c.text().get();
         if (auto c = child(w, "posicao")) d.posicao = vector(c, "worker posicao");
         if (auto c = child(w, "raioAtracao"))
-            d.raioAtracao = number(c, c.text().get(), "worker raioAtracao", false);
+            d.raioAtracao =
+                number(c, c.text().get(), "worker raioAtracao", 0.0f, Limits::kMaxWorkerRadius);
         if (auto c = child(w, "animacao")) d.animacao = c.text().get();
         if (auto c = child(w, "delivery")) d.delivery = vector(c, "worker delivery");
-        if (auto c = child(w, "freedom")) d.freedom = number(c, c.text().get(), "worker freedom", false);
+        if (auto c = child(w, "freedom"))
+            d.freedom = number(c, c.text().get(), "worker freedom", 0.0f, Limits::kMaxWorkerRadius);
         if (auto c = child(w, "animacao2")) d.animacao2 = c.text().get();
         return d;
     }
 
     ActorData actor(const pugi::xml_node& a) const {
         ActorData d;
+        using Limits = PopulationLimits;
         if (auto at = attribute(a, kQuantos))
-            d.quantidade = integer(a, at.value(), "Quantos:", false);
+            d.quantidade = integer(a, at.value(), "Quantos:", 0, Limits::kMaxQuantity);
         if (auto at = attribute(a, kAnchorRadius))
-            d.anchorRadius = integer(a, at.value(), "AnchorRadius:", false);
+            d.anchorRadius = integer(a, at.value(), "AnchorRadius:", 0, Limits::kMaxAnchorRadius);
         if (auto at = attribute(a, kAnchorHeight))
-            d.anchorHeight = integer(a, at.value(), "AnchorHeight:", true);
+            d.anchorHeight = integer(a, at.value(), "AnchorHeight:", -Limits::kMaxAnchorHeight,
+                                     Limits::kMaxAnchorHeight);
         if (auto c = child(a, kCitizens)) d.adults = strings(c, kAdultos);
         if (auto c = child(a, kChildren)) d.children = strings(c, kCriancas);
         if (auto c = child(a, kPosition))
@@ -177,11 +202,6 @@ public:
     }
 
 private:
-    static std::string_view trim(std::string_view s) {
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-        return s;
-    }
     const std::string& text_;
 };
 
@@ -196,7 +216,53 @@ void writeOptional(pugi::xml_node parent, const char* name, const std::optional<
     if (s) parent.append_child(name).text().set(s->c_str());
 }
 
+// A sign and digits only, however many: a whole number, if perhaps past an int.
+bool isWholeNumeral(std::string_view t) {
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+std::optional<int> populationDB::wholeNumber(std::string_view text, int lowest, int highest,
+                                             std::string& why) {
+    const std::string_view t = trim(text);
+    const std::optional<int> v = XmlNumbers::parseInt(text);
+    if (!v && !isWholeNumeral(t)) {
+        why = "is not a whole number: \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    if (!v || *v < lowest || *v > highest) {
+        const bool below = v ? *v < lowest : t.front() == '-';
+        why = outOfRange(t, below, lowest, highest);
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<float> populationDB::number(std::string_view text, float lowest, float highest,
+                                          std::string& why) {
+    const std::string_view t = trim(text);
+    std::optional<float> v = XmlNumbers::parseFloat(text);
+    if (!v) {
+        // A numeral past a float's range is out of range rather than no number.
+        double wide = 0;
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), wide);
+        if (!t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(wide)) {
+            why = outOfRange(t, wide < lowest, lowest, highest);
+            return std::nullopt;
+        }
+    }
+    if (!v || !std::isfinite(*v)) {
+        why = "is not a number: \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    if (*v < lowest || *v > highest) {
+        why = outOfRange(t, *v < lowest, lowest, highest);
+        return std::nullopt;
+    }
+    return v;
+}
 
 std::optional<populationDB> populationDB::fromXml(const std::string& text, std::string& error) {
     pugi::xml_document doc;

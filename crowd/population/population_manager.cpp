@@ -4,6 +4,7 @@
 
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/factory_world.hpp"
+#include "crowd/population/population_limits.hpp"
 #include "platform/anim/animation_clip.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
@@ -76,12 +77,14 @@ Profession::ProfessionType readProfession(const json& settings, platform::SceneR
 
 void PopulationManager::deserialize(const json& settings, platform::SceneReader& reader) {
     reader.read(settings, "visualizeAnchors", visualizeAnchors);
-    reader.read(settings, "quantity", quantity);
+    using Limits = PopulationLimits;
+    reader.readInRange(settings, "quantity", quantity, 0, Limits::kMaxQuantity);
     templatesCitizens = readTemplates(settings, "templatesCitizens", reader);
     templatesChildren = readTemplates(settings, "templatesChildren", reader);
     anchors = readObjects(settings, "anchors", reader);
-    reader.read(settings, "influenceRadius", influenceRadius);
-    reader.read(settings, "heightAnchors", heightAnchors);
+    reader.readInRange(settings, "influenceRadius", influenceRadius, 0, Limits::kMaxAnchorRadius);
+    reader.readInRange(settings, "heightAnchors", heightAnchors, -Limits::kMaxAnchorHeight,
+                       Limits::kMaxAnchorHeight);
     KeyPointsWorkers = readObjects(settings, "KeyPointsWorkers", reader);
 
     auto db = settings.find("workersDB");
@@ -104,13 +107,15 @@ void PopulationManager::deserialize(const json& settings, platform::SceneReader&
             continue;
         }
         worker.type = readProfession(w, reader);
-        reader.read(w, "count", worker.count);
+        reader.readInRange(w, "count", worker.count, 0, Limits::kMaxWorkerCount);
         worker.actor = reader.objectTemplate(w, "actor");
         reader.reference(w, "baseAnchor", worker.baseAnchor);
-        reader.read(w, "radiusAttraction", worker.radiusAttraction);
+        reader.readInRange(w, "radiusAttraction", worker.radiusAttraction, 0.0,
+                           Limits::kMaxWorkerRadius);
         worker.animationProduction = readClip(w, "animationProduction", reader);
         reader.reference(w, "deliveryLocation", worker.deliveryLocation);
-        reader.read(w, "freedomDelivery", worker.freedomDelivery);
+        reader.readInRange(w, "freedomDelivery", worker.freedomDelivery, 0.0,
+                           Limits::kMaxWorkerRadius);
         worker.animationTransaction = readClip(w, "animationTransaction", reader);
         reader.read(w, "isWalkingAgent", worker.isWalkingAgent);
     }

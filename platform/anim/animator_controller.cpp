@@ -1,6 +1,7 @@
 #include "platform/anim/animator_controller.hpp"
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animator_hash.hpp"
@@ -51,6 +52,18 @@ private:
     bool field(const json& o, const char* key, const std::string& where, T& out) {
         auto it = o.find(key);
         if (it == o.end()) return false;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            // A number must fit its field: 1e300 in a float or 2.5 in an int is an error.
+            std::string why;
+            auto v = numberAs<T>(*it, static_cast<double>(std::numeric_limits<T>::lowest()),
+                                 static_cast<double>(std::numeric_limits<T>::max()), why);
+            if (!v) {
+                fail(where, "\"" + std::string(key) + "\" " + why);
+                return false;
+            }
+            out = *v;
+            return true;
+        }
         bool typeOk = false;
         if constexpr (std::is_same_v<T, bool>)
             typeOk = it->is_boolean();
@@ -333,7 +346,12 @@ private:
                 fail(motionWhere, "needs a \"position\" [x, y]");
                 continue;
             }
-            motion.position = {(*pos)[0].get<float>(), (*pos)[1].get<float>()};
+            try {
+                motion.position = pos->get<Vector2>();
+            } catch (const json::exception& e) {
+                fail(motionWhere, std::string("\"position\": ") + e.what());
+                continue;
+            }
             for (const auto& other : tree.motions)
                 if (other.position == motion.position)
                     fail(motionWhere, "sits at the same position as another motion");

@@ -25,9 +25,10 @@ std::string baseName(const std::string& path) {
 std::shared_ptr<AudioClip> AudioClip::loadResource(const std::string& path) {
     auto file = Resources::findFile(path, {".json", ".wav"});
     if (file.empty()) return nullptr;
-    auto bytes = Resources::readFile(file);
+    std::string error;
+    auto bytes = Resources::readFile(file, error);
     if (!bytes) {
-        Debug::logError(file.string() + ": cannot be read");
+        Debug::logError(error);
         return nullptr;
     }
     if (file.extension() == ".wav") {
@@ -39,14 +40,13 @@ std::shared_ptr<AudioClip> AudioClip::loadResource(const std::string& path) {
         }
         return std::make_shared<AudioClip>(baseName(path), static_cast<float>(format->length()));
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*bytes);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::logError(file.string() + ":" + std::to_string(lineOfOffset(*bytes, e.byte)) +
-                        ": not valid JSON: " + e.what());
+    std::string problem;
+    auto parsed = parseJson(*bytes, file.string(), problem);
+    if (!parsed) {
+        Debug::logError(problem);
         return nullptr;
     }
+    nlohmann::json j = std::move(*parsed);
     float length = kDefaultLength;
     if (j.is_object() && j.contains("length")) {
         const auto& l = j["length"];

@@ -13,9 +13,10 @@ namespace platform {
 std::shared_ptr<PcmSound> PcmSound::loadResource(const std::string& path) {
     auto file = Resources::findFile(path, {".wav"});
     if (file.empty()) return nullptr;
-    auto bytes = Resources::readFile(file);
+    std::string error;
+    auto bytes = Resources::readFile(file, error);
     if (!bytes) {
-        Debug::logError(file.string() + ": cannot be read");
+        Debug::logError(error);
         return nullptr;
     }
     auto sound = decode(*bytes, file.string());

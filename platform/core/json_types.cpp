@@ -1,17 +1,56 @@
 #include "platform/core/json_types.hpp"
 
 #include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "platform/core/debug.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/core/resources.hpp"
 
 namespace platform {
 
 namespace {
 
+// A component of a vector or colour: any finite number a float holds.
 float number(const nlohmann::json& j) {
-    if (!j.is_number()) throw nlohmann::json::type_error::create(302, "expected a number", &j);
-    return j.get<float>();
+    std::string why;
+    auto v = numberAs<float>(j, -std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::max(), why);
+    if (!v) throw nlohmann::json::type_error::create(302, "a number that " + why, &j);
+    return *v;
+}
+
+// Where a parse failed, for the messages of the JSON library that give no offset.
+std::size_t offsetOf(const std::string& text, const std::string& message) {
+    auto open = message.find('\'');
+    auto close = message.rfind('\'');
+    if (open == std::string::npos || close <= open + 1) return 0;
+    auto at = text.find(message.substr(open + 1, close - open - 1));
+    return at == std::string::npos ? 0 : at;
+}
+
+// Offset of the first bracket past the nesting limit, if any; strings are skipped.
+std::optional<std::size_t> tooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > InputLimits::kMaxNesting) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,21 +106,49 @@ int lineOfOffset(const std::string& text, std::size_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-std::optional<JsonAsset> loadJsonAsset(const std::string& path) {
-    auto file = Resources::findFile(path, {".json"});
-    if (file.empty()) return std::nullopt;
-    auto text = Resources::readFile(file);
-    if (!text) {
-        Debug::logError(file.string() + ": cannot be read");
+std::string rangeText(double lowest, double highest) {
+    // Whole bounds in full (an int's 2147483647), others short (a float's 3.40282e+38).
+    const auto text = [](double v) {
+        return v == std::trunc(v) && std::fabs(v) < 1e15 ? fmt::format("{}", static_cast<long long>(v))
+                                                         : fmt::format("{:g}", v);
+    };
+    return "from " + text(lowest) + " to " + text(highest);
+}
+
+std::optional<nlohmann::json> parseJson(const std::string& text, const std::string& file,
+                                        std::string& error) {
+    if (auto at = tooDeep(text)) {
+        error = file + ":" + std::to_string(lineOfOffset(text, *at)) + ": nests lists and objects " +
+                "more than " + std::to_string(InputLimits::kMaxNesting) + " levels deep";
         return std::nullopt;
     }
     try {
-        return JsonAsset{file.string(), nlohmann::json::parse(*text)};
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        Debug::logError(file.string() + ":" + std::to_string(lineOfOffset(*text, e.byte)) +
-                        ": not valid JSON: " + e.what());
+        error = file + ":" + std::to_string(lineOfOffset(text, e.byte)) + ": not valid JSON: " +
+                e.what();
+    } catch (const nlohmann::json::exception& e) {
+        error = file + ":" + std::to_string(lineOfOffset(text, offsetOf(text, e.what()))) +
+                ": not valid JSON: " + e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<JsonAsset> loadJsonAsset(const std::string& path) {
+    auto file = Resources::findFile(path, {".json"});
+    if (file.empty()) return std::nullopt;
+    std::string error;
+    auto text = Resources::readFile(file, error);
+    if (!text) {
+        Debug::logError(error);
         return std::nullopt;
     }
+    auto document = parseJson(*text, file.string(), error);
+    if (!document) {
+        Debug::logError(error);
+        return std::nullopt;
+    }
+    return JsonAsset{file.string(), std::move(*document)};
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/core/object_template.hpp"
 
+#include <cmath>
+
 #include "platform/core/debug.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene_reader.hpp"
@@ -24,6 +27,17 @@ void field(const nlohmann::json& j, const char* key, T& out, ObjectDescription& 
     }
 }
 
+// Positions and scales far past any scene (or not numbers at all) would make every
+// service built from them ask for absurd amounts of memory.
+void bounded(const Vector3& v, const char* key, const std::string& where, std::vector<std::string>& errors,
+             Vector3& out, Vector3 fallback) {
+    const float m = InputLimits::kMaxCoordinate;
+    if (std::fabs(v.x) <= m && std::fabs(v.y) <= m && std::fabs(v.z) <= m) return;
+    errors.push_back(where + ": \"" + key + "\" is out of range: " + v.toString() + " (each of x, y, z " +
+                     rangeText(-m, m) + ")");
+    out = fallback;
+}
+
 }  // namespace
 
 ObjectDescription parseObjectDescription(const nlohmann::json& j, const std::string& where,
@@ -41,6 +55,8 @@ ObjectDescription parseObjectDescription(const nlohmann::json& j, const std::str
     field(j, "position", d.position, d, here, errors);
     field(j, "rotation", d.rotation, d, here, errors);
     field(j, "scale", d.scale, d, here, errors);
+    bounded(d.position, "position", here, errors, d.position, Vector3::zero());
+    bounded(d.scale, "scale", here, errors, d.scale, Vector3::one());
     field(j, "template", d.templatePath, d, here, errors);
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) {

@@ -1,9 +1,16 @@
 #include "platform/core/resources.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
+
+#include "platform/core/debug.hpp"
+#include "platform/core/input_limits.hpp"
 
 namespace platform {
 
@@ -70,20 +77,88 @@ std::filesystem::path Resources::findFile(std::string_view path,
     return {};
 }
 
-std::optional<std::string> Resources::readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+namespace {
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> Resources::readFile(const std::filesystem::path& file,
+                                               std::string& error) {
+    const std::string name = "\"" + file.string() + "\"";
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        error = errno == ENOENT ? name + " does not exist"
+                                : "cannot read " + name + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = name + " is " + kindOf(info.st_mode) + ", not a file";
+        return std::nullopt;
+    }
+    // Non-blocking, in case the path was swapped for a FIFO since: open never waits for a
+    // writer, and the check on the open descriptor refuses it.
+    Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = name + " is " + kindOf(info.st_mode) + ", not a file";
+        return std::nullopt;
+    }
+    constexpr std::size_t cap = InputLimits::kMaxFileBytes;
+    const auto tooLarge = [&] {
+        error = name + " is larger than " + std::to_string(cap / (1024 * 1024)) +
+                " MB, more than any input file the program reads";
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > cap) {
+        tooLarge();
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + name + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        // A file that grows while it is read is held to the same cap.
+        if (text.size() + static_cast<std::size_t>(n) > cap) {
+            tooLarge();
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
 }
 
 std::shared_ptr<TextAsset> TextAsset::loadResource(const std::string& path) {
     auto file = Resources::findFile(path, {".txt", ".xml", ".json", ".csv", ".bytes", ""});
     if (file.empty()) return nullptr;
-    auto text = Resources::readFile(file);
-    if (!text) return nullptr;
+    std::string error;
+    auto text = Resources::readFile(file, error);
+    if (!text) {
+        Debug::logError(error);
+        return nullptr;
+    }
     return std::make_shared<TextAsset>(TextAsset{path, file.string(), std::move(*text)});
 }
 

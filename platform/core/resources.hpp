@@ -49,7 +49,11 @@ public:
     // The file for a resource path: the first existing one among the given extensions.
     static std::filesystem::path findFile(std::string_view path,
                                           std::initializer_list<std::string_view> extensions);
-    static std::optional<std::string> readFile(const std::filesystem::path& file);
+    // The one way input files are read: only a regular file (never a FIFO, device, socket or
+    // folder, which are refused before anything blocks on them) of at most
+    // InputLimits::kMaxFileBytes. On failure, nothing and `error` says why, naming the file.
+    static std::optional<std::string> readFile(const std::filesystem::path& file,
+                                               std::string& error);
 
     // The assets folder, the first of: the one set with setAssetsRoot; the installed one
     // next to the program (<prefix>/share/folkvale/assets beside <prefix>/bin/<program>);

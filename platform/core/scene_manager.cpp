@@ -13,14 +13,13 @@ namespace platform {
 
 std::optional<SceneDescription> SceneDescription::parse(const std::string& text, const std::string& file,
                                                         std::vector<std::string>& errors) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back(file + ":" + std::to_string(lineOfOffset(text, e.byte)) +
-                         ": not valid JSON: " + e.what());
+    std::string error;
+    auto parsed = parseJson(text, file, error);
+    if (!parsed) {
+        errors.push_back(error);
         return std::nullopt;
     }
+    const nlohmann::json& j = *parsed;
     SceneDescription scene;
     scene.file = file;
     scene.name = std::filesystem::path(file).stem().string();
@@ -42,11 +41,19 @@ std::optional<SceneDescription> SceneDescription::parse(const std::string& text,
 std::vector<std::string> SceneManager::buildScenes() {
     auto file = Resources::findFile("scenes/build", {".json"});
     if (file.empty()) return {};
-    auto text = Resources::readFile(file);
-    if (!text) return {};
+    std::string error;
+    auto text = Resources::readFile(file, error);
+    if (!text) {
+        Debug::logError(error);
+        return {};
+    }
+    auto j = parseJson(*text, file.string(), error);
+    if (!j) {
+        Debug::logError(error);
+        return {};
+    }
     try {
-        auto j = nlohmann::json::parse(*text);
-        return j.at("scenes").get<std::vector<std::string>>();
+        return j->at("scenes").get<std::vector<std::string>>();
     } catch (const nlohmann::json::exception& e) {
         Debug::logError(file.string() + ": not a list of scenes: " + e.what());
         return {};
@@ -68,9 +75,10 @@ std::optional<SceneDescription> SceneManager::read(std::string_view nameOrFile) 
                         "or the AssetBundle has not been loaded.");
         return std::nullopt;
     }
-    auto text = Resources::readFile(file);
+    std::string error;
+    auto text = Resources::readFile(file, error);
     if (!text) {
-        Debug::logError(file.string() + ": cannot be read");
+        Debug::logError(error);
         return std::nullopt;
     }
     std::vector<std::string> errors;

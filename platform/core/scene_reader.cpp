@@ -4,6 +4,7 @@
 
 #include "platform/core/component_registry.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/world.hpp"
@@ -40,6 +41,17 @@ void SceneReader::error(const std::string& field, const std::string& what) {
 }
 
 GameObject& SceneReader::build(const ObjectDescription& d, Transform* parent) {
+    // Templates that include templates many times over multiply: past the limit nothing
+    // more is built, and every further object stands for one inactive placeholder.
+    if (tooMany_) return *tooMany_;
+    if (++objectsBuilt_ > InputLimits::kMaxObjects) {
+        error("", "builds more than " + std::to_string(InputLimits::kMaxObjects) +
+                      " objects; the rest are left out");
+        tooMany_ = &world_.createGameObject(d.name);
+        tooMany_->setActive(false);
+        if (parent) tooMany_->transform().setParent(parent, false);
+        return *tooMany_;
+    }
     GameObject* object = nullptr;
     if (!d.templatePath.empty()) {
         auto tmpl = Resources::load<ObjectTemplate>(d.templatePath);
@@ -53,6 +65,7 @@ GameObject& SceneReader::build(const ObjectDescription& d, Transform* parent) {
             --templateDepth_;
         }
     }
+    if (tooMany_) return *tooMany_;
     if (!object) {
         object = &world_.createGameObject(d.name);
         if (parent) object->transform().setParent(parent, false);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +35,13 @@ public:
     void finish();
 
     // --- for Component::deserialize ---------------------------------------------------
+    // A number must fit its field: finite, whole for an integer field, within the type.
     template <class T>
     bool read(const nlohmann::json& settings, std::string_view key, T& out) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            return readInRange(settings, key, out, static_cast<double>(std::numeric_limits<T>::lowest()),
+                               static_cast<double>(std::numeric_limits<T>::max()));
+        }
         noteAsked(settings, key);
         auto it = settings.find(key);
         if (it == settings.end() || it->is_null()) return false;
@@ -45,6 +52,24 @@ public:
             error(std::string(key), "has a value of the wrong type: " + it->dump());
             return false;
         }
+    }
+
+    // A number within the field's sane range; outside it is an error and the field keeps
+    // its value.
+    template <class T>
+    bool readInRange(const nlohmann::json& settings, std::string_view key, T& out, double lowest,
+                     double highest) {
+        noteAsked(settings, key);
+        auto it = settings.find(key);
+        if (it == settings.end() || it->is_null()) return false;
+        std::string why;
+        auto v = numberAs<T>(*it, lowest, highest, why);
+        if (!v) {
+            error(std::string(key), why);
+            return false;
+        }
+        out = *v;
+        return true;
     }
 
     // A value given by its name (an enumeration member); parse gives std::optional<T>. An
@@ -123,6 +148,8 @@ private:
     const nlohmann::json* askedOf_ = nullptr;
     std::vector<std::string>* asked_ = nullptr;
     std::vector<Rejection>* rejected_ = nullptr;
+    int objectsBuilt_ = 0;
+    GameObject* tooMany_ = nullptr;
 };
 
 }  // namespace platform

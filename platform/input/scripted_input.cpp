@@ -1,5 +1,6 @@
 #include "platform/input/scripted_input.hpp"
 
+#include <limits>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -81,14 +82,13 @@ InputState ScriptedInput::sample(int frame) {
 
 std::shared_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
                                                     const std::string& source) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Debug::logError(source + ":" + std::to_string(lineOfOffset(text, e.byte)) +
-                        ": not valid JSON: " + e.what());
+    std::string problem;
+    auto parsed = parseJson(text, source, problem);
+    if (!parsed) {
+        Debug::logError(problem);
         return nullptr;
     }
+    nlohmann::json j = std::move(*parsed);
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array()) {
         Debug::logError(source + ": an input script must be an object with a list \"events\"");
         return nullptr;
@@ -99,8 +99,9 @@ std::shared_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
         const auto& e = events[i];
         const std::string where = source + ": event " + std::to_string(i) + " ";
         try {
-            if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() ||
-                e["frame"].get<int>() < 0) {
+            std::string why;
+            if (!e.is_object() || !e.contains("frame") ||
+                !numberAs<int>(e["frame"], 0, std::numeric_limits<int>::max(), why)) {
                 Debug::logError(where +
                                 "needs a \"frame\" (a whole number, 0 or more): " + e.dump());
                 continue;
@@ -108,7 +109,13 @@ std::shared_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
             const int frame = e["frame"].get<int>();
             const bool down = e.value("down", true);
             if (e.contains("axis")) {
-                script->setAxis(e["axis"].get<std::string>(), e.at("value").get<float>(), frame);
+                auto value = numberAs<float>(e.at("value"), -std::numeric_limits<float>::max(),
+                                           std::numeric_limits<float>::max(), why);
+                if (!value) {
+                    Debug::logError(where + "\"value\" " + why);
+                    continue;
+                }
+                script->setAxis(e["axis"].get<std::string>(), *value, frame);
             } else if (e.contains("button")) {
                 script->schedule(frame, Button{e["button"].get<std::string>(), down});
             } else if (e.contains("key")) {
@@ -120,7 +127,8 @@ std::shared_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
                 }
                 script->schedule(frame, Key{*key, down});
             } else if (e.contains("mouseButton")) {
-                const int button = e["mouseButton"].get<int>();
+                const int button =
+                    numberAs<int>(e["mouseButton"], 0, InputState::kMouseButtons - 1, why).value_or(-1);
                 if (button < 0 || button >= InputState::kMouseButtons) {
                     Debug::logError(where + "names no mouse button: " + std::to_string(button));
                     continue;

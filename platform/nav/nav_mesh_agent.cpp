@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/json_types.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
@@ -84,7 +85,9 @@ void NavMeshAgent::deserialize(const nlohmann::json& settings, SceneReader& read
     if (auto it = settings.find("obstacleAvoidanceType"); it != settings.end()) {
         int level = -1;
         if (it->is_number_integer()) {
-            level = it->get<int>();
+            std::string why;  // a whole number past an int's range is no valid value
+            level = numberAs<int>(*it, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), why)
+                      .value_or(-1);
         } else if (it->is_string()) {
             auto name =
                 std::find(AvoidanceNames.begin(), AvoidanceNames.end(), it->get<std::string>());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/debug.hpp"
+#include "platform/core/input_limits.hpp"
 
 namespace platform {
 
@@ -105,6 +106,18 @@ void NavMeshBuilder::appendBox(const NavMeshBox& box, Geometry& out) {
     }
 }
 
+namespace {
+
+// Recast sizes its grids by the geometry's bounds: a source at 1e300 (or not a number, or
+// far out by its parents' scale) would ask for more memory than any machine has.
+bool withinBounds(const std::vector<float>& vertices) {
+    return std::all_of(vertices.begin(), vertices.end(), [](float v) {
+        return std::isfinite(v) && std::fabs(v) <= 2.0f * InputLimits::kMaxCoordinate;
+    });
+}
+
+}  // namespace
+
 DetourNavMeshPtr NavMeshBuilder::build() const {
     if (walkable_.empty()) return nullptr;
     RecastLog log;
@@ -118,6 +131,13 @@ DetourNavMeshPtr NavMeshBuilder::build() const {
                             groundTris, ground.areas.data());
     Geometry solid;  // obstacles stay RC_NULL_AREA
     for (const auto& box : obstacles_) appendBox(box, solid);
+    if (!withinBounds(ground.vertices) || !withinBounds(solid.vertices)) {
+        Debug::logError(fmt::format(
+            "Navigation mesh: a walkable or obstacle box reaches past {:g} m from the origin "
+            "(or is not a number); no mesh is built",
+            2.0f * InputLimits::kMaxCoordinate));
+        return nullptr;
+    }
 
     float bmin[3], bmax[3];
     rcCalcBounds(ground.vertices.data(), static_cast<int>(ground.vertices.size() / 3), bmin, bmax);

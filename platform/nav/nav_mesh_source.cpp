@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
@@ -29,10 +30,13 @@ void NavMeshSource::deserialize(const nlohmann::json& settings, SceneReader& rea
     }
     Vector3 size = size_;
     if (reader.read(settings, "size", size)) {
-        if (size.isFinite() && size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f)
+        const float most = 2.0f * InputLimits::kMaxCoordinate;
+        if (size.isFinite() && size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f &&
+            size.x <= most && size.y <= most && size.z <= most)
             size_ = size;
         else
-            reader.error("size", "must be three sizes of 0 or more, not " + size.toString());
+            reader.error("size", "must be three sizes " + rangeText(0.0, most) + ", not " +
+                                     size.toString());
     }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/physics/capsule_collider.hpp"
 
+#include <limits>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "platform/core/json_types.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/physics/bullet_conversions.hpp"
@@ -44,7 +46,9 @@ void CapsuleCollider::deserialize(const nlohmann::json& settings, SceneReader& r
     if (it == settings.end() || it->is_null()) return;
     int axis = -1;
     if (it->is_number_integer()) {
-        axis = it->get<int>();
+        std::string why;  // a whole number past an int's range is no valid value
+        axis = numberAs<int>(*it, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), why)
+                  .value_or(-1);
     } else if (it->is_string()) {
         const std::string name = it->get<std::string>();
         if (name == "X") axis = AxisX;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <sstream>
 
 #include "apps/folkvale/simulation.hpp"
@@ -42,6 +47,25 @@ struct BadLine {
     std::vector<std::string> args;
     std::string message;  // the one line on the error stream holds this
 };
+
+// Each line stops with status 2 and one message, and no report folder is made.
+void expectRefused(const std::vector<BadLine>& table, const std::string& report) {
+    for (const auto& bad : table) {
+        auto args = bad.args;
+        if (args[0] == "simulate" &&
+            std::find(args.begin(), args.end(), "--report") == args.end()) {
+            args.push_back("--report");
+            args.push_back(report);
+        }
+        const Outcome o = runArgs(args);
+        SCOPED_TRACE(bad.message);
+        EXPECT_EQ(o.status, CommandLine::kBadInput);
+        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+}
 
 TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNothing) {
     const std::string report = (dir.path() / "report").string();
@@ -81,21 +105,94 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"export", "--colour", "red"}, "were not expected: red --colour"},
         {{"dance"}, "The following argument was not expected: dance"},
     };
-    for (const auto& bad : table) {
-        auto args = bad.args;
-        if (args[0] == "simulate" &&
-            std::find(args.begin(), args.end(), "--report") == args.end()) {
-            args.push_back("--report");
-            args.push_back(report);
-        }
-        const Outcome o = runArgs(args);
-        SCOPED_TRACE(bad.message);
-        EXPECT_EQ(o.status, CommandLine::kBadInput);
-        EXPECT_NE(o.err.find(bad.message), std::string::npos) << o.err;
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-        EXPECT_TRUE(o.out.empty()) << o.out;
-        EXPECT_FALSE(std::filesystem::exists(report));
-    }
+    expectRefused(table, report);
+}
+
+// The shipped population file with one part replaced.
+std::string populationWith(const std::string& from, const std::string& to) {
+    std::ifstream in(std::filesystem::path(FOLKVALE_ASSETS_DIR) / "Folkvale/population.xml");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in population.xml");
+    return text.replace(at, from.size(), to);
+}
+
+std::string populationWithoutAnchors() {
+    std::string text = populationWith("", "");
+    const std::string close = "</Position_x003A_>";
+    const auto from = text.find("<Position_x003A_>");
+    return text.erase(from, text.find(close) + close.size() - from);
+}
+
+// Hostile files and values: each refused before anything runs, with a message naming the
+// file or option, and status 2.
+TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
+    const std::string report = (dir.path() / "report").string();
+    const std::string fifo = (dir.path() / "pipe.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sparse = (dir.path() / "huge.xml").string();
+    std::filesystem::resize_file(dir.write("huge.xml", ""), 65u * 1024u * 1024u);
+    const std::string noAnchors = dir.write("no-anchors.xml", populationWithoutAnchors()).string();
+    const std::string manyWorkers =
+        dir.write("many-workers.xml", populationWith("<count>2</count>", "<count>1000000000</count>"))
+            .string();
+    const std::string farAnchor =
+        dir.write("far-anchor.xml", populationWith("<x>60</x>", "<x>1e300</x>")).string();
+    const std::string hugeQuantity =
+        dir.write("huge-quantity.xml", populationWith("Quantos_x003A_=\"60\"", "Quantos_x003A_=\"1e30\""))
+            .string();
+    const std::string overflowScene =
+        dir.write("overflow.json", "{\"objects\": [{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}")
+            .string();
+    const std::string farScene =
+        dir.write("far.json", "{\"objects\": [{\"name\": \"A\", \"position\": [1e300, 0, 0]}]}")
+            .string();
+    const std::string deepScene =
+        dir.write("deep.json", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"X\", "
+                               "\"s\": " + std::string(10000, '[') + std::string(10000, ']') + "}]}]}")
+            .string();
+    const std::vector<BadLine> table = {
+        {{"simulate", "--population", fifo}, "--population: \"" + fifo + "\" is a FIFO, not a file"},
+        {{"simulate", "--population", "/dev/zero"}, "--population: \"/dev/zero\" is a device, not a file"},
+        {{"simulate", "--population", "/dev/urandom"}, "\"/dev/urandom\" is a device, not a file"},
+        {{"simulate", "--population", sparse}, "is larger than 64 MB"},
+        {{"simulate", "--scene", fifo + ".json"}, "does not exist"},
+        {{"simulate", "--scene", "/dev/zero"}, "--scene: \"/dev/zero\" is a device, not a file"},
+        {{"simulate", "--population", noAnchors},
+         "--population: " + noAnchors + ":4: entry 1 has no anchors: no citizen can be placed"},
+        {{"simulate", "--population", manyWorkers},
+         "--population: \"" + manyWorkers + "\": worker count is more than 1000: 1000000000 (line 42)"},
+        {{"simulate", "--population", farAnchor},
+         "anchor x is out of range: 1e300 (from -100000 to 100000) (line 19)"},
+        {{"simulate", "--population", hugeQuantity}, "Quantos: is not a whole number: \"1e30\""},
+        {{"simulate", "--scene", overflowScene}, overflowScene + ":1: not valid JSON"},
+        {{"simulate", "--scene", overflowScene}, "number overflow parsing '1e400'"},
+        {{"simulate", "--scene", farScene}, "\"position\""},
+        {{"simulate", "--scene", deepScene}, "more than 256 levels deep"},
+        {{"simulate", "--minutes", "1e300"}, "--minutes: \"1e300\" is more than 10080"},
+        {{"simulate", "--minutes", "inf"}, "--minutes: \"inf\" is not a number of minutes above 0"},
+        {{"simulate", "--citizens", "1000000000"}, "--citizens: \"1000000000\" is more than 100000"},
+        {{"simulate", "--citizens", "99999999999999999999999"}, "is more than 100000"},
+        {{"simulate", "--sample-every", "1e9"}, "--sample-every: \"1e9\" is more than 3600"},
+        {{"simulate", "--agents", "1e9"}, "--agents: \"1e9\" is more than 3600"},
+        {{"simulate", "--threads", "5000"}, "--threads: \"5000\" is more than 1024"},
+        {{"simulate", "--seed", "99999999999999999999999"},
+         "--seed: \"99999999999999999999999\" is not a whole number from 0 to"},
+        {{"view", "--frames", "1e18"}, "--frames: \"1e18\" is not a whole number of 1 or more"},
+        {{"view", "--frames", "100000000000"}, "--frames: \"100000000000\" is more than 10000000"},
+        {{"view", "--width", "100000"}, "--width: \"100000\" is more than 8192"},
+        {{"validate", fifo}, "\"" + fifo + "\" is a FIFO, not a file"},
+        {{"validate", "/dev/zero"}, "\"/dev/zero\" is a device, not a file"},
+    };
+    expectRefused(table, report);
+}
+
+// What validate calls fatal it says of a file; what it only warns about a run still takes.
+TEST_F(CommandLineTest, ValidateCallsFatalWhatARunRefuses) {
+    const std::string noAnchors = dir.write("no-anchors.xml", populationWithoutAnchors()).string();
+    const Outcome o = runArgs({"validate", noAnchors});
+    EXPECT_EQ(o.status, CommandLine::kBadInput);
+    EXPECT_NE(o.out.find(noAnchors + ":4: entry 1 has no anchors"), std::string::npos) << o.out;
 }
 
 TEST_F(CommandLineTest, EveryCommandHasHelpAndTheProgramItsVersion) {

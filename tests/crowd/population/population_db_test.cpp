@@ -146,6 +146,42 @@ TEST(PopulationDbTest, BadDocumentsAreRefusedWithWhatAndWhere) {
          "<populationDB><Population><ActorData><Trabalhador_x003A_><Workers_x003A_><tipo>3</tipo>"
          "</Workers_x003A_></Trabalhador_x003A_></ActorData></Population></populationDB>",
          "worker tipo must be 0 or 1: 3"},
+        // Counts, radii and coordinates past their sane range are refused like bad numbers.
+        {"quantity past the ceiling",
+         "<populationDB><Population><ActorData Quantos_x003A_=\"100001\" /></Population></populationDB>",
+         "Quantos: is more than 100000: 100001"},
+        {"quantity past an int",
+         "<populationDB><Population><ActorData Quantos_x003A_=\"99999999999999999999\" /></Population></populationDB>",
+         "Quantos: is more than 100000: 99999999999999999999"},
+        {"quantity as a float",
+         "<populationDB><Population><ActorData Quantos_x003A_=\"1e30\" /></Population></populationDB>",
+         "Quantos: is not a whole number: \"1e30\""},
+        {"radius past the ceiling",
+         "<populationDB><Population><ActorData AnchorRadius_x003A_=\"5000\" /></Population></populationDB>",
+         "AnchorRadius: is more than 1000: 5000"},
+        {"height past the ceiling",
+         "<populationDB><Population><ActorData AnchorHeight_x003A_=\"-5000\" /></Population></populationDB>",
+         "AnchorHeight: is out of range: -5000 (from -1000 to 1000)"},
+        {"anchor far away",
+         "<populationDB><Population><ActorData><Position_x003A_><Anchors_x003A_><x>1e300</x>"
+         "</Anchors_x003A_></Position_x003A_></ActorData></Population></populationDB>",
+         "anchor x is out of range: 1e300 (from -100000 to 100000)"},
+        {"anchor past a float",
+         "<populationDB><Population><ActorData><Position_x003A_><Anchors_x003A_><z>1e400</z>"
+         "</Anchors_x003A_></Position_x003A_></ActorData></Population></populationDB>",
+         "anchor z is not a number: \"1e400\""},
+        {"a billion workers",
+         "<populationDB><Population><ActorData><Trabalhador_x003A_><Workers_x003A_><count>1000000000</count>"
+         "</Workers_x003A_></Trabalhador_x003A_></ActorData></Population></populationDB>",
+         "worker count is more than 1000: 1000000000"},
+        {"worker radius past the ceiling",
+         "<populationDB><Population><ActorData><Trabalhador_x003A_><Workers_x003A_><raioAtracao>1e30</raioAtracao>"
+         "</Workers_x003A_></Trabalhador_x003A_></ActorData></Population></populationDB>",
+         "worker raioAtracao is more than 1000: 1e30"},
+        {"worker delivery far away",
+         "<populationDB><Population><ActorData><Trabalhador_x003A_><Workers_x003A_><delivery><y>-1e9</y></delivery>"
+         "</Workers_x003A_></Trabalhador_x003A_></ActorData></Population></populationDB>",
+         "worker delivery y is out of range: -1e9"},
     };
     for (const auto& c : cases) {
         std::string error;

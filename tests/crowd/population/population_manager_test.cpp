@@ -205,5 +205,52 @@ TEST_F(PopulationManagerTest, ReadsItsSettingsFromASceneWithEmptySlotsKept) {
     EXPECT_FLOAT_EQ(CitizenFactory::anchorHeight_Production, 5.0f);
 }
 
+struct OutOfRangeSetting {
+    std::string settings;  // inside the manager's component
+    std::string error;
+};
+
+// Every count and radius has its sane range: past it the setting is an error and the
+// manager keeps its default, so no scene asks for a billion workers or an endless radius.
+TEST_F(PopulationManagerTest, SettingsOutOfTheirRangeAreErrorsAndKeepTheDefault) {
+    const std::vector<OutOfRangeSetting> table = {
+        {R"("quantity": 1e30)", "\"quantity\" is out of range: 1e+30 (from 0 to 100000)"},
+        {R"("quantity": 100001)", "\"quantity\" is out of range: 100001 (from 0 to 100000)"},
+        {R"("quantity": -1)", "\"quantity\" is out of range: -1"},
+        {R"("quantity": 2.5)", "\"quantity\" is not a whole number: 2.5"},
+        {R"("influenceRadius": 1e9)", "\"influenceRadius\" is out of range"},
+        {R"("heightAnchors": -1e9)", "\"heightAnchors\" is out of range"},
+        {R"("workersDB": {"list": [{"count": 1000000000}]})", "\"count\" is out of range: 1000000000 (from 0 to 1000)"},
+        {R"("workersDB": {"list": [{"radiusAttraction": 1e30}]})", "\"radiusAttraction\" is out of range"},
+        {R"("workersDB": {"list": [{"freedomDelivery": -3}]})", "\"freedomDelivery\" is out of range"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.settings);
+        Debug::clearCapture();
+        const std::string scene = R"({"objects": [{"name": "Manager", "components": [)"
+                                  R"({"type": "PopulationManager", )" + c.settings + "}]}]}";
+        std::vector<std::string> errors;
+        auto parsed = platform::SceneDescription::parse(scene, "town.json", errors);
+        ASSERT_TRUE(parsed);
+        world.sceneManager().load(*parsed);
+        auto* m = world.findObjectOfType<PopulationManager>();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->quantity, 0);
+        EXPECT_EQ(m->influenceRadius, 0);
+        EXPECT_EQ(m->heightAnchors, 1);
+        if (m->workersDB && !m->workersDB->list.empty()) {
+            EXPECT_EQ(m->workersDB->list[0].count, 0);
+            EXPECT_EQ(m->workersDB->list[0].radiusAttraction, 0.0f);
+            EXPECT_EQ(m->workersDB->list[0].freedomDelivery, 0.0f);
+        }
+        auto logged = Debug::capturedTexts(platform::LogLevel::Error);
+        ASSERT_FALSE(logged.empty());
+        EXPECT_NE(logged[0].find("town.json: Manager: " + c.error.substr(0, c.error.find(' '))),
+                  std::string::npos)
+            << logged[0];
+        EXPECT_NE(logged[0].find(c.error), std::string::npos) << logged[0];
+    }
+}
+
 }  // namespace
 }  // namespace crowd

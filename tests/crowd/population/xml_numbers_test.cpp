@@ -118,14 +118,15 @@ TEST(XmlNumbersTest, WholeNumbersTakeASignEitherWay) {
 }
 
 // A file in the serializer's forms, written by another writer, comes out of a read and a
-// write unchanged.
+// write unchanged. (Its numbers stay within the file's bounds; the exponent forms of large
+// values are the float cases above.)
 TEST(XmlNumbersTest, AFileInTheSerializersFormsPassesThroughUnchanged) {
     const std::string xml =
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
         "<populationDB xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
         "  <Population>\n"
-        "    <ActorData Quantos_x003A_=\"100000\" AnchorRadius_x003A_=\"12\" "
+        "    <ActorData Quantos_x003A_=\"10000\" AnchorRadius_x003A_=\"12\" "
         "AnchorHeight_x003A_=\"-2\">\n"
         "      <Citizens />\n"
         "      <Children />\n"
@@ -133,7 +134,7 @@ TEST(XmlNumbersTest, AFileInTheSerializersFormsPassesThroughUnchanged) {
         "        <Anchors_x003A_>\n"
         "          <x>100000</x>\n"
         "          <y>0.0001</y>\n"
-        "          <z>1E+08</z>\n"
+        "          <z>0.001</z>\n"
         "        </Anchors_x003A_>\n"
         "      </Position_x003A_>\n"
         "      <Trabalhador_x003A_>\n"
@@ -145,13 +146,13 @@ TEST(XmlNumbersTest, AFileInTheSerializersFormsPassesThroughUnchanged) {
         "            <y>1.5E-05</y>\n"
         "            <z>-12345.678</z>\n"
         "          </posicao>\n"
-        "          <raioAtracao>3.4028235E+38</raioAtracao>\n"
+        "          <raioAtracao>1000</raioAtracao>\n"
         "          <delivery>\n"
         "            <x>0.1</x>\n"
         "            <y>1E-45</y>\n"
-        "            <z>16777216</z>\n"
+        "            <z>16777.217</z>\n"
         "          </delivery>\n"
-        "          <freedom>1000000</freedom>\n"
+        "          <freedom>999.5</freedom>\n"
         "        </Workers_x003A_>\n"
         "      </Trabalhador_x003A_>\n"
         "    </ActorData>\n"

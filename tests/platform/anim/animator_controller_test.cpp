@@ -90,6 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "Tests/Bad: parameter \"walk\": is declared twice"},
         BadCase{"TriggerWithDefault", "/parameters/3/default", "true",
                 "Tests/Bad: parameter \"go\": a trigger takes no \"default\""},
+        // Numbers that do not fit their field.
+        BadCase{"IntDefaultPastAnInt", "/parameters/2/default", "1e30",
+                "Tests/Bad: parameter \"n\": \"default\" is out of range: 1e+30 (from -2147483648 to "
+                "2147483647)"},
+        BadCase{"IntDefaultWithAFraction", "/parameters/2/default", "2.5",
+                "Tests/Bad: parameter \"n\": \"default\" is not a whole number: 2.5"},
+        BadCase{"FloatDefaultPastAFloat", "/parameters/1/default", "1e300",
+                "Tests/Bad: parameter \"speed\": \"default\" is out of range: 1e+300 (from -3.40282e+38 "
+                "to 3.40282e+38)"},
+        BadCase{"ClipLengthPastAFloat", "/clips/0/length", "1e300",
+                "Tests/Bad: clip \"Idle\": \"length\" is out of range: 1e+300 (from -3.40282e+38 to "
+                "3.40282e+38)"},
+        BadCase{
+            "BlendPositionPastAFloat", "/layers/0/states/1/blendTree",
+            R"({"parameters": ["speed", "speed"], "motions": [{"clip": "Idle", "position": [1e300, 0]}]})",
+            "Tests/Bad: state \"Base Layer.Other\": blend tree: motion 0: \"position\": "
+            "[json.exception.type_error.302] a number that is out of range: 1e+300 (from "
+            "-3.40282e+38 to 3.40282e+38)"},
         BadCase{"ClipWithoutLength", "/clips/0/length", "0",
                 "Tests/Bad: clip \"Idle\": needs a \"length\" above 0 seconds"},
         BadCase{"UnknownClip", "/layers/0/states/0/clip", R"("Dance")",

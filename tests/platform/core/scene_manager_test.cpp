@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/component_registry.hpp"
+#include "platform/core/debug.hpp"
+#include "platform/core/input_limits.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -16,6 +18,7 @@ class Greeter : public Component {
 public:
     std::string greeting = "hello";
     float speed = 1.0f;
+    int count = 3;
     Vector3 offset;
     Ref<GameObject> friendObject;
     std::vector<Ref<GameObject>> crowd;
@@ -23,6 +26,7 @@ public:
     void deserialize(const nlohmann::json& s, SceneReader& r) override {
         r.read(s, "greeting", greeting);
         r.read(s, "speed", speed);
+        r.read(s, "count", count);
         r.read(s, "offset", offset);
         r.reference(s, "friend", friendObject);
         r.references(s, "crowd", crowd);
@@ -190,4 +194,71 @@ TEST_F(SceneTest, ResourcePathsNeverLeaveTheAssetsFolder) {
     Resources::setAssetsRoot(dir.path() / "scenes");
     EXPECT_FALSE(Resources::load<TextAsset>("../secret"));
     EXPECT_TRUE(Resources::load<TextAsset>("build"));
+}
+
+struct HostileScene {
+    std::string text;
+    std::string error;  // the first error logged holds this
+};
+
+// Numbers a field cannot hold, coordinates past any scene, nesting without end and
+// templates that multiply: each a clear error naming the file, and nothing runs away.
+TEST_F(SceneTest, HostileScenesGiveClearErrorsAndKeepDefaults) {
+    const std::string deepChildren = [] {
+        std::string t;
+        for (int i = 0; i < 10000; ++i) t += "{\"name\": \"n\", \"children\": [";
+        t += "{}";
+        for (int i = 0; i < 10000; ++i) t += "]}";
+        return "{\"objects\": [" + t + "]}";
+    }();
+    // Ten copies of itself in every copy: a thousand million objects, unless bounded.
+    std::string tenOfMe = R"({"name": "Swarm", "children": [)";
+    for (int i = 0; i < 10; ++i) tenOfMe += std::string(i ? ", " : "") + R"({"template": "templates/Swarm"})";
+    dir.write("templates/Swarm.json", tenOfMe + "]}");
+    const std::vector<HostileScene> table = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Greeter", "speed": 1e300}]}]})",
+         "\"speed\" is out of range: 1e+300"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Greeter", "count": 1e30}]}]})",
+         "\"count\" is out of range: 1e+30"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Greeter", "count": 2.5}]}]})",
+         "\"count\" is not a whole number: 2.5"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Greeter", "count": 9999999999}]}]})",
+         "\"count\" is out of range: 9999999999"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Greeter", "offset": [1e300, 0, 0]}]}]})",
+         "\"offset\" has a value of the wrong type"},
+        {R"({"objects": [{"name": "A", "position": [200000, 0, 0]}]})",
+         "Hostile.json/A: \"position\" is out of range"},
+        {R"({"objects": [{"name": "A", "scale": [1, 1e30, 1]}]})", "\"scale\" is out of range"},
+        {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         "\"position\" has a value of the wrong type"},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", "Hostile.json:1: not valid JSON"},
+        {deepChildren, "Hostile.json:1: nests lists and objects more than 256 levels deep"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Greeter", "x": )" +
+             std::string(10000, '[') + std::string(10000, ']') + "}]}]}",
+         "more than 256 levels deep"},
+        {R"({"objects": [{"template": "templates/Swarm"}]})", "builds more than 100000 objects"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.error);
+        Debug::clearCapture();
+        const auto file = dir.write("scenes/Hostile.json", c.text);
+        world.sceneManager().loadScene("First");
+        world.sceneManager().loadScene("Hostile");
+        world.step();
+        auto errors = Debug::capturedTexts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty());
+        const auto said = std::find_if(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(c.error) != std::string::npos;
+        });
+        ASSERT_NE(said, errors.end()) << errors[0];
+        EXPECT_NE(said->find("Hostile.json"), std::string::npos) << *said;
+        if (auto* a = world.find("A")) {
+            if (auto* g = a->getComponent<Greeter>()) {
+                EXPECT_EQ(g->speed, 1.0f);
+                EXPECT_EQ(g->count, 3);
+                EXPECT_EQ(g->offset, Vector3());
+            }
+            EXPECT_LE(a->transform().position().magnitude(), InputLimits::kMaxCoordinate);
+        }
+    }
 }

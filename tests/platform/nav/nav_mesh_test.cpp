@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,38 @@ TEST_F(NavMeshTest, BadSourceSettingsAreReportedAndTheDefaultsKept) {
     EXPECT_NE(errors[0].find("\"kind\""), std::string::npos);
     EXPECT_NE(errors[0].find("lava"), std::string::npos);
     EXPECT_NE(errors[1].find("\"size\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Recast sizes its grids by the sources' bounds: a box far out (by its own position or its
+// parents' scale) or not a number at all gives an error and no mesh, not a request for
+// exabytes.
+TEST_F(NavMeshTest, SourcesPastAnySceneBuildNoMeshAndSaySo) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<Vector3, Vector3>> table = {
+        {{250000, 0, 0}, {20, 0.2f, 20}},
+        {{0, 0, 0}, {1e30f, 0.2f, 20}},
+        {{inf, 0, 0}, {20, 0.2f, 20}},
+        {{0, std::numeric_limits<float>::quiet_NaN(), 0}, {20, 0.2f, 20}},
+    };
+    for (const auto& [center, size] : table) {
+        SCOPED_TRACE(center.toString() + " " + size.toString());
+        resetClassWideState();
+        registerComponentTypes();
+        World local;
+        addBox(local, "Ground", Kind::Walkable, center, size);
+        NavMesh& mesh = NavMesh::build(local);
+        EXPECT_FALSE(mesh.hasSettings());
+        auto errors = Debug::capturedTexts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("reaches past 200000 m from the origin"), std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace
