@@ -43,27 +43,12 @@ std::optional<nlohmann::json> DataFile::parse(const std::string& text, bool toml
             return std::nullopt;
         }
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ":" + std::to_string(lineOfOffset(text, e.byte)) + ": not valid JSON: " +
-                e.what();
-        return std::nullopt;
-    }
+    return parseJson(text, file, error);
 }
 
 std::optional<nlohmann::json> DataFile::read(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "\"" + file.string() + "\" " +
-                (std::filesystem::exists(file, ec) ? "is not a file" : "does not exist");
-        return std::nullopt;
-    }
-    auto text = Resources::readFile(file);
-    if (!text) {
-        error = "\"" + file.string() + "\" cannot be read";
-        return std::nullopt;
-    }
+    auto text = Resources::readFile(file, error);
+    if (!text) return std::nullopt;
     return parse(*text, file.extension() == ".toml", file.string(), error);
 }
 

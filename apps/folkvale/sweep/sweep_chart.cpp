@@ -195,8 +195,7 @@ bool SweepChart::write(const std::filesystem::path& file, const SweepPlan& plan,
         const Axis axis = axisOf(plan, s);
         for (const auto& figure : kFigures) panel(plan, s, axis, figure, results);
     }
-    plot.close();
-    return true;
+    return plot.close(error);
 }
 
 }  // namespace folkvale
