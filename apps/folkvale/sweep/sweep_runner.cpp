@@ -51,12 +51,12 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
     }
     FolderLock lock;
     if (setup_.alone && !lock.take(setup_.folder, error)) return false;
-    std::vector<const SweepRun*> todo;
+    std::vector<const SweepRun*> pending;
     for (const auto& r : runs)
         if (RunRecord(setup_.folder, r).state(options(r)) == RunRecord::State::Complete)
             ++outcome.skipped;
         else
-            todo.push_back(&r);
+            pending.push_back(&r);
 
     ProcessMeter clock;
     SweepProgress progress(out, terminal, runs.size(), outcome.skipped,
@@ -69,9 +69,9 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
     std::size_t next = 0;
     const unsigned jobs = std::max(1u, setup_.jobs);
     bool startFailed = false;
-    while (next < todo.size() || !running.empty()) {
-        while (!startFailed && next < todo.size() && running.size() < jobs) {
-            const SweepRun& r = *todo[next++];
+    while (next < pending.size() || !running.empty()) {
+        while (!startFailed && next < pending.size() && running.size() < jobs) {
+            const SweepRun& r = *pending[next++];
             const RunRecord record(setup_.folder, r);
             record.clearFailed();
             auto pid = ChildProcess::start(arguments(r), record.logFile(), error);
