@@ -534,6 +534,8 @@ void PhysicsWorld::build(Rigidbody& body) {
 }
 
 void PhysicsWorld::buildDirtyBodies() {
+    // Every change of the Bullet side ends here.
+    ++changes_;
     auto pending = std::move(dirty_);
     dirty_.clear();
     for (Rigidbody* rb : pending) {

@@ -84,6 +84,10 @@ public:
         int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
+    // Counts the changes to what queries see (a collider or body added, removed, rebuilt or
+    // moved to its transform), so answers worked out ahead can tell they still hold.
+    std::uint64_t changeCount() const { return changes_; }
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -166,6 +170,7 @@ private:
     mutable std::vector<const btCollisionObject*> rayCandidates_;  // reused by every ray
     mutable std::vector<std::pair<std::uint64_t, btCollisionObject*>> overlapCandidates_;
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform
