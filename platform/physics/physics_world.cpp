@@ -763,6 +763,29 @@ void PhysicsWorld::deliver(const std::vector<TriggerEvent>& events) {
 
 namespace {
 
+// A segment as Bullet's broadphase ray walk takes it.
+struct BroadphaseRay {
+    BroadphaseRay(const btVector3& start, const btVector3& end, const btVector3& grow)
+        : from(start), to(end), aabbMin(-grow), aabbMax(grow) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            signs[i] = inverse[i] < 0.0f;
+        }
+        lambdaMax = dir.dot(to - from);
+    }
+    // The test the walk makes at each node of its trees.
+    bool meets(const btDbvtVolume& volume) const {
+        btVector3 bounds[2] = {volume.Mins() - aabbMax, volume.Maxs() - aabbMin};
+        float tmin = 1.0f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+    }
+
+    btVector3 from, to, aabbMin, aabbMax, inverse;
+    unsigned int signs[3];
+    float lambdaMax;
+};
+
 // Bullet's broadphase ray walk over both of its trees, as btDbvtBroadphase::rayTest walks
 // them but with a stack of the call's own (Bullet's is shared by every caller).
 struct LeafCollector final : btDbvt::ICollide {
@@ -774,6 +797,13 @@ struct LeafCollector final : btDbvt::ICollide {
     std::vector<const btCollisionObject*>& found;
 };
 
+// The bounds Bullet's broadphase keeps for an object (padded, and late for bodies that moved
+// in the step): the grid's candidates are narrowed to those Bullet would have found, so the
+// answers stay Bullet's even where a query only grazes an object's bounds.
+const btDbvtVolume& broadphaseVolume(const btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
 }  // namespace
 
 void PhysicsWorld::placeInGrid(btCollisionObject& object) {
@@ -784,27 +814,22 @@ void PhysicsWorld::placeInGrid(btCollisionObject& object) {
 void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
                                      const btVector3& grow,
                                      std::vector<const btCollisionObject*>& out) const {
+    const BroadphaseRay ray(from, to, grow);
     if (!referenceQueries_) {
         thread_local std::vector<const BodyGrid::Entry*> entries;
         entries.clear();
         grid_->alongSegment(from, to, grow, entries);
-        for (const BodyGrid::Entry* e : entries) out.push_back(e->object);
+        for (const BodyGrid::Entry* e : entries)
+            if (ray.meets(broadphaseVolume(*e->object))) out.push_back(e->object);
         return;
     }
-    btVector3 inverse;
-    unsigned int signs[3];
-    const btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-        signs[i] = inverse[i] < 0.0f;
-    }
-    const float lambdaMax = dir.dot(to - from);
     btAlignedObjectArray<const btDbvtNode*> stack;
     LeafCollector collect(out);
-    const auto& trees = static_cast<const btDbvtBroadphase&>(*broadphase_).m_sets;
+    auto& trees = static_cast<btDbvtBroadphase&>(*broadphase_).m_sets;
     for (const btDbvt& tree : trees)
-        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, lambdaMax, -grow, grow, stack,
-                             collect);
+        tree.rayTestInternal(tree.m_root, ray.from, ray.to, ray.inverse,
+                             const_cast<unsigned int*>(ray.signs), ray.lambdaMax, ray.aabbMin,
+                             ray.aabbMax, stack, collect);
 }
 
 void PhysicsWorld::boxCandidates(
@@ -814,7 +839,9 @@ void PhysicsWorld::boxCandidates(
         thread_local std::vector<const BodyGrid::Entry*> entries;
         entries.clear();
         grid_->overlapping(lo, hi, entries);
-        for (const BodyGrid::Entry* e : entries) out.emplace_back(e->order, e->object);
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const BodyGrid::Entry* e : entries)
+            if (Intersect(broadphaseVolume(*e->object), box)) out.emplace_back(e->order, e->object);
         return;
     }
     OrderedCandidates near(out);
