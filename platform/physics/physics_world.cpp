@@ -6,9 +6,11 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/body_grid.hpp"
 #include "platform/physics/bullet_conversions.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/query_probe.hpp"
 #include "platform/physics/shape_raycast.hpp"
 
 namespace platform {
@@ -22,7 +24,6 @@ enum ObjectKind : int { KindStatic = 1, KindTrigger = 2, KindKinematic = 3, Kind
 
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
-constexpr float kProbeMinimumRadius = 1e-4f;
 // A part on a child object is re-placed in its body when it moves more than this.
 constexpr float kPartMoveTolerance = 1e-4f;
 constexpr float kPartTurnTolerance = 0.05f;  // degrees
@@ -103,26 +104,6 @@ struct PairFilter final : btOverlapFilterCallback {
         return objectA->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE &&
                objectB->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
     }
-};
-
-// Objects whose bounds a ray crosses; their shapes are tested exactly afterwards.
-struct RayCandidates final : btBroadphaseRayCallback {
-    RayCandidates(const btVector3& from, const btVector3& to,
-                  std::vector<const btCollisionObject*>& out)
-        : found(out) {
-        found.clear();
-        const btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found;
 };
 
 struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
@@ -228,13 +209,11 @@ PhysicsWorld::PhysicsWorld(World& world)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()),
-      probeShape_(std::make_unique<btSphereShape>(1.0f)),
-      probe_(std::make_unique<btCollisionObject>()) {
+      grid_(std::make_unique<BodyGrid>()) {
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders get their bounds updated when they move, not every step.
     dynamics_->setForceUpdateAllAabbs(false);
-    probe_->setCollisionShape(probeShape_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -373,6 +352,7 @@ void PhysicsWorld::attach(Collider& collider) {
     collider.object_ = std::move(object);
     placeStandalone(collider);
     dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
+    placeInGrid(*collider.object_);
 }
 
 void PhysicsWorld::detach(Collider& collider) {
@@ -381,6 +361,7 @@ void PhysicsWorld::detach(Collider& collider) {
         markDirty(*collider.attached_);  // drops the compound that points at the shape
     }
     if (collider.object_) {
+        grid_->remove(*collider.object_);
         dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
     }
@@ -414,6 +395,7 @@ void PhysicsWorld::unbuild(Rigidbody& body) {
         body.velocity_ = fromBullet(body.body_->getLinearVelocity());
         body.angularVelocity_ = fromBullet(body.body_->getAngularVelocity());
     }
+    grid_->remove(*body.body_);
     dynamics_->removeRigidBody(body.body_.get());
     body.body_.reset();
     body.compound_.reset();
@@ -531,6 +513,7 @@ void PhysicsWorld::build(Rigidbody& body) {
     }
     body.syncedPosition_ = position;
     body.syncedRotation_ = rotation;
+    placeInGrid(rb);
 }
 
 void PhysicsWorld::buildDirtyBodies() {
@@ -576,6 +559,7 @@ void PhysicsWorld::syncStandalone(Collider& collider) {
     collider.syncedRotation_ = rotation;
     collider.object_->setWorldTransform(toBullet(position, rotation));
     dynamics_->updateSingleAabb(collider.object_.get());
+    placeInGrid(*collider.object_);
 }
 
 void PhysicsWorld::syncBody(Rigidbody& body) {
@@ -604,6 +588,7 @@ void PhysicsWorld::syncBody(Rigidbody& body) {
         body.compound_->updateChildTransform(
             static_cast<int>(i), toBullet(pose.position - body.centerOfMass_, pose.rotation));
         dynamics_->updateSingleAabb(body.body_.get());
+        placeInGrid(*body.body_);
     }
     if (body.dirty_) return;
 
@@ -616,6 +601,7 @@ void PhysicsWorld::syncBody(Rigidbody& body) {
         body.body_->activate(true);
     }
     dynamics_->updateSingleAabb(body.body_.get());
+    placeInGrid(*body.body_);
     body.syncedPosition_ = position;
     body.syncedRotation_ = rotation;
 }
@@ -638,7 +624,10 @@ void PhysicsWorld::applyForcesAndDrag(float dt) {
 
 void PhysicsWorld::writeBackDynamicBodies() {
     for (Rigidbody* rb : bodies_) {
-        if (!rb->body_ || rb->isKinematic_ || !rb->body_->isActive()) continue;
+        if (!rb->body_ || rb->isKinematic_) continue;
+        // Even a body that fell asleep at the end of the step moved during it.
+        placeInGrid(*rb->body_);
+        if (!rb->body_->isActive()) continue;
         const btTransform& t = rb->body_->getWorldTransform();
         const Quaternion rotation = fromBullet(t.getRotation());
         Transform& transform = rb->transform();
@@ -774,6 +763,93 @@ void PhysicsWorld::deliver(const std::vector<TriggerEvent>& events) {
 
 // --- queries -------------------------------------------------------------------------
 
+namespace {
+
+// A segment as Bullet's broadphase ray walk takes it.
+struct BroadphaseRay {
+    BroadphaseRay(const btVector3& start, const btVector3& end, const btVector3& grow)
+        : from(start), to(end), aabbMin(-grow), aabbMax(grow) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            signs[i] = inverse[i] < 0.0f;
+        }
+        lambdaMax = dir.dot(to - from);
+    }
+    // The test the walk makes at each node of its trees.
+    bool meets(const btDbvtVolume& volume) const {
+        btVector3 bounds[2] = {volume.Mins() - aabbMax, volume.Maxs() - aabbMin};
+        float tmin = 1.0f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+    }
+
+    btVector3 from, to, aabbMin, aabbMax, inverse;
+    unsigned int signs[3];
+    float lambdaMax;
+};
+
+// Bullet's broadphase ray walk over both of its trees, as btDbvtBroadphase::rayTest walks
+// them but with a stack of the call's own (Bullet's is shared by every caller).
+struct LeafCollector final : btDbvt::ICollide {
+    explicit LeafCollector(std::vector<const btCollisionObject*>& out) : found(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    std::vector<const btCollisionObject*>& found;
+};
+
+// The bounds Bullet's broadphase keeps for an object (padded, and late for bodies that moved
+// in the step): the grid's candidates are narrowed to those Bullet would have found, so the
+// answers stay Bullet's even where a query only grazes an object's bounds.
+const btDbvtVolume& broadphaseVolume(const btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
+}  // namespace
+
+void PhysicsWorld::placeInGrid(btCollisionObject& object) {
+    const int key = object.getUserIndex2();
+    grid_->place(object, key < 0 ? 0u : static_cast<std::uint64_t>(key));
+}
+
+void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
+                                     const btVector3& grow,
+                                     std::vector<const btCollisionObject*>& out) const {
+    const BroadphaseRay ray(from, to, grow);
+    if (!referenceQueries_) {
+        thread_local std::vector<const BodyGrid::Entry*> entries;
+        entries.clear();
+        grid_->alongSegment(from, to, grow, entries);
+        for (const BodyGrid::Entry* e : entries)
+            if (ray.meets(broadphaseVolume(*e->object))) out.push_back(e->object);
+        return;
+    }
+    btAlignedObjectArray<const btDbvtNode*> stack;
+    LeafCollector collect(out);
+    auto& trees = static_cast<btDbvtBroadphase&>(*broadphase_).m_sets;
+    for (const btDbvt& tree : trees)
+        tree.rayTestInternal(tree.m_root, ray.from, ray.to, ray.inverse,
+                             const_cast<unsigned int*>(ray.signs), ray.lambdaMax, ray.aabbMin,
+                             ray.aabbMax, stack, collect);
+}
+
+void PhysicsWorld::boxCandidates(
+    const btVector3& lo, const btVector3& hi,
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>>& out) const {
+    if (!referenceQueries_) {
+        thread_local std::vector<const BodyGrid::Entry*> entries;
+        entries.clear();
+        grid_->overlapping(lo, hi, entries);
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const BodyGrid::Entry* e : entries)
+            if (Intersect(broadphaseVolume(*e->object), box)) out.emplace_back(e->order, e->object);
+        return;
+    }
+    OrderedCandidates near(out);
+    broadphase_->aabbTest(lo, hi, near);
+}
+
 float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float padding) const {
     if (!(maxDistance > 0.0f) || dynamics_->getNumCollisionObjects() == 0) return 0.0f;
     // An endless query ends past the farthest collider, which keeps Bullet's hit fraction
@@ -807,9 +883,12 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
     if (length <= 0.0f) return false;
     const btVector3 from = toBullet(origin);
     const btVector3 way = toBullet(dir);
-    RayCandidates candidates(from, from + way * length, rayCandidates_);
-    broadphase_->rayTest(from, from + way * length, candidates);
+    thread_local std::vector<const btCollisionObject*> candidates;
+    candidates.clear();
+    segmentCandidates(from, from + way * length, btVector3(0.0f, 0.0f, 0.0f), candidates);
 
+    // The nearest hit; of hits at the same distance, the collider registered first, so the
+    // answer does not depend on the order candidates come in.
     Collider* nearest = nullptr;
     ShapeRayHit best;
     best.distance = length;
@@ -818,11 +897,13 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
         if (!accepts(c, layerMask, triggers) ||
             !raycastShape(*c.shape_, pose, from, way, best.distance, h))
             return;
-        if (nearest && h.distance >= best.distance) return;
+        if (nearest && (h.distance > best.distance ||
+                        (h.distance == best.distance && c.order_ > nearest->order_)))
+            return;
         nearest = &c;
         best = h;
     };
-    for (const btCollisionObject* object : candidates.found) {
+    for (const btCollisionObject* object : candidates) {
         // Without a hit to report, any hit is the answer.
         if (nearest && !hit) return true;
         const int kind = object->getUserIndex();
@@ -853,20 +934,33 @@ bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit
     return raycast(start, line / length, hit, length, layerMask, triggers);
 }
 
-bool PhysicsWorld::placeProbe(const Vector3& origin, float radius,
-                              const Vector3& direction) const {
-    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
-        return false;
-    if (dynamics_->getNumCollisionObjects() == 0) return false;
-    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
-    probe_->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(origin)));
-    return true;
+namespace {
+
+bool sphereQueryValid(const Vector3& origin, float radius, const Vector3& direction) {
+    return origin.isFinite() && direction.isFinite() && std::isfinite(radius) && radius >= 0.0f;
 }
 
-void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3& dir,
-                             float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+}  // namespace
+
+void PhysicsWorld::overlapsOfProbe(const QueryProbe& probe, btCollisionObject& object,
+                                   int layerMask, QueryTriggerInteraction triggers,
+                                   std::vector<Collider*>& found) const {
+    OverlapQuery overlap(&probe.object, layerMask, triggers);
+    {
+        const std::lock_guard lock(contactTests_);
+        dynamics_->contactPairTest(const_cast<btCollisionObject*>(&probe.object), &object,
+                                   overlap);
+    }
+    for (Collider* c : overlap.found)
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+}
+
+void PhysicsWorld::sweepHits(const QueryProbe& probe, const Vector3& dir, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers,
                              std::vector<RaycastHit>& hits, const Wanted* wanted) const {
-    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
+    const Vector3& origin = probe.origin;
+    const float reach =
+        dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, probe.radius());
     if (reach <= 0.0f) return;
     // A collider the sphere already overlaps keeps its overlap; the sweep meets each other
     // collider once.
@@ -878,40 +972,35 @@ void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3&
         return std::binary_search(kept.begin(), kept.end(), c);
     };
 
+    // Bullet's sweep object by object, as convexSweepTest does it (the same candidates, the
+    // same pair test); with wanted, leaving out the objects none of whose colliders can be
+    // the answer: those already overlapped and those not wanted.
     SweepQuery sweep(layerMask, triggers);
-    const btTransform from = probe_->getWorldTransform();
+    const btTransform from = probe.object.getWorldTransform();
     const btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * reach));
-    if (!wanted) {
-        dynamics_->convexSweepTest(probeShape_.get(), from, to, sweep);
-    } else {
-        // Bullet's sweep object by object, as convexSweepTest does it (the same broadphase
-        // walk, the same pair test), leaving out the objects none of whose colliders can be
-        // the answer: those already overlapped and those not wanted.
-        btVector3 shapeLo, shapeHi;
-        btTransform turn;
-        turn.setIdentity();
-        turn.setRotation(from.getRotation());
-        probeShape_->calculateTemporalAabb(turn, btVector3(0, 0, 0), btVector3(0, 0, 0), 1.0f,
-                                           shapeLo, shapeHi);
-        RayCandidates candidates(from.getOrigin(), to.getOrigin(), rayCandidates_);
-        broadphase_->rayTest(from.getOrigin(), to.getOrigin(), candidates, shapeLo, shapeHi);
-        const auto mayAnswer = [&](const btCollisionObject* object) {
-            bool any = false;
-            forEachCollider(object, [&](Collider& c) {
-                any = any || (accepts(c, layerMask, triggers) && !isKept(&c) &&
-                              (*wanted)(RaycastHit{origin, -dir, 0.0f, &c, c.attached_}));
-            });
-            return any;
-        };
-        for (const btCollisionObject* object : candidates.found) {
-            if (object == probe_.get() || !anyAccepted(object, layerMask, triggers) ||
-                !mayAnswer(object))
-                continue;
-            btCollisionWorld::objectQuerySingle(probeShape_.get(), from, to,
-                                                const_cast<btCollisionObject*>(object),
-                                                object->getCollisionShape(),
-                                                object->getWorldTransform(), sweep, 0.0f);
-        }
+    btVector3 shapeLo, shapeHi;
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    probe.shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), btVector3(0, 0, 0), 1.0f, shapeLo,
+                                      shapeHi);
+    std::vector<const btCollisionObject*> candidates;
+    segmentCandidates(from.getOrigin(), to.getOrigin(), shapeHi, candidates);
+    const auto mayAnswer = [&](const btCollisionObject* object) {
+        if (!wanted) return true;
+        bool any = false;
+        forEachCollider(object, [&](Collider& c) {
+            any = any || (accepts(c, layerMask, triggers) && !isKept(&c) &&
+                          (*wanted)(RaycastHit{origin, -dir, 0.0f, &c, c.attached_}));
+        });
+        return any;
+    };
+    for (const btCollisionObject* object : candidates) {
+        if (!anyAccepted(object, layerMask, triggers) || !mayAnswer(object)) continue;
+        btCollisionWorld::objectQuerySingle(&probe.shape, from, to,
+                                            const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), sweep, 0.0f);
     }
     std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
@@ -931,16 +1020,24 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
                                                     int layerMask,
                                                     QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    if (!placeProbe(origin, radius, direction)) return hits;
+    if (!sphereQueryValid(origin, radius, direction) || dynamics_->getNumCollisionObjects() == 0)
+        return hits;
+    const QueryProbe probe(origin, radius);
     const Vector3 dir = direction.normalized();
 
-    OverlapQuery overlap(probe_.get(), layerMask, triggers);
-    dynamics_->contactTest(probe_.get(), overlap);
-    std::sort(overlap.found.begin(), overlap.found.end(),
+    btVector3 lo, hi;
+    probe.shape.getAabb(probe.object.getWorldTransform(), lo, hi);
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>> candidates;
+    boxCandidates(lo, hi, candidates);
+    std::vector<Collider*> overlapped;
+    for (const auto& [order, object] : candidates)
+        if (anyAccepted(object, layerMask, triggers))
+            overlapsOfProbe(probe, *object, layerMask, triggers, overlapped);
+    std::sort(overlapped.begin(), overlapped.end(),
               [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
-    for (Collider* c : overlap.found) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
+    for (Collider* c : overlapped) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
 
-    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
+    sweepHits(probe, dir, maxDistance, layerMask, triggers, hits);
     return hits;
 }
 
@@ -948,17 +1045,17 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
     const std::function<bool(const RaycastHit&)>& wanted, int layerMask,
     QueryTriggerInteraction triggers) const {
-    if (!placeProbe(origin, radius, direction)) return std::nullopt;
+    if (!sphereQueryValid(origin, radius, direction) || dynamics_->getNumCollisionObjects() == 0)
+        return std::nullopt;
+    const QueryProbe probe(origin, radius);
     const Vector3 dir = direction.normalized();
 
-    // The objects whose bounds meet the sphere, as the overlap test finds them, taken in the
-    // order of their first collider (a heap: usually the first few are enough).
+    // The objects whose bounds meet the sphere, taken in the order of their first collider
+    // (a heap: usually the first few are enough).
     btVector3 lo, hi;
-    probeShape_->getAabb(probe_->getWorldTransform(), lo, hi);
-    auto& candidates = overlapCandidates_;
-    candidates.clear();
-    OrderedCandidates near(candidates);
-    broadphase_->aabbTest(lo, hi, near);
+    probe.shape.getAabb(probe.object.getWorldTransform(), lo, hi);
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>> candidates;
+    boxCandidates(lo, hi, candidates);
     const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
     std::make_heap(candidates.begin(), candidates.end(), later);
 
@@ -966,6 +1063,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     // that are not wanted cannot be the answer, so they are not tested at all.
     std::vector<RaycastHit> hits;
     std::vector<Collider*> wantedHere;
+    std::vector<Collider*> overlapped;
     std::optional<RaycastHit> best;
     std::uint64_t bestOrder = std::numeric_limits<std::uint64_t>::max();
     while (!candidates.empty()) {
@@ -973,7 +1071,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
         const auto [first, object] = candidates.back();
         candidates.pop_back();
         if (first > bestOrder) break;
-        if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
+        if (!anyAccepted(object, layerMask, triggers)) continue;
         // An overlap's hit is known before the test: asking now is asking the same.
         wantedHere.clear();
         forEachCollider(object, [&](Collider& c) {
@@ -982,9 +1080,9 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
                 wantedHere.push_back(&c);
         });
         if (wantedHere.empty()) continue;
-        OverlapQuery overlap(probe_.get(), layerMask, triggers);
-        dynamics_->contactPairTest(probe_.get(), object, overlap);
-        for (Collider* c : overlap.found) {
+        overlapped.clear();
+        overlapsOfProbe(probe, *object, layerMask, triggers, overlapped);
+        for (Collider* c : overlapped) {
             if (std::find(wantedHere.begin(), wantedHere.end(), c) == wantedHere.end()) continue;
             RaycastHit hit{origin, -dir, 0.0f, c, c->attached_};
             if (c->order_ < bestOrder) {
@@ -998,7 +1096,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
 
     // None was wanted, so every wanted overlap is known: the sweep's hits follow them.
     const std::size_t overlaps = hits.size();
-    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits, &wanted);
+    sweepHits(probe, dir, maxDistance, layerMask, triggers, hits, &wanted);
     for (std::size_t i = overlaps; i < hits.size(); ++i)
         if (wanted(hits[i])) return hits[i];
     return std::nullopt;
