@@ -1,7 +1,6 @@
 #include "crowd/locomotion/navigation_prepass.hpp"
 
 #include <algorithm>
-#include <mutex>
 
 #include "crowd/locomotion/navigation.hpp"
 #include "platform/threads/threads.hpp"
@@ -12,10 +11,6 @@ namespace {
 
 // People per range handed to a worker: a sweep or three rays each.
 constexpr int kGrain = 64;
-
-// The physics queries share scratch state (Bullet's broadphase walk keeps one stack, the
-// sweeps one probe): until they are safe to ask at once, the workers take turns.
-std::mutex queries;
 
 }  // namespace
 
@@ -35,9 +30,7 @@ void NavigationPrepass::prepare(void (Navigation::*question)()) {
         [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
                 Navigation* navigation = navigations_[static_cast<std::size_t>(i)].get();
-                if (!navigation->isActiveAndEnabled()) continue;
-                const std::lock_guard turn(queries);
-                (navigation->*question)();
+                if (navigation->isActiveAndEnabled()) (navigation->*question)();
             }
         },
         kGrain);
