@@ -249,7 +249,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.order_ = nextOrder_++;
-    colliders_.push_back(&collider);
+    colliders_.add(collider);
     attach(collider);
     buildDirtyBodies();
 }
@@ -258,11 +258,15 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (!collider.registered_) return;
     detach(collider);
     collider.registered_ = false;
-    std::erase(colliders_, &collider);
+    colliders_.remove(collider);
     // Its overlaps end silently: nothing is told about an object that is going away.
-    std::erase_if(overlaps_, [&](const TriggerPair& p) {
-        return p.first == &collider || p.second == &collider;
-    });
+    if (collider.triggerPairs_ > 0)
+        std::erase_if(overlaps_, [&](const TriggerPair& p) {
+            if (p.first != &collider && p.second != &collider) return false;
+            --p.first->triggerPairs_;
+            --p.second->triggerPairs_;
+            return true;
+        });
     buildDirtyBodies();
 }
 
@@ -276,7 +280,7 @@ void PhysicsWorld::refreshCollider(Collider& collider) {
 void PhysicsWorld::addBody(Rigidbody& body) {
     if (body.registered_) return;
     body.registered_ = true;
-    bodies_.push_back(&body);
+    bodies_.add(body);
     markDirty(body);
     // Colliders below it now move with it.
     for (Collider* c : body.gameObject().getComponentsInChildren<Collider>(true))
@@ -292,7 +296,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     unbuild(body);
     body.registered_ = false;
     body.dirty_ = false;
-    std::erase(bodies_, &body);
+    bodies_.remove(body);
     std::erase(dirty_, &body);
     // Its colliders fall back to the next body up, or become static.
     auto parts = std::move(body.parts_);
@@ -303,11 +307,14 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
         c->shape_.reset();
         attach(*c);
     }
-    for (Collider* c : colliders_)
-        if (c->attached_ == &body) {
-            detach(*c);
-            attach(*c);
-        }
+    // And the triggers riding on it, in registration order.
+    auto riders = body.riders_;
+    std::sort(riders.begin(), riders.end(),
+              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+    for (Collider* c : riders) {
+        detach(*c);
+        attach(*c);
+    }
     buildDirtyBodies();
 }
 
@@ -339,6 +346,7 @@ void PhysicsWorld::attach(Collider& collider) {
         return;
     }
     collider.inCompound_ = false;
+    if (collider.attached_) collider.attached_->riders_.push_back(&collider);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider.shape_.get());
     object->setUserPointer(&collider);
@@ -361,6 +369,7 @@ void PhysicsWorld::detach(Collider& collider) {
         markDirty(*collider.attached_);  // drops the compound that points at the shape
     }
     if (collider.object_) {
+        if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
         grid_->remove(*collider.object_);
         dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
@@ -722,6 +731,14 @@ std::vector<PhysicsWorld::TriggerEvent> PhysicsWorld::updateTriggerOverlaps() {
         return p.triggerFirst ? TriggerEvent{p.first, p.second, enter}
                               : TriggerEvent{p.second, p.first, enter};
     };
+    for (const TriggerPair& p : ended) {
+        --p.first->triggerPairs_;
+        --p.second->triggerPairs_;
+    }
+    for (const TriggerPair& p : started) {
+        ++p.first->triggerPairs_;
+        ++p.second->triggerPairs_;
+    }
     for (const TriggerPair& p : ended) events.push_back(event(p, false));
     for (const TriggerPair& p : started) events.push_back(event(p, true));
     return events;

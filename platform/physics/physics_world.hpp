@@ -14,6 +14,9 @@
 #include "platform/core/world_service.hpp"
 #include "platform/physics/query_trigger_interaction.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/registration_list.hpp"
+#include "platform/physics/rigidbody.hpp"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -178,8 +181,8 @@ private:
 
     // Registered components, in registration order. Entries never dangle: every collider
     // and body leaves these lists in its onDisable, before it can be destroyed.
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    RegistrationList<Collider, &Collider::listSlot_> colliders_;
+    RegistrationList<Rigidbody, &Rigidbody::listSlot_> bodies_;
     std::vector<Rigidbody*> dirty_;
     std::vector<TriggerPair> overlaps_;  // sorted
     std::uint64_t nextOrder_ = 1;
