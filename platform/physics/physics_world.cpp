@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/query_probe.hpp"
 #include "platform/physics/shape_raycast.hpp"
+#include "platform/physics/shape_sphere_test.hpp"
 
 namespace platform {
 
@@ -79,6 +80,25 @@ void forEachCollider(const btCollisionObject* object, Fn&& fn) {
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
         fn(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()));
+}
+
+// Calls fn(collider, shape, pose) for each collider of a Bullet object, with its shape where
+// Bullet has it.
+template <class Fn>
+void forEachShape(const btCollisionObject& object, Fn&& fn) {
+    const int kind = object.getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger) {
+        fn(*static_cast<Collider*>(object.getUserPointer()), *object.getCollisionShape(),
+           object.getWorldTransform());
+        return;
+    }
+    if (!isBody(kind) || !object.getCollisionShape()->isCompound()) return;
+    const auto* compound = static_cast<const btCompoundShape*>(object.getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape& shape = *compound->getChildShape(i);
+        fn(*static_cast<Collider*>(shape.getUserPointer()), shape,
+           object.getWorldTransform() * compound->getChildTransform(i));
+    }
 }
 
 // The first registration number among an object's colliders, kept on the Bullet object so a
@@ -960,6 +980,31 @@ bool sphereQueryValid(const Vector3& origin, float radius, const Vector3& direct
 void PhysicsWorld::overlapsOfProbe(const QueryProbe& probe, btCollisionObject& object,
                                    int layerMask, QueryTriggerInteraction triggers,
                                    std::vector<Collider*>& found) const {
+    // Decided here where the answer is certain: a sphere against the usual shapes needs no
+    // contact test, and Bullet's would say the same.
+    const btVector3 center = probe.object.getWorldTransform().getOrigin();
+    const float radius = probe.radius();
+    thread_local std::vector<Collider*> certain;
+    certain.clear();
+    bool sure = !referenceQueries_;
+    forEachShape(object, [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!sure || !accepts(c, layerMask, triggers)) return;
+        switch (sphereAgainstShape(shape, pose, center, radius)) {
+            case SphereContact::Overlap:
+                certain.push_back(&c);
+                break;
+            case SphereContact::Clear:
+                break;
+            case SphereContact::Unsure:
+                sure = false;
+                break;
+        }
+    });
+    if (sure) {
+        for (Collider* c : certain)
+            if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return;
+    }
     OverlapQuery overlap(&probe.object, layerMask, triggers);
     {
         const std::lock_guard lock(contactTests_);
@@ -1010,8 +1055,21 @@ void PhysicsWorld::sweepHits(const QueryProbe& probe, const Vector3& dir, float 
         });
         return any;
     };
+    // An object the sweep certainly passes by cannot give a hit.
+    const auto staysClear = [&](const btCollisionObject* object) {
+        bool clear = !referenceQueries_;
+        forEachShape(*object, [&](Collider& c, const btCollisionShape& shape,
+                                  const btTransform& pose) {
+            clear = clear && (!accepts(c, layerMask, triggers) ||
+                              sweepStaysClear(shape, pose, from.getOrigin(), to.getOrigin(),
+                                              probe.radius()));
+        });
+        return clear;
+    };
     for (const btCollisionObject* object : candidates) {
-        if (!anyAccepted(object, layerMask, triggers) || !mayAnswer(object)) continue;
+        if (!anyAccepted(object, layerMask, triggers) || !mayAnswer(object) ||
+            staysClear(object))
+            continue;
         btCollisionWorld::objectQuerySingle(&probe.shape, from, to,
                                             const_cast<btCollisionObject*>(object),
                                             object->getCollisionShape(),

@@ -94,8 +94,9 @@ public:
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
-    // Queries take their candidates from Bullet's broadphase, as they first did, instead of
-    // the grid of objects: the answers are the same, only slower. For comparisons.
+    // Queries take their candidates from Bullet's broadphase and leave every sphere test to
+    // Bullet, as they first did, instead of the grid of objects and the exact tests where
+    // those are certain: the answers are the same, only slower. For comparisons.
     void setReferenceQueries(bool on) { referenceQueries_ = on; }
     bool referenceQueries() const { return referenceQueries_; }
 
