@@ -918,37 +918,51 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
     if (length <= 0.0f) return false;
     const btVector3 from = toBullet(origin);
     const btVector3 way = toBullet(dir);
-    thread_local std::vector<const btCollisionObject*> candidates;
-    candidates.clear();
-    segmentCandidates(from, from + way * length, btVector3(0.0f, 0.0f, 0.0f), candidates);
+    const btVector3 to = from + way * length;
+    const btVector3 none(0.0f, 0.0f, 0.0f);
 
     // The nearest hit; of hits at the same distance, the collider registered first, so the
     // answer does not depend on the order candidates come in.
     Collider* nearest = nullptr;
     ShapeRayHit best;
     best.distance = length;
-    const auto test = [&](Collider& c, const btTransform& pose) {
-        ShapeRayHit h;
-        if (!accepts(c, layerMask, triggers) ||
-            !raycastShape(*c.shape_, pose, from, way, best.distance, h))
-            return;
-        if (nearest && (h.distance > best.distance ||
-                        (h.distance == best.distance && c.order_ > nearest->order_)))
-            return;
-        nearest = &c;
-        best = h;
+    // checkBounds: an object from the grid counts only if Bullet's broadphase would have
+    // offered it too, which is asked only once it has a hit to offer.
+    const BroadphaseRay ray(from, to, none);
+    const auto testObject = [&](const btCollisionObject& object, bool checkBounds) {
+        bool offered = !checkBounds;
+        bool asked = !checkBounds;
+        forEachShape(object, [&](Collider& c, const btCollisionShape& shape,
+                                 const btTransform& pose) {
+            ShapeRayHit h;
+            if (!accepts(c, layerMask, triggers) ||
+                !raycastShape(shape, pose, from, way, best.distance, h))
+                return;
+            if (nearest && (h.distance > best.distance ||
+                            (h.distance == best.distance && c.order_ > nearest->order_)))
+                return;
+            if (!asked) {
+                offered = ray.meets(broadphaseVolume(object));
+                asked = true;
+            }
+            if (!offered) return;
+            nearest = &c;
+            best = h;
+        });
     };
-    for (const btCollisionObject* object : candidates) {
+    if (!referenceQueries_) {
         // Without a hit to report, any hit is the answer.
-        if (nearest && !hit) return true;
-        const int kind = object->getUserIndex();
-        if (kind == KindStatic || kind == KindTrigger) {
-            test(*static_cast<Collider*>(object->getUserPointer()), object->getWorldTransform());
-        } else if (isBody(kind) && object->getCollisionShape()->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                test(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()),
-                     object->getWorldTransform() * compound->getChildTransform(i));
+        grid_->visitAlongSegment(from, to, none, [&](const BodyGrid::Entry& e) {
+            testObject(*e.object, true);
+            return nearest && !hit;
+        });
+    } else {
+        thread_local std::vector<const btCollisionObject*> candidates;
+        candidates.clear();
+        segmentCandidates(from, to, none, candidates);
+        for (const btCollisionObject* object : candidates) {
+            if (nearest && !hit) return true;
+            testObject(*object, false);
         }
     }
     if (!nearest) return false;
