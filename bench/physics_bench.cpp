@@ -142,6 +142,98 @@ void BM_PhysicsStepMovingPeople(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepMovingPeople);
 
+// --- a crowd in knots -----------------------------------------------------------------
+// 3,000 people piled around six anchors (a third of them on the anchor itself, as placement
+// leaves a large crowd), queried as the crowd queries: the late step's short rays and the
+// step-aside sweep that skips the person's own body. Argument 0 takes candidates from the
+// grid, 1 from Bullet's broadphase as before (the reference, same answers).
+
+constexpr int kKnotPeople = 3000;
+
+struct KnotScene {
+    std::unique_ptr<platform::World> world;
+    std::vector<platform::GameObject*> people;
+};
+
+KnotScene& knotScene() {
+    static KnotScene scene = [] {
+        platform::resetClassWideState();
+        platform::Random::initState(11);
+        KnotScene s;
+        s.world = std::make_unique<platform::World>();
+        platform::World& world = *s.world;
+        auto& ground = world.createGameObject("Ground");
+        ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+        ground.addComponent<platform::BoxCollider>().setSize({200.0f, 1.0f, 200.0f});
+        const Vector3 anchors[] = {{0, 0, 0},   {30, 0, 10}, {-25, 0, 20},
+                                   {10, 0, -30}, {-40, 0, -35}, {45, 0, 45}};
+        for (int i = 0; i < kKnotPeople; ++i) {
+            Vector3 p = anchors[i % 6];
+            if (i % 3 != 0)
+                p += Vector3{platform::Random::range(-4.0f, 4.0f), 0.0f,
+                             platform::Random::range(-4.0f, 4.0f)};
+            auto& person = world.createGameObject("Person");
+            person.transform().setPosition(p);
+            person.addComponent<platform::Rigidbody>().setIsKinematic(true);
+            auto& capsule = person.addComponent<platform::CapsuleCollider>();
+            capsule.setCenter({0.0f, 0.65f, 0.0f});
+            capsule.setRadius(0.2f);
+            capsule.setHeight(1.4f);
+            person.setLayer("Gajos");
+            s.people.push_back(&person);
+        }
+        world.runFrames(3);
+        return s;
+    }();
+    return scene;
+}
+
+void BM_KnotRaycast(benchmark::State& state) {
+    KnotScene& scene = knotScene();
+    auto& physics = scene.world->service<platform::PhysicsWorld>();
+    physics.setReferenceQueries(state.range(0) != 0);
+    std::vector<std::pair<Vector3, Vector3>> rays;
+    for (int i = 0; i < kQueries; ++i)
+        rays.emplace_back(scene.people[static_cast<std::size_t>(i % kKnotPeople)]->transform().position() +
+                              Vector3::up(),
+                          horizontalDirection());
+    std::size_t next = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto& [origin, direction] = rays[next++ % rays.size()];
+        hits += physics.raycast(origin, direction, 1.25f * 0.5f) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) != 0 ? "broadphase" : "grid");
+}
+BENCHMARK(BM_KnotRaycast)->Arg(0)->Arg(1);
+
+void BM_KnotSphereCastFirst(benchmark::State& state) {
+    KnotScene& scene = knotScene();
+    auto& physics = scene.world->service<platform::PhysicsWorld>();
+    physics.setReferenceQueries(state.range(0) != 0);
+    std::vector<std::pair<std::size_t, Vector3>> sweeps;
+    for (int i = 0; i < kQueries; ++i)
+        sweeps.emplace_back(static_cast<std::size_t>(i % kKnotPeople), horizontalDirection());
+    std::size_t next = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto& [who, direction] = sweeps[next++ % sweeps.size()];
+        platform::GameObject* self = scene.people[who];
+        const auto hit = physics.sphereCastFirst(
+            self->transform().position() + Vector3{0.0f, 0.25f, 0.0f}, 0.25f, direction, 0.75f,
+            [self](const platform::RaycastHit& h) {
+                return h.rigidbody && &h.rigidbody->gameObject() != self;
+            });
+        hits += hit ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) != 0 ? "broadphase" : "grid");
+}
+BENCHMARK(BM_KnotSphereCastFirst)->Arg(0)->Arg(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -23,7 +23,9 @@ bool boxesMeet(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
            bLo.y() <= aHi.y() && aLo.z() <= bHi.z() && bLo.z() <= aHi.z();
 }
 
-bool segmentMeetsBox(const btVector3& from, const btVector3& way, const btVector3& lo,
+}  // namespace
+
+bool BodyGrid::segmentMeetsBox(const btVector3& from, const btVector3& way, const btVector3& lo,
                      const btVector3& hi) {
     float enter = 0.0f;
     float leave = 1.0f;
@@ -43,7 +45,25 @@ bool segmentMeetsBox(const btVector3& from, const btVector3& way, const btVector
     return true;
 }
 
-}  // namespace
+bool BodyGrid::rowsOfColumn(int x, const btVector3& from, const btVector3& way, float growX,
+                            float growZ, int& z0, int& z1) const {
+    // The stretch of the segment over this column (grown), and the rows it spans there.
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    if (std::fabs(way.x()) >= kParallel) {
+        t0 = (static_cast<float>(x) * cellSize_ - growX - from.x()) / way.x();
+        t1 = (static_cast<float>(x + 1) * cellSize_ + growX - from.x()) / way.x();
+        if (t0 > t1) std::swap(t0, t1);
+        t0 = std::max(t0, 0.0f);
+        t1 = std::min(t1, 1.0f);
+        if (t0 > t1) return false;
+    }
+    const float za = from.z() + way.z() * t0;
+    const float zb = from.z() + way.z() * t1;
+    z0 = cellOf(std::min(za, zb) - growZ);
+    z1 = cellOf(std::max(za, zb) + growZ);
+    return true;
+}
 
 BodyGrid::BodyGrid() : cellSize_(kCellSize), inverseCell_(1.0f / kCellSize) {}
 
@@ -182,49 +202,10 @@ void BodyGrid::overlapping(const btVector3& lo, const btVector3& hi,
 
 void BodyGrid::alongSegment(const btVector3& from, const btVector3& to, const btVector3& grow,
                             std::vector<const Entry*>& out) const {
-    const btVector3 way = to - from;
-    const auto meets = [&](const Entry& e) {
-        return segmentMeetsBox(from, way, e.lo - grow, e.hi + grow);
-    };
-    for (const std::uint32_t slot : big_)
-        if (meets(entries_[slot])) out.push_back(&entries_[slot]);
-    const std::size_t start = out.size();
-    const float growX = grow.x() + kSlack;
-    const float growZ = grow.z() + kSlack;
-    const int x0 = cellOf(std::min(from.x(), to.x()) - growX);
-    const int x1 = cellOf(std::max(from.x(), to.x()) + growX);
-    if (static_cast<long>(x1) - x0 + 1 > static_cast<long>(cells_.size())) {
-        // A segment over more columns than there are cells: every entry is looked at once.
-        for (const Entry& e : entries_)
-            if (e.object && !e.big && meets(e)) out.push_back(&e);
-        return;
-    }
-    for (int x = x0; x <= x1; ++x) {
-        // The stretch of the segment over this column (grown), and the rows it spans there.
-        float t0 = 0.0f;
-        float t1 = 1.0f;
-        if (std::fabs(way.x()) >= kParallel) {
-            t0 = (static_cast<float>(x) * cellSize_ - growX - from.x()) / way.x();
-            t1 = (static_cast<float>(x + 1) * cellSize_ + growX - from.x()) / way.x();
-            if (t0 > t1) std::swap(t0, t1);
-            t0 = std::max(t0, 0.0f);
-            t1 = std::min(t1, 1.0f);
-            if (t0 > t1) continue;
-        }
-        const float za = from.z() + way.z() * t0;
-        const float zb = from.z() + way.z() * t1;
-        const int z0 = cellOf(std::min(za, zb) - growZ);
-        const int z1 = cellOf(std::max(za, zb) + growZ);
-        for (int z = z0; z <= z1; ++z) {
-            const auto cell = cells_.find(key(x, z));
-            if (cell == cells_.end()) continue;
-            for (const std::uint32_t slot : cell->second)
-                if (meets(entries_[slot])) out.push_back(&entries_[slot]);
-        }
-    }
-    // An entry over several cells of the walk was met in each.
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
-    out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(start), out.end()), out.end());
+    visitAlongSegment(from, to, grow, [&out](const Entry& e) {
+        out.push_back(&e);
+        return false;
+    });
 }
 
 }  // namespace platform

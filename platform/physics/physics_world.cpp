@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/query_probe.hpp"
 #include "platform/physics/shape_raycast.hpp"
+#include "platform/physics/shape_sphere_test.hpp"
 
 namespace platform {
 
@@ -79,6 +80,25 @@ void forEachCollider(const btCollisionObject* object, Fn&& fn) {
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
         fn(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()));
+}
+
+// Calls fn(collider, shape, pose) for each collider of a Bullet object, with its shape where
+// Bullet has it.
+template <class Fn>
+void forEachShape(const btCollisionObject& object, Fn&& fn) {
+    const int kind = object.getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger) {
+        fn(*static_cast<Collider*>(object.getUserPointer()), *object.getCollisionShape(),
+           object.getWorldTransform());
+        return;
+    }
+    if (!isBody(kind) || !object.getCollisionShape()->isCompound()) return;
+    const auto* compound = static_cast<const btCompoundShape*>(object.getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape& shape = *compound->getChildShape(i);
+        fn(*static_cast<Collider*>(shape.getUserPointer()), shape,
+           object.getWorldTransform() * compound->getChildTransform(i));
+    }
 }
 
 // The first registration number among an object's colliders, kept on the Bullet object so a
@@ -249,7 +269,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.order_ = nextOrder_++;
-    colliders_.push_back(&collider);
+    colliders_.add(collider);
     attach(collider);
     buildDirtyBodies();
 }
@@ -258,11 +278,15 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (!collider.registered_) return;
     detach(collider);
     collider.registered_ = false;
-    std::erase(colliders_, &collider);
+    colliders_.remove(collider);
     // Its overlaps end silently: nothing is told about an object that is going away.
-    std::erase_if(overlaps_, [&](const TriggerPair& p) {
-        return p.first == &collider || p.second == &collider;
-    });
+    if (collider.triggerPairs_ > 0)
+        std::erase_if(overlaps_, [&](const TriggerPair& p) {
+            if (p.first != &collider && p.second != &collider) return false;
+            --p.first->triggerPairs_;
+            --p.second->triggerPairs_;
+            return true;
+        });
     buildDirtyBodies();
 }
 
@@ -276,7 +300,7 @@ void PhysicsWorld::refreshCollider(Collider& collider) {
 void PhysicsWorld::addBody(Rigidbody& body) {
     if (body.registered_) return;
     body.registered_ = true;
-    bodies_.push_back(&body);
+    bodies_.add(body);
     markDirty(body);
     // Colliders below it now move with it.
     for (Collider* c : body.gameObject().getComponentsInChildren<Collider>(true))
@@ -292,7 +316,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     unbuild(body);
     body.registered_ = false;
     body.dirty_ = false;
-    std::erase(bodies_, &body);
+    bodies_.remove(body);
     std::erase(dirty_, &body);
     // Its colliders fall back to the next body up, or become static.
     auto parts = std::move(body.parts_);
@@ -303,11 +327,14 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
         c->shape_.reset();
         attach(*c);
     }
-    for (Collider* c : colliders_)
-        if (c->attached_ == &body) {
-            detach(*c);
-            attach(*c);
-        }
+    // And the triggers riding on it, in registration order.
+    auto riders = body.riders_;
+    std::sort(riders.begin(), riders.end(),
+              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+    for (Collider* c : riders) {
+        detach(*c);
+        attach(*c);
+    }
     buildDirtyBodies();
 }
 
@@ -339,6 +366,7 @@ void PhysicsWorld::attach(Collider& collider) {
         return;
     }
     collider.inCompound_ = false;
+    if (collider.attached_) collider.attached_->riders_.push_back(&collider);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider.shape_.get());
     object->setUserPointer(&collider);
@@ -361,6 +389,7 @@ void PhysicsWorld::detach(Collider& collider) {
         markDirty(*collider.attached_);  // drops the compound that points at the shape
     }
     if (collider.object_) {
+        if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
         grid_->remove(*collider.object_);
         dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
@@ -724,6 +753,14 @@ std::vector<PhysicsWorld::TriggerEvent> PhysicsWorld::updateTriggerOverlaps() {
         return p.triggerFirst ? TriggerEvent{p.first, p.second, enter}
                               : TriggerEvent{p.second, p.first, enter};
     };
+    for (const TriggerPair& p : ended) {
+        --p.first->triggerPairs_;
+        --p.second->triggerPairs_;
+    }
+    for (const TriggerPair& p : started) {
+        ++p.first->triggerPairs_;
+        ++p.second->triggerPairs_;
+    }
     for (const TriggerPair& p : ended) events.push_back(event(p, false));
     for (const TriggerPair& p : started) events.push_back(event(p, true));
     return events;
@@ -883,37 +920,51 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
     if (length <= 0.0f) return false;
     const btVector3 from = toBullet(origin);
     const btVector3 way = toBullet(dir);
-    thread_local std::vector<const btCollisionObject*> candidates;
-    candidates.clear();
-    segmentCandidates(from, from + way * length, btVector3(0.0f, 0.0f, 0.0f), candidates);
+    const btVector3 to = from + way * length;
+    const btVector3 none(0.0f, 0.0f, 0.0f);
 
     // The nearest hit; of hits at the same distance, the collider registered first, so the
     // answer does not depend on the order candidates come in.
     Collider* nearest = nullptr;
     ShapeRayHit best;
     best.distance = length;
-    const auto test = [&](Collider& c, const btTransform& pose) {
-        ShapeRayHit h;
-        if (!accepts(c, layerMask, triggers) ||
-            !raycastShape(*c.shape_, pose, from, way, best.distance, h))
-            return;
-        if (nearest && (h.distance > best.distance ||
-                        (h.distance == best.distance && c.order_ > nearest->order_)))
-            return;
-        nearest = &c;
-        best = h;
+    // checkBounds: an object from the grid counts only if Bullet's broadphase would have
+    // offered it too, which is asked only once it has a hit to offer.
+    const BroadphaseRay ray(from, to, none);
+    const auto testObject = [&](const btCollisionObject& object, bool checkBounds) {
+        bool offered = !checkBounds;
+        bool asked = !checkBounds;
+        forEachShape(object, [&](Collider& c, const btCollisionShape& shape,
+                                 const btTransform& pose) {
+            ShapeRayHit h;
+            if (!accepts(c, layerMask, triggers) ||
+                !raycastShape(shape, pose, from, way, best.distance, h))
+                return;
+            if (nearest && (h.distance > best.distance ||
+                            (h.distance == best.distance && c.order_ > nearest->order_)))
+                return;
+            if (!asked) {
+                offered = ray.meets(broadphaseVolume(object));
+                asked = true;
+            }
+            if (!offered) return;
+            nearest = &c;
+            best = h;
+        });
     };
-    for (const btCollisionObject* object : candidates) {
+    if (!referenceQueries_) {
         // Without a hit to report, any hit is the answer.
-        if (nearest && !hit) return true;
-        const int kind = object->getUserIndex();
-        if (kind == KindStatic || kind == KindTrigger) {
-            test(*static_cast<Collider*>(object->getUserPointer()), object->getWorldTransform());
-        } else if (isBody(kind) && object->getCollisionShape()->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                test(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()),
-                     object->getWorldTransform() * compound->getChildTransform(i));
+        grid_->visitAlongSegment(from, to, none, [&](const BodyGrid::Entry& e) {
+            testObject(*e.object, true);
+            return nearest && !hit;
+        });
+    } else {
+        thread_local std::vector<const btCollisionObject*> candidates;
+        candidates.clear();
+        segmentCandidates(from, to, none, candidates);
+        for (const btCollisionObject* object : candidates) {
+            if (nearest && !hit) return true;
+            testObject(*object, false);
         }
     }
     if (!nearest) return false;
@@ -945,6 +996,31 @@ bool sphereQueryValid(const Vector3& origin, float radius, const Vector3& direct
 void PhysicsWorld::overlapsOfProbe(const QueryProbe& probe, btCollisionObject& object,
                                    int layerMask, QueryTriggerInteraction triggers,
                                    std::vector<Collider*>& found) const {
+    // Decided here where the answer is certain: a sphere against the usual shapes needs no
+    // contact test, and Bullet's would say the same.
+    const btVector3 center = probe.object.getWorldTransform().getOrigin();
+    const float radius = probe.radius();
+    thread_local std::vector<Collider*> certain;
+    certain.clear();
+    bool sure = !referenceQueries_;
+    forEachShape(object, [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!sure || !accepts(c, layerMask, triggers)) return;
+        switch (sphereAgainstShape(shape, pose, center, radius)) {
+            case SphereContact::Overlap:
+                certain.push_back(&c);
+                break;
+            case SphereContact::Clear:
+                break;
+            case SphereContact::Unsure:
+                sure = false;
+                break;
+        }
+    });
+    if (sure) {
+        for (Collider* c : certain)
+            if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return;
+    }
     OverlapQuery overlap(&probe.object, layerMask, triggers);
     {
         const std::lock_guard lock(contactTests_);
@@ -995,8 +1071,21 @@ void PhysicsWorld::sweepHits(const QueryProbe& probe, const Vector3& dir, float 
         });
         return any;
     };
+    // An object the sweep certainly passes by cannot give a hit.
+    const auto staysClear = [&](const btCollisionObject* object) {
+        bool clear = !referenceQueries_;
+        forEachShape(*object, [&](Collider& c, const btCollisionShape& shape,
+                                  const btTransform& pose) {
+            clear = clear && (!accepts(c, layerMask, triggers) ||
+                              sweepStaysClear(shape, pose, from.getOrigin(), to.getOrigin(),
+                                              probe.radius()));
+        });
+        return clear;
+    };
     for (const btCollisionObject* object : candidates) {
-        if (!anyAccepted(object, layerMask, triggers) || !mayAnswer(object)) continue;
+        if (!anyAccepted(object, layerMask, triggers) || !mayAnswer(object) ||
+            staysClear(object))
+            continue;
         btCollisionWorld::objectQuerySingle(&probe.shape, from, to,
                                             const_cast<btCollisionObject*>(object),
                                             object->getCollisionShape(),

@@ -14,6 +14,9 @@
 #include "platform/core/world_service.hpp"
 #include "platform/physics/query_trigger_interaction.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/registration_list.hpp"
+#include "platform/physics/rigidbody.hpp"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -95,8 +98,9 @@ public:
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
-    // Queries take their candidates from Bullet's broadphase, as they first did, instead of
-    // the grid of objects: the answers are the same, only slower. For comparisons.
+    // Queries take their candidates from Bullet's broadphase and leave every sphere test to
+    // Bullet, as they first did, instead of the grid of objects and the exact tests where
+    // those are certain: the answers are the same, only slower. For comparisons.
     void setReferenceQueries(bool on) { referenceQueries_ = on; }
     bool referenceQueries() const { return referenceQueries_; }
 
@@ -182,8 +186,8 @@ private:
 
     // Registered components, in registration order. Entries never dangle: every collider
     // and body leaves these lists in its onDisable, before it can be destroyed.
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    RegistrationList<Collider, &Collider::listSlot_> colliders_;
+    RegistrationList<Rigidbody, &Rigidbody::listSlot_> bodies_;
     std::vector<Rigidbody*> dirty_;
     std::vector<TriggerPair> overlaps_;  // sorted
     std::uint64_t nextOrder_ = 1;
