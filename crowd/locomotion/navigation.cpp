@@ -192,12 +192,12 @@ void Navigation::fixedUpdate() {
 
     const int ownLayer = gameObject().layer();
     PreparedSweep& ready = preparedSweep_;
-    const bool asked = ready.ready && sameBits(ready.position, P) && sameBits(ready.velocity, v) &&
+    const bool prepared = ready.ready && sameBits(ready.position, P) && sameBits(ready.velocity, v) &&
                        sameBits(ready.radius, r) && ready.layer == ownLayer &&
                        ready.name == gameObject().name() &&
                        ready.physicsChanges == physicsChanges();
     ready.ready = false;
-    const auto hit = asked ? std::move(ready.hit) : someoneAhead(P, v, r, ownLayer);
+    const auto hit = prepared ? std::move(ready.hit) : someoneAhead(P, v, r, ownLayer);
     if (!hit) return;
     const platform::Transform* hitBody = hit->transform();
     const Vector3 Q = hitBody->position();
@@ -422,11 +422,11 @@ void Navigation::avoidWhatIsAhead(NavMeshAgent& ag, Animator& an) {
     const Vector3 v = ag.velocity();
     const float reach = 1.25f * ag.radius();
     PreparedLook& ready = preparedLook_;
-    const bool asked = ready.ready && sameBits(ready.origin, origin) &&
+    const bool prepared = ready.ready && sameBits(ready.origin, origin) &&
                        sameBits(ready.velocity, v) && sameBits(ready.reach, reach) &&
                        ready.physicsChanges == physicsChanges();
     ready.ready = false;
-    const WayAhead way = asked ? ready.way : lookAhead(origin, v, reach);
+    const WayAhead way = prepared ? ready.way : lookAhead(origin, v, reach);
     if (!way.blocked[0]) return;
     // The clear side keeps the speed the agent had.
     for (std::size_t i = 1; i < kLookTurns.size(); ++i)

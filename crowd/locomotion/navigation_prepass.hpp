@@ -18,7 +18,6 @@ class NavigationPrepass : public platform::WorldService {
     using WorldService::WorldService;
 
     void add(Navigation& navigation);
-    std::size_t size() const { return navigations_.size(); }
 
     void beforeFixedUpdate(float fixedDeltaTime) override;
     void beforeLateUpdate(float deltaTime) override;
