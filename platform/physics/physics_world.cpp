@@ -34,6 +34,13 @@ constexpr float kSleepingThreshold = 0.1f;
 // sweep cross two or three. A house covers a few standing cells.
 constexpr float kMovingCell = 1.0f;
 constexpr float kStandingCell = 8.0f;
+// A query going farther than this over the ground walks Bullet's trees instead, which skip
+// empty land faster than a walk over cells.
+constexpr float kLongestGridWalk = 12.0f;
+
+bool walksFar(const btVector3& from, const btVector3& to) {
+    return std::fabs(to.x() - from.x()) + std::fabs(to.z() - from.z()) > kLongestGridWalk;
+}
 
 Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -866,7 +873,7 @@ void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
                                      const btVector3& grow,
                                      std::vector<const btCollisionObject*>& out) const {
     const BroadphaseRay ray(from, to, grow);
-    if (!referenceQueries_) {
+    if (!referenceQueries_ && !walksFar(from, to)) {
         thread_local std::vector<const BodyGrid::Object*> entries;
         entries.clear();
         movingGrid_->alongSegment(from, to, grow, entries);
@@ -966,7 +973,7 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
             best = h;
         });
     };
-    if (!referenceQueries_) {
+    if (!referenceQueries_ && !walksFar(from, to)) {
         // Without a hit to report, any hit is the answer.
         const auto visit = [&](const BodyGrid::Object& e) {
             testObject(*e.object, true);
