@@ -105,19 +105,15 @@ void BodyGrid::place(btCollisionObject& object, std::uint64_t order) {
             o.entry.cellZ0 == entry.cellZ0 && o.entry.cellZ1 == entry.cellZ1) {
             // The same cells: only the bounds change, in each of them.
             o.entry = entry;
-            const auto refresh = [&](std::vector<Entry>& list) {
-                for (Entry& e : list)
-                    if (e.slot == slot) {
-                        e = entry;
-                        return;
-                    }
-            };
             if (big) {
-                refresh(big_);
+                big_[entryAt(o, 0, 0, big_)] = entry;
                 return;
             }
             for (int x = entry.cellX; x <= cellX1; ++x)
-                for (int z = entry.cellZ0; z <= entry.cellZ1; ++z) refresh(cells_[key(x, z)]);
+                for (int z = entry.cellZ0; z <= entry.cellZ1; ++z) {
+                    std::vector<Entry>& list = cells_[key(x, z)];
+                    list[entryAt(o, x, z, list)] = entry;
+                }
             return;
         }
         unlink(slot);
@@ -139,6 +135,7 @@ void BodyGrid::place(btCollisionObject& object, std::uint64_t order) {
     o.entry = entry;
     o.cellX1 = cellX1;
     o.big = big;
+    o.indexed = !big && cells <= Object::Indexed;
     link(slot);
 }
 
@@ -152,36 +149,55 @@ void BodyGrid::remove(btCollisionObject& object) {
     --count_;
 }
 
+int BodyGrid::cellIndex(const Object& o, int x, int z) {
+    return (x - o.entry.cellX) * (o.entry.cellZ1 - o.entry.cellZ0 + 1) + (z - o.entry.cellZ0);
+}
+
+std::size_t BodyGrid::entryAt(const Object& o, int x, int z,
+                              const std::vector<Entry>& list) const {
+    if (o.indexed) return o.at[cellIndex(o, x, z)];
+    const std::uint32_t slot = o.entry.slot;
+    return static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(), [slot](const Entry& e) { return e.slot == slot; }) -
+        list.begin());
+}
+
 void BodyGrid::link(std::uint32_t slot) {
-    const Object& o = objects_[slot];
+    Object& o = objects_[slot];
     if (o.big) {
         big_.push_back(o.entry);
         return;
     }
     for (int x = o.entry.cellX; x <= o.cellX1; ++x)
-        for (int z = o.entry.cellZ0; z <= o.entry.cellZ1; ++z)
-            cells_[key(x, z)].push_back(o.entry);
+        for (int z = o.entry.cellZ0; z <= o.entry.cellZ1; ++z) {
+            std::vector<Entry>& list = cells_[key(x, z)];
+            if (o.indexed) o.at[cellIndex(o, x, z)] = static_cast<std::uint32_t>(list.size());
+            list.push_back(o.entry);
+        }
 }
 
 void BodyGrid::unlink(std::uint32_t slot) {
     const Object& o = objects_[slot];
-    const auto drop = [slot](std::vector<Entry>& list) {
-        for (Entry& e : list)
-            if (e.slot == slot) {
-                e = list.back();
-                list.pop_back();
-                return;
-            }
+    // The last entry of the list takes the place of the one leaving.
+    const auto drop = [&](std::vector<Entry>& list, int x, int z) {
+        const std::size_t at = entryAt(o, x, z, list);
+        if (at >= list.size()) return;
+        if (at + 1 != list.size()) {
+            list[at] = list.back();
+            Object& moved = objects_[list[at].slot];
+            if (moved.indexed) moved.at[cellIndex(moved, x, z)] = static_cast<std::uint32_t>(at);
+        }
+        list.pop_back();
     };
     if (o.big) {
-        drop(big_);
+        drop(big_, 0, 0);
         return;
     }
     for (int x = o.entry.cellX; x <= o.cellX1; ++x)
         for (int z = o.entry.cellZ0; z <= o.entry.cellZ1; ++z) {
             const auto cell = cells_.find(key(x, z));
             if (cell == cells_.end()) continue;
-            drop(cell->second);
+            drop(cell->second, x, z);
             if (cell->second.empty()) cells_.erase(cell);
         }
 }

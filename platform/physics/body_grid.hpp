@@ -30,6 +30,10 @@ public:
         Entry entry;
         int cellX1 = -1;   // its last column
         bool big = false;  // too big for the cells: kept in a list of its own
+        // Where its entry is in each of its cells (column by column), when it has few.
+        static constexpr int Indexed = 4;
+        bool indexed = false;
+        std::uint32_t at[Indexed] = {};
     };
 
     // Bounds are padded by this much, so every point an exact test can hit lies well inside.
@@ -61,6 +65,10 @@ private:
     int cellOf(float coordinate) const;
     void link(std::uint32_t slot);
     void unlink(std::uint32_t slot);
+    // The place of cell (x, z) among the object's cells.
+    static int cellIndex(const Object& o, int x, int z);
+    // Where the object's entry is in the list of cell (x, z).
+    std::size_t entryAt(const Object& o, int x, int z, const std::vector<Entry>& list) const;
     // The rows of column x that the segment's stretch over it spans; false if none.
     bool rowsOfColumn(int x, const btVector3& from, const btVector3& way, float growX,
                       float growZ, int& z0, int& z1) const;
