@@ -30,6 +30,17 @@ constexpr float kPartMoveTolerance = 1e-4f;
 constexpr float kPartTurnTolerance = 0.05f;  // degrees
 constexpr float kFriction = 0.6f;
 constexpr float kSleepingThreshold = 0.1f;
+// A person's capsule covers one to four moving cells; the late step's rays and the step-aside
+// sweep cross two or three. A house covers a few standing cells.
+constexpr float kMovingCell = 1.0f;
+constexpr float kStandingCell = 8.0f;
+// A query going farther than this over the ground walks Bullet's trees instead, which skip
+// empty land faster than a walk over cells.
+constexpr float kLongestGridWalk = 12.0f;
+
+bool walksFar(const btVector3& from, const btVector3& to) {
+    return std::fabs(to.x() - from.x()) + std::fabs(to.z() - from.z()) > kLongestGridWalk;
+}
 
 Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -229,7 +240,8 @@ PhysicsWorld::PhysicsWorld(World& world)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()),
-      grid_(std::make_unique<BodyGrid>()) {
+      movingGrid_(std::make_unique<BodyGrid>(kMovingCell)),
+      standingGrid_(std::make_unique<BodyGrid>(kStandingCell)) {
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders get their bounds updated when they move, not every step.
@@ -390,7 +402,7 @@ void PhysicsWorld::detach(Collider& collider) {
     }
     if (collider.object_) {
         if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
-        grid_->remove(*collider.object_);
+        removeFromGrid(*collider.object_);
         dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
     }
@@ -424,7 +436,7 @@ void PhysicsWorld::unbuild(Rigidbody& body) {
         body.velocity_ = fromBullet(body.body_->getLinearVelocity());
         body.angularVelocity_ = fromBullet(body.body_->getAngularVelocity());
     }
-    grid_->remove(*body.body_);
+    removeFromGrid(*body.body_);
     dynamics_->removeRigidBody(body.body_.get());
     body.body_.reset();
     body.compound_.reset();
@@ -845,20 +857,30 @@ const btDbvtVolume& broadphaseVolume(const btCollisionObject& object) {
 
 }  // namespace
 
+BodyGrid& PhysicsWorld::gridOf(const btCollisionObject& object) const {
+    const int kind = object.getUserIndex();
+    const bool moves =
+        isBody(kind) || static_cast<const Collider*>(object.getUserPointer())->attached_;
+    return moves ? *movingGrid_ : *standingGrid_;
+}
+
 void PhysicsWorld::placeInGrid(btCollisionObject& object) {
     const int key = object.getUserIndex2();
-    grid_->place(object, key < 0 ? 0u : static_cast<std::uint64_t>(key));
+    gridOf(object).place(object, key < 0 ? 0u : static_cast<std::uint64_t>(key));
 }
+
+void PhysicsWorld::removeFromGrid(btCollisionObject& object) { gridOf(object).remove(object); }
 
 void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
                                      const btVector3& grow,
                                      std::vector<const btCollisionObject*>& out) const {
     const BroadphaseRay ray(from, to, grow);
-    if (!referenceQueries_) {
-        thread_local std::vector<const BodyGrid::Entry*> entries;
+    if (!referenceQueries_ && !walksFar(from, to)) {
+        thread_local std::vector<const BodyGrid::Object*> entries;
         entries.clear();
-        grid_->alongSegment(from, to, grow, entries);
-        for (const BodyGrid::Entry* e : entries)
+        movingGrid_->alongSegment(from, to, grow, entries);
+        standingGrid_->alongSegment(from, to, grow, entries);
+        for (const BodyGrid::Object* e : entries)
             if (ray.meets(broadphaseVolume(*e->object))) out.push_back(e->object);
         return;
     }
@@ -875,11 +897,12 @@ void PhysicsWorld::boxCandidates(
     const btVector3& lo, const btVector3& hi,
     std::vector<std::pair<std::uint64_t, btCollisionObject*>>& out) const {
     if (!referenceQueries_) {
-        thread_local std::vector<const BodyGrid::Entry*> entries;
+        thread_local std::vector<const BodyGrid::Object*> entries;
         entries.clear();
-        grid_->overlapping(lo, hi, entries);
+        movingGrid_->overlapping(lo, hi, entries);
+        standingGrid_->overlapping(lo, hi, entries);
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        for (const BodyGrid::Entry* e : entries)
+        for (const BodyGrid::Object* e : entries)
             if (Intersect(broadphaseVolume(*e->object), box)) out.emplace_back(e->order, e->object);
         return;
     }
@@ -952,12 +975,14 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
             best = h;
         });
     };
-    if (!referenceQueries_) {
+    if (!referenceQueries_ && !walksFar(from, to)) {
         // Without a hit to report, any hit is the answer.
-        grid_->visitAlongSegment(from, to, none, [&](const BodyGrid::Entry& e) {
+        const auto visit = [&](const BodyGrid::Object& e) {
             testObject(*e.object, true);
             return nearest && !hit;
-        });
+        };
+        movingGrid_->visitAlongSegment(from, to, none, visit) ||
+            standingGrid_->visitAlongSegment(from, to, none, visit);
     } else {
         thread_local std::vector<const btCollisionObject*> candidates;
         candidates.clear();

@@ -169,8 +169,10 @@ private:
     void sweepHits(const QueryProbe& probe, const Vector3& dir, float maxDistance, int layerMask,
                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits,
                    const Wanted* wanted = nullptr) const;
-    // Keeps the grid where Bullet has the object now.
+    // Keeps the grids where Bullet has the object now.
     void placeInGrid(btCollisionObject& object);
+    void removeFromGrid(btCollisionObject& object);
+    BodyGrid& gridOf(const btCollisionObject& object) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -179,7 +181,10 @@ private:
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btCollisionShape> emptyShape_;  // a body without colliders
-    std::unique_ptr<BodyGrid> grid_;                // every Bullet object, for the queries
+    // Every Bullet object, for the queries: what moves in a fine grid, what stands in a
+    // coarse one (buildings and grounds would cover too many fine cells).
+    std::unique_ptr<BodyGrid> movingGrid_;
+    std::unique_ptr<BodyGrid> standingGrid_;
     bool referenceQueries_ = false;
     // Bullet's contact tests take their algorithms and manifolds from the dispatcher's pools.
     mutable std::mutex contactTests_;
