@@ -576,6 +576,7 @@ void PhysicsWorld::physicsStep(float fixedDeltaTime) {
         applyForcesAndDrag(fixedDeltaTime);
         dynamics_->stepSimulation(fixedDeltaTime, 0);
         writeBackDynamicBodies();
+        ++changes_;  // the simulation moved the dynamic bodies
     }
     deliver(updateTriggerOverlaps());
 }

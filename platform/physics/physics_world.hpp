@@ -91,8 +91,9 @@ public:
         int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
-    // Counts the changes to what queries see (a collider or body added, removed, rebuilt or
-    // moved to its transform), so answers worked out ahead can tell they still hold.
+    // Counts the changes to what queries see (a collider or body added, removed, rebuilt,
+    // moved to its transform or by the simulation), so answers worked out ahead can tell
+    // they still hold.
     std::uint64_t changeCount() const { return changes_; }
 
     std::size_t colliderCount() const { return colliders_.size(); }
