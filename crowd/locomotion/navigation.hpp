@@ -8,6 +8,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/nav/nav_mesh_hit.hpp"
+#include "platform/nav/nav_mesh_sample_cache.hpp"
 
 namespace platform {
 class Animator;
@@ -87,6 +88,10 @@ class Navigation : public platform::Component {
     void avoidWhatIsAhead(platform::NavMeshAgent& ag, platform::Animator& an);
     bool blocked(const platform::Vector3& origin, const platform::Vector3& direction,
                  float reach) const;
+
+    // The ground under the body: the root motion's sample is the next frame's check of a
+    // body that has not moved since.
+    platform::NavMeshSampleCache ground_;
 };
 
 }  // namespace crowd
