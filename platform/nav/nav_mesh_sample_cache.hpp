@@ -18,7 +18,6 @@ class NavMeshSampleCache {
   public:
     bool samplePosition(const NavMesh& mesh, const Vector3& point, float maxDistance,
                         int areaMask, NavMeshHit& hit);
-    void clear() { valid_ = false; }
 
   private:
     using Bits = std::array<std::uint32_t, 4>;
