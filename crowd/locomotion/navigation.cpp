@@ -291,7 +291,8 @@ bool Navigation::verifyPositionInNavmesh() {
     if (!P.isFinite())
         throw std::domain_error("Navigation on \"" + gameObject().name() +
                                 "\": the body's position is not a number");
-    inNavMesh = world().service<NavMesh>().samplePosition(P, 1.0f, NavMesh::AllAreas, hitNav);
+    inNavMesh =
+        ground_.samplePosition(world().service<NavMesh>(), P, 1.0f, NavMesh::AllAreas, hitNav);
     if (ag->isOnNavMesh() || ag->isOnOffMeshLink()) {
         if (!inNavMesh) fixThoseOutsideNavmesh();
     } else {
@@ -390,7 +391,7 @@ void Navigation::onAnimatorMove() {
     if (!an || !(an->getFloat(V::walkingSpeed) > 0.0f)) return;
     const Vector3 root = an->rootPosition();
     platform::NavMeshHit ground;
-    world().service<NavMesh>().samplePosition(root, 1.0f, NavMesh::AllAreas, ground);
+    ground_.samplePosition(world().service<NavMesh>(), root, 1.0f, NavMesh::AllAreas, ground);
     if (ground.position.y == platform::NavMeshHit::Infinity) return;
     transform().setPosition({root.x, ground.position.y, root.z});
 }

@@ -10,6 +10,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/nav/nav_mesh_hit.hpp"
+#include "platform/nav/nav_mesh_sample_cache.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
 namespace platform {
@@ -135,6 +136,9 @@ class Navigation : public platform::Component {
 
     PreparedSweep preparedSweep_;
     PreparedLook preparedLook_;
+    // The ground under the body: the root motion's sample is the next frame's check of a
+    // body that has not moved since.
+    platform::NavMeshSampleCache ground_;
 };
 
 }  // namespace crowd

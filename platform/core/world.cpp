@@ -192,9 +192,11 @@ void World::runFor(double gameSeconds) {
 
 bool World::deliverAnimatorMove(GameObject& object) {
     bool handled = false;
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if ((c.hooks_ & HookAnimatorMove) && c.enabled_ && !c.destroyQueued_) {
+    // A handler may add another: it is called too, as it would be in components_.
+    const std::vector<Component*>& handlers = object.animatorMoveHandlers_;
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        Component& c = *handlers[i];
+        if (c.enabled_ && !c.destroyQueued_) {
             handled = true;
             callSafely(c, &Component::onAnimatorMove);
         }
@@ -263,6 +265,7 @@ void World::destroyComponentNow(Component& c) {
     invokes_.cancel(c);
     forget(c);
     needsCompact_ = true;
+    std::erase(c.gameObject_->animatorMoveHandlers_, &c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);  // frees the component
