@@ -558,6 +558,8 @@ void PhysicsWorld::build(Rigidbody& body) {
 }
 
 void PhysicsWorld::buildDirtyBodies() {
+    // Every change of the Bullet side ends here.
+    ++changes_;
     auto pending = std::move(dirty_);
     dirty_.clear();
     for (Rigidbody* rb : pending) {
@@ -574,6 +576,7 @@ void PhysicsWorld::physicsStep(float fixedDeltaTime) {
         applyForcesAndDrag(fixedDeltaTime);
         dynamics_->stepSimulation(fixedDeltaTime, 0);
         writeBackDynamicBodies();
+        ++changes_;  // the simulation moved the dynamic bodies
     }
     deliver(updateTriggerOverlaps());
 }

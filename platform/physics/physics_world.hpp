@@ -91,6 +91,11 @@ public:
         int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
+    // Counts the changes to what queries see (a collider or body added, removed, rebuilt,
+    // moved to its transform or by the simulation), so answers worked out ahead can tell
+    // they still hold.
+    std::uint64_t changeCount() const { return changes_; }
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -192,6 +197,7 @@ private:
     std::vector<Rigidbody*> dirty_;
     std::vector<TriggerPair> overlaps_;  // sorted
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform
