@@ -105,6 +105,7 @@ void BodyGrid::place(btCollisionObject& object, std::uint64_t order) {
             o.entry.cellZ0 == entry.cellZ0 && o.entry.cellZ1 == entry.cellZ1) {
             // The same cells: only the bounds change, in each of them.
             o.entry = entry;
+            keepShape(o);
             if (big) {
                 big_[entryAt(o, 0, 0, big_)] = entry;
                 return;
@@ -133,10 +134,27 @@ void BodyGrid::place(btCollisionObject& object, std::uint64_t order) {
     Object& o = objects_[slot];
     entry.slot = slot;
     o.entry = entry;
+    keepShape(o);
     o.cellX1 = cellX1;
     o.big = big;
     o.indexed = !big && cells <= Object::Indexed;
     link(slot);
+}
+
+void BodyGrid::keepShape(Object& o) {
+    const btCollisionShape* shape = o.object->getCollisionShape();
+    o.shape = nullptr;
+    // Only the shapes of colliders (they point at theirs) count, not a body's empty one.
+    if (!shape->isCompound()) {
+        if (!shape->getUserPointer()) return;
+        o.shape = shape;
+        o.pose = o.object->getWorldTransform();
+        return;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() != 1 || !compound->getChildShape(0)->getUserPointer()) return;
+    o.shape = compound->getChildShape(0);
+    o.pose = o.object->getWorldTransform() * compound->getChildTransform(0);
 }
 
 void BodyGrid::remove(btCollisionObject& object) {

@@ -27,6 +27,10 @@ public:
     struct Object {
         btCollisionObject* object = nullptr;  // null: a free slot
         std::uint64_t order = 0;              // the object's order key
+        // An object of one shape (alone, or the one child of a compound) keeps it with its
+        // pose in the world, worked out as the queries would work it out.
+        const btCollisionShape* shape = nullptr;
+        btTransform pose = btTransform::getIdentity();
         Entry entry;
         int cellX1 = -1;   // its last column
         bool big = false;  // too big for the cells: kept in a list of its own
@@ -65,6 +69,7 @@ private:
     int cellOf(float coordinate) const;
     void link(std::uint32_t slot);
     void unlink(std::uint32_t slot);
+    static void keepShape(Object& o);
     // The place of cell (x, z) among the object's cells.
     static int cellIndex(const Object& o, int x, int z);
     // Where the object's entry is in the list of cell (x, z).

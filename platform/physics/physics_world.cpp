@@ -955,11 +955,12 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
     // checkBounds: an object from the grid counts only if Bullet's broadphase would have
     // offered it too, which is asked only once it has a hit to offer.
     const BroadphaseRay ray(from, to, none);
-    const auto testObject = [&](const btCollisionObject& object, bool checkBounds) {
+    const auto testObject = [&](const btCollisionObject& object, bool checkBounds,
+                                const BodyGrid::Object* kept) {
         bool offered = !checkBounds;
         bool asked = !checkBounds;
-        forEachShape(object, [&](Collider& c, const btCollisionShape& shape,
-                                 const btTransform& pose) {
+        const auto testShape = [&](Collider& c, const btCollisionShape& shape,
+                                   const btTransform& pose) {
             ShapeRayHit h;
             if (!accepts(c, layerMask, triggers) ||
                 !raycastShape(shape, pose, from, way, best.distance, h))
@@ -974,12 +975,17 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
             if (!offered) return;
             nearest = &c;
             best = h;
-        });
+        };
+        if (kept && kept->shape)
+            testShape(*static_cast<Collider*>(kept->shape->getUserPointer()), *kept->shape,
+                      kept->pose);
+        else
+            forEachShape(object, testShape);
     };
     if (!referenceQueries_ && !walksFar(from, to)) {
         // Without a hit to report, any hit is the answer.
         const auto visit = [&](const BodyGrid::Object& e) {
-            testObject(*e.object, true);
+            testObject(*e.object, true, &e);
             return nearest && !hit;
         };
         movingGrid_->visitAlongSegment(from, to, none, visit) ||
@@ -990,7 +996,7 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
         segmentCandidates(from, to, none, candidates);
         for (const btCollisionObject* object : candidates) {
             if (nearest && !hit) return true;
-            testObject(*object, false);
+            testObject(*object, false, nullptr);
         }
     }
     if (!nearest) return false;

@@ -12,9 +12,9 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/core/world_service.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/query_trigger_interaction.hpp"
 #include "platform/physics/raycast_hit.hpp"
-#include "platform/physics/collider.hpp"
 #include "platform/physics/registration_list.hpp"
 #include "platform/physics/rigidbody.hpp"
 
