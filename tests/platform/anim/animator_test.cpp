@@ -488,8 +488,6 @@ TEST(AnimatorSettings, SceneSettingsNameTheControllerRootMotionAndSpeed) {
     EXPECT_TRUE(reported);
 }
 
-}  // namespace
-}  // namespace platform
 
 TEST_F(AnimatorTest, AnimatorsStepInTheOrderTheyCameAfterOthersGo) {
     struct Records : Component {
@@ -519,3 +517,6 @@ TEST_F(AnimatorTest, AnimatorsStepInTheOrderTheyCameAfterOthersGo) {
     EXPECT_EQ(order, (std::vector<std::string>{"C", "D", "F", "G"}));
     EXPECT_EQ(world->service<AnimationSystem>().animatorCount(), 4u);
 }
+
+}  // namespace
+}  // namespace platform

@@ -229,7 +229,7 @@ TEST_F(RoutineOrderTest, StoppingSomeObjectsRoutinesLeavesTheOthersResumingInSta
     EXPECT_EQ(world.routines().runningCount(), 12u);
 
     tickers[1]->stopAllRoutines();
-    world.destroy(tickers[4]->gameObject());
+    world.destroyImmediate(tickers[4]->gameObject());
     tickers[3]->gameObject().setActive(false);
     EXPECT_EQ(world.routines().runningCount(), 6u);
     EXPECT_EQ(frame(), (std::vector<std::string>{"0a", "2a", "5a", "0b", "2b", "5b"}));
