@@ -200,7 +200,12 @@ public:
     RoutineHandle restarted;
 };
 
-class RoutineOrderTest : public testing_support::WorldTest {
+// Outlives the world: routines waiting on others still write while it is torn down.
+struct SharedLog {
+    std::vector<std::string> log;
+};
+
+class RoutineOrderTest : protected SharedLog, public testing_support::WorldTest {
 protected:
     Ticker& ticker(const std::string& name) {
         Ticker& t = world.createGameObject(name).addComponent<Ticker>();
@@ -213,7 +218,6 @@ protected:
         world.step();
         return log;
     }
-    std::vector<std::string> log;
 };
 
 }  // namespace
