@@ -137,11 +137,8 @@ bool PersonGrid::seenMayHaveChanged() const {
 }
 
 void PersonGrid::insertInSceneOrder(const Person* p) {
-    const auto before = [](const Person* a, const Person* b) {
-        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
-        return a->componentOrder < b->componentOrder;
-    };
-    sceneOrder_.insert(std::upper_bound(sceneOrder_.begin(), sceneOrder_.end(), p, before), p);
+    sceneOrder_.insert(
+        std::upper_bound(sceneOrder_.begin(), sceneOrder_.end(), p, sceneOrderBefore), p);
 }
 
 void PersonGrid::rebuild() {
@@ -248,10 +245,7 @@ void PersonGrid::rebuild() {
     for (std::size_t i = inCells; i < persons_.size(); ++i) loose_.push_back(&persons_[i]);
     sceneOrder_.clear();
     for (const Person& p : persons_) sceneOrder_.push_back(&p);
-    std::sort(sceneOrder_.begin(), sceneOrder_.end(), [](const Person* a, const Person* b) {
-        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
-        return a->componentOrder < b->componentOrder;
-    });
+    std::sort(sceneOrder_.begin(), sceneOrder_.end(), sceneOrderBefore);
 }
 
 double PersonGrid::ringDistance(double cx, double cz, long long cellX, long long cellZ,
