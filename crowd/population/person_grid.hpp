@@ -55,11 +55,11 @@ class PersonGrid : public platform::WorldService {
 
     // Every person, in the order a scene lookup by type lists them.
     const std::vector<const Person*>& inSceneOrder() const { return sceneOrder_; }
-    // Whether a comes before b in that order.
-    static bool sceneOrderBefore(const Person* a, const Person* b) {
+    // Whether a comes before b in that order (an object, so that sorts inline it).
+    static constexpr auto sceneOrderBefore = [](const Person* a, const Person* b) {
         if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
         return a->componentOrder < b->componentOrder;
-    }
+    };
     std::size_t rebuilds() const { return rebuilds_; }
 
   private:
