@@ -134,6 +134,7 @@ void World::fixedSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.time = time_.fixedTime;
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->beforeFixedUpdate(time_.fixedDeltaTime);
         forEachComponent(HookFixedUpdate, [this](Component& c) { callSafely(c, &Component::fixedUpdate); });
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->physicsStep(time_.fixedDeltaTime);
         runPendingStarts();
@@ -170,6 +171,7 @@ void World::step(float realSeconds) {
     routines_.resumeAfterUpdate();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->afterUpdate(dt);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->animate(dt);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->beforeLateUpdate(dt);
     forEachComponent(HookLateUpdate, [this](Component& c) { callSafely(c, &Component::lateUpdate); });
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->afterLateUpdate(dt);
     routines_.resumeAtEndOfFrame();
