@@ -216,11 +216,9 @@ Vector3 CitizenFactory::v3GetValidCoordinate(platform::World& world, const Vecto
                     kCrowdingDistance)
                     near.push_back(&person);
             });
-        // Lines in the scene's order of persons.
-        std::sort(near.begin(), near.end(), [](const auto* a, const auto* b) {
-            if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
-            return a->componentOrder < b->componentOrder;
-        });
+        // Lines in the scene's order of persons; a pile in one cell is listed so already.
+        if (!std::is_sorted(near.begin(), near.end(), PersonGrid::sceneOrderBefore))
+            std::sort(near.begin(), near.end(), PersonGrid::sceneOrderBefore);
         for (const PersonGrid::Person* person : near)
             Debug::drawLine(hit.position, person->gajo->transform().position(),
                             platform::Color::red());

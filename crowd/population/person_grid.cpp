@@ -1,5 +1,7 @@
 #include "crowd/population/person_grid.hpp"
 
+#include <algorithm>
+
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo.hpp"
 #include "crowd/population/gajo_citizen.hpp"
@@ -62,18 +64,7 @@ bool PersonGrid::addNewcomers() {
         return false;
     for (std::size_t i = 0; i < seenRegistry_.size(); ++i)
         if (registry[i].get() != seenRegistry_[i]) return false;
-    for (std::size_t slot = 0; slot < seen_.size(); ++slot) {
-        const Seen& s = seen_[slot];
-        if (everyone[slot] != s.gajo || inThisWorld(*s.gajo) != s.here) return false;
-        if (s.here && ((s.gajo->transform().parent() == nullptr) != s.root ||
-                       !(s.gajo->transform().position() == s.position)))
-            return false;
-    }
-    for (const Person* p : sceneOrder_)
-        if (p->gajo->gameObject().sceneOrder() != p->objectOrder ||
-            p->componentOrder >= p->gajo->gameObject().components().size() ||
-            p->gajo->gameObject().components()[p->componentOrder].get() != p->gajo)
-            return false;
+    if (seenMayHaveChanged()) return false;
     // The newcomers must fall in cells of the present grid, as a rebuild would put them.
     std::vector<Person> arrivals;
     for (std::size_t slot = seen_.size(); slot < everyone.size(); ++slot) {
@@ -103,9 +94,11 @@ bool PersonGrid::addNewcomers() {
         Gajo* g = everyone[firstNew + k];
         const Person& a = arrivals[k];
         if (!a.gajo) {
+            watched_.push_back(seen_.size());
             seen_.push_back({g, {}, false, false});
             continue;
         }
+        seenObjectsEnd_ = std::max(seenObjectsEnd_, a.objectOrder + 1);
         newcomers_.push_back(a);
         const Person* p = &newcomers_.back();
         const auto x = std::min(
@@ -116,17 +109,36 @@ bool PersonGrid::addNewcomers() {
         insertInSceneOrder(p);
         seen_.push_back({g, p->position, true, true});
     }
-    seenRegistry_.clear();
-    for (const auto& c : registry) seenRegistry_.push_back(c.get());
+    for (std::size_t i = seenRegistry_.size(); i < registry.size(); ++i)
+        seenRegistry_.push_back(registry[i].get());
     return true;
 }
 
-void PersonGrid::insertInSceneOrder(const Person* p) {
-    const auto before = [](const Person* a, const Person* b) {
-        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
-        return a->componentOrder < b->componentOrder;
+bool PersonGrid::seenMayHaveChanged() const {
+    const auto changed = [&](std::size_t slot) {
+        const Seen& s = seen_[slot];
+        if (Gajo::everyPerson()[slot] != s.gajo || inThisWorld(*s.gajo) != s.here) return true;
+        return s.here && ((s.gajo->transform().parent() == nullptr) != s.root ||
+                          !(s.gajo->transform().position() == s.position));
     };
-    sceneOrder_.insert(std::upper_bound(sceneOrder_.begin(), sceneOrder_.end(), p, before), p);
+    // No object of a seen person moved as a root, changed parent or changed its place in the
+    // scene's lists: only the persons the World does not follow need a look.
+    const auto moved = world().lowestMovedSince(builtMoves_);
+    if (!moved || *moved >= seenObjectsEnd_)
+        return std::any_of(watched_.begin(), watched_.end(), changed);
+    for (std::size_t slot = 0; slot < seen_.size(); ++slot)
+        if (changed(slot)) return true;
+    for (const Person* p : sceneOrder_)
+        if (p->gajo->gameObject().sceneOrder() != p->objectOrder ||
+            p->componentOrder >= p->gajo->gameObject().components().size() ||
+            p->gajo->gameObject().components()[p->componentOrder].get() != p->gajo)
+            return true;
+    return false;
+}
+
+void PersonGrid::insertInSceneOrder(const Person* p) {
+    sceneOrder_.insert(
+        std::upper_bound(sceneOrder_.begin(), sceneOrder_.end(), p, sceneOrderBefore), p);
 }
 
 void PersonGrid::rebuild() {
@@ -136,13 +148,20 @@ void PersonGrid::rebuild() {
     std::vector<Person> found(everyone.size());
     std::vector<bool> here(everyone.size(), false);
     seen_.assign(everyone.size(), Seen{nullptr, {}, false, false});
+    watched_.clear();
+    seenObjectsEnd_ = 0;
     for (std::size_t slot = 0; slot < everyone.size(); ++slot) {
         Gajo* g = everyone[slot];
         seen_[slot].gajo = g;
-        if (!inThisWorld(*g)) continue;
+        if (!inThisWorld(*g)) {
+            watched_.push_back(slot);
+            continue;
+        }
         found[slot] = describe(*g);
         seen_[slot] = {g, found[slot].position, !g->transform().parent(), true};
         here[slot] = true;
+        if (!seen_[slot].root) watched_.push_back(slot);
+        seenObjectsEnd_ = std::max(seenObjectsEnd_, found[slot].objectOrder + 1);
     }
     seenRegistry_.clear();
     for (const auto& c : CitizenFactory::listaGajos) seenRegistry_.push_back(c.get());
@@ -226,10 +245,7 @@ void PersonGrid::rebuild() {
     for (std::size_t i = inCells; i < persons_.size(); ++i) loose_.push_back(&persons_[i]);
     sceneOrder_.clear();
     for (const Person& p : persons_) sceneOrder_.push_back(&p);
-    std::sort(sceneOrder_.begin(), sceneOrder_.end(), [](const Person* a, const Person* b) {
-        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
-        return a->componentOrder < b->componentOrder;
-    });
+    std::sort(sceneOrder_.begin(), sceneOrder_.end(), sceneOrderBefore);
 }
 
 double PersonGrid::ringDistance(double cx, double cz, long long cellX, long long cellZ,

@@ -20,8 +20,10 @@ class GajoCitizen;
 // is rebuilt when a person is made or goes, the citizen registry grows, or a root object
 // moves, so within a frame it is built once. When the only change is persons made within the
 // grid's bounds (citizens made one after another), they are added to their cells instead,
-// which leaves every search visiting what a rebuild would have given it, in the same order. Persons that are not root objects, or stand
-// nowhere finite, are visited by every search.
+// which leaves every search visiting what a rebuild would have given it, in the same order;
+// telling that nothing else changed costs what the newcomers cost, as the World says which
+// objects moved. Persons that are not root objects, or stand nowhere finite, are visited by
+// every search.
 //
 // It answers "who may be near": the searches still read each visited person's own state
 // (alive, active, layer, position) as it is at that moment.
@@ -53,6 +55,11 @@ class PersonGrid : public platform::WorldService {
 
     // Every person, in the order a scene lookup by type lists them.
     const std::vector<const Person*>& inSceneOrder() const { return sceneOrder_; }
+    // Whether a comes before b in that order (an object, so that sorts inline it).
+    static constexpr auto sceneOrderBefore = [](const Person* a, const Person* b) {
+        if (a->objectOrder != b->objectOrder) return a->objectOrder < b->objectOrder;
+        return a->componentOrder < b->componentOrder;
+    };
     std::size_t rebuilds() const { return rebuilds_; }
 
   private:
@@ -80,6 +87,12 @@ class PersonGrid : public platform::WorldService {
         bool here;  // attached to an object of this world
     };
     std::vector<Seen> seen_;                  // by person slot
+    // Slots of seen_ that the World's root moves do not cover (children, persons not here):
+    // checked one by one when newcomers are added.
+    std::vector<std::size_t> watched_;
+    std::size_t seenObjectsEnd_ = 0;  // past the highest sceneOrder of a seen person here
+    // Whether anything but the newcomers may have changed among the persons seen.
+    bool seenMayHaveChanged() const;
     std::vector<GajoCitizen*> seenRegistry_;  // CitizenFactory::listaGajos
     std::deque<Person> newcomers_;            // added after the build, by slot
     std::vector<std::vector<const Person*>> cellNewcomers_;  // visited after each cell's own

@@ -9,15 +9,31 @@
 namespace platform {
 
 void AnimationSystem::add(Animator& animator) {
-    for (const auto& a : animators_)
-        if (a.get() == &animator) return;
+    const auto [at, added] = slots_.try_emplace(&animator, animators_.size());
+    // A slot left by a gone animator at the same address does not count.
+    if (!added && at->second < animators_.size() && animators_[at->second].get() == &animator)
+        return;
+    at->second = animators_.size();
     animators_.emplace_back(animator);
 }
 
 void AnimationSystem::remove(Animator& animator) {
+    const auto at = slots_.find(&animator);
+    if (at == slots_.end()) return;
     // Emptied rather than erased: this may run from a callback in the middle of a step.
-    for (auto& a : animators_)
-        if (a.get() == &animator) a.reset();
+    if (at->second < animators_.size() && animators_[at->second].get() == &animator)
+        animators_[at->second].reset();
+    slots_.erase(at);
+}
+
+void AnimationSystem::dropRemoved() {
+    const auto firstEmpty = std::find_if(animators_.begin(), animators_.end(),
+                                         [](const Ref<Animator>& a) { return !a; });
+    if (firstEmpty == animators_.end()) return;
+    const auto from = static_cast<std::size_t>(firstEmpty - animators_.begin());
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    for (std::size_t i = from; i < animators_.size(); ++i)
+        if (const auto at = slots_.find(animators_[i].get()); at != slots_.end()) at->second = i;
 }
 
 std::size_t AnimationSystem::animatorCount() const {
@@ -51,7 +67,7 @@ void AnimationSystem::animate(float deltaTime) {
                 break;
         }
     }
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    dropRemoved();
 }
 
 void AnimationSystem::step(Animator& animator, float deltaTime) {

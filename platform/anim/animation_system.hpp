@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.hpp"
@@ -27,8 +28,12 @@ public:
 
 private:
     void step(Animator& animator, float deltaTime);
+    // Erases the emptied slots, keeping the order, and moves the index with them.
+    void dropRemoved();
 
     std::vector<Ref<Animator>> animators_;  // in the order they were added
+    // Where each added animator is in animators_, so adding and removing cost no scan.
+    std::unordered_map<const Animator*, std::size_t> slots_;
 };
 
 }  // namespace platform

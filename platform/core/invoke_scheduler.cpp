@@ -1,6 +1,7 @@
 #include "platform/core/invoke_scheduler.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/component.hpp"
 #include "platform/core/debug.hpp"
@@ -19,23 +20,42 @@ void InvokeScheduler::schedule(Component& target, const std::string& name, float
                         " couldn't be called.");
         return;
     }
-    calls_.push_back({&target, target.liveness(), name, time_.time + std::max(0.0f, delay),
+    const std::uint64_t id = nextId_++;
+    calls_.push_back({id, &target, target.liveness(), name, time_.time + std::max(0.0f, delay),
                       repeatRate, false});
+    byTarget_[&target].push_back(id);
+}
+
+InvokeScheduler::Call* InvokeScheduler::find(std::uint64_t id) {
+    return const_cast<Call*>(std::as_const(*this).find(id));
+}
+
+const InvokeScheduler::Call* InvokeScheduler::find(std::uint64_t id) const {
+    const auto at = std::lower_bound(calls_.begin(), calls_.end(), id,
+                                     [](const Call& c, std::uint64_t wanted) { return c.id < wanted; });
+    return at != calls_.end() && at->id == id ? &*at : nullptr;
 }
 
 void InvokeScheduler::cancel(const Component& target) {
-    for (auto& c : calls_)
-        if (c.target == &target) c.cancelled = true;
+    const auto found = byTarget_.find(&target);
+    if (found == byTarget_.end()) return;
+    for (const std::uint64_t id : found->second)
+        if (Call* c = find(id)) c->cancelled = true;
 }
 
 void InvokeScheduler::cancel(const Component& target, const std::string& name) {
-    for (auto& c : calls_)
-        if (c.target == &target && c.name == name) c.cancelled = true;
+    const auto found = byTarget_.find(&target);
+    if (found == byTarget_.end()) return;
+    for (const std::uint64_t id : found->second)
+        if (Call* c = find(id); c && c->name == name) c->cancelled = true;
 }
 
 bool InvokeScheduler::pending(const Component& target, const std::string& name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.target == &target && c.name == name && !c.life.expired();
+    const auto found = byTarget_.find(&target);
+    if (found == byTarget_.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(), [&](std::uint64_t id) {
+        const Call* c = find(id);
+        return c && !c->cancelled && c->name == name && !c->life.expired();
     });
 }
 
@@ -59,8 +79,19 @@ void InvokeScheduler::runDue() {
             Debug::logException(e);
         }
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-                 calls_.end());
+    std::vector<const Component*> targets;
+    for (const Call& c : calls_)
+        if (c.cancelled) targets.push_back(c.target);
+    if (targets.empty()) return;
+    std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    for (const Component* target : targets) {
+        const auto found = byTarget_.find(target);
+        if (found == byTarget_.end()) continue;
+        std::erase_if(found->second, [this](std::uint64_t id) { return !find(id); });
+        if (found->second.empty()) byTarget_.erase(found);
+    }
 }
 
 }  // namespace platform

@@ -69,6 +69,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     s->handle.promise().state = s.get();
     s->frameAsked = time_.frameCount;
     routines_.push_back(s);
+    byOwner_[&owner].push_back(s.get());
     resume(s);
     return RoutineHandle{s};
 }
@@ -125,18 +126,23 @@ void RoutineScheduler::kill(const std::shared_ptr<RoutineState>& s) {
         return;
     }
     s->done = true;
+    ++ended_;
     s->handle.destroy();
     s->handle = {};
     s->awaited.reset();
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    const auto found = byOwner_.find(&owner);
+    if (found == byOwner_.end()) return;
+    // Not compacted meanwhile (no compaction runs below depth 0 or before the end), so the
+    // list stays; a waiter resumed here may start more routines on the owner, which end too.
+    std::vector<RoutineState*>& mine = found->second;
     bool stopped = false;
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        // Held (a counted copy) only when it is the owner's: most are not.
-        if (routines_[i]->owner != &owner || routines_[i]->done) continue;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (mine[i]->done) continue;
         stopped = true;
-        auto s = routines_[i];
+        auto s = mine[i]->shared_from_this();
         kill(s);
         if (s->done) {
             auto waiters = std::move(s->waiters);
@@ -145,12 +151,12 @@ void RoutineScheduler::stopAll(const Component& owner) {
                     resume(waiter);
         }
     }
-    if (stopped) compact();
+    if (stopped) compactWhenWorthIt();
 }
 
 void RoutineScheduler::stop(const RoutineHandle& handle) {
     if (auto s = handle.state(); s && !s->done) kill(s);
-    compact();
+    compactWhenWorthIt();
 }
 
 bool RoutineScheduler::due(const RoutineState& s) const {
@@ -189,15 +195,26 @@ void RoutineScheduler::resumeAtEndOfFrame() {
 }
 
 void RoutineScheduler::compact() {
-    if (depth_ > 0) return;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::shared_ptr<RoutineState>& s) { return s->done; }),
-                    routines_.end());
+    if (depth_ > 0 || ended_ == 0) return;
+    std::vector<const Component*> owners;
+    for (const auto& s : routines_)
+        if (s->done) owners.push_back(s->owner);
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (const Component* owner : owners) {
+        const auto found = byOwner_.find(owner);
+        if (found == byOwner_.end()) continue;
+        std::erase_if(found->second, [](const RoutineState* s) { return s->done; });
+        if (found->second.empty()) byOwner_.erase(found);
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+    ended_ = 0;
 }
 
-std::size_t RoutineScheduler::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
+void RoutineScheduler::compactWhenWorthIt() {
+    if (2 * ended_ >= routines_.size()) compact();
 }
+
+std::size_t RoutineScheduler::runningCount() const { return routines_.size() - ended_; }
 
 }  // namespace platform

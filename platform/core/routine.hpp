@@ -1,7 +1,9 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -127,7 +129,9 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
 };
 
 // Runs the routines of one World. Routines are kept in start order, which is also the
-// order in which those due in the same phase resume.
+// order in which those due in the same phase resume. Each owner's routines are indexed too,
+// so stopping one component's routines does not visit everyone's; ended routines are
+// dropped by the frame phases, or once they are half the list.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const struct Time& time) : time_(time) {}
@@ -155,9 +159,14 @@ private:
     void kill(const std::shared_ptr<RoutineState>& s);
     bool due(const RoutineState& s) const;
     void compact();
+    // Compacts when the ended routines make up half the list: many stops cost linear time.
+    void compactWhenWorthIt();
 
     const struct Time& time_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Each owner's routines in start order (those of routines_, ended ones until compaction).
+    std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner_;
+    std::size_t ended_ = 0;  // ended routines still in routines_
     int depth_ = 0;
 };
 

@@ -18,7 +18,7 @@ void Transform::setPosition(const Vector3& world) {
 void Transform::setLocalPosition(const Vector3& p) {
     // Caches of where objects stand watch the World's count of root moves.
     const bool same = p.x == localPosition_.x && p.y == localPosition_.y && p.z == localPosition_.z;
-    if (!parent_ && !same) owner_->world().noteRootMoved();
+    if (!parent_ && !same) owner_->world().noteRootMoved(*owner_);
     localPosition_ = p;
 }
 
@@ -65,7 +65,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    owner_->world().noteRootMoved();
+    owner_->world().noteRootMoved(*owner_);
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

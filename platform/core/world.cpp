@@ -190,6 +190,26 @@ void World::runFor(double gameSeconds) {
     while (time_.time < target - 1e-9 && time_.timeScale > 0.0f) step();
 }
 
+void World::noteRootMoved(const GameObject& object) {
+    ++rootMoves_;
+    const std::size_t order = object.sceneOrder();
+    while (!lowestMoves_.empty() && lowestMoves_.back().sceneOrder >= order) lowestMoves_.pop_back();
+    lowestMoves_.push_back({rootMoves_, order});
+}
+
+void World::noteOrdersChanged() {
+    ++rootMoves_;
+    lowestMoves_.assign(1, {rootMoves_, 0});
+}
+
+std::optional<std::size_t> World::lowestMovedSince(std::uint64_t since) const {
+    const auto first = std::upper_bound(
+        lowestMoves_.begin(), lowestMoves_.end(), since,
+        [](std::uint64_t count, const RootMove& m) { return count < m.count; });
+    if (first == lowestMoves_.end()) return std::nullopt;
+    return first->sceneOrder;
+}
+
 bool World::deliverAnimatorMove(GameObject& object) {
     bool handled = false;
     // A handler may add another: it is called too, as it would be in components_.
@@ -268,7 +288,10 @@ void World::destroyComponentNow(Component& c) {
     std::erase(c.gameObject_->animatorMoveHandlers_, &c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);  // frees the component
+    if (it != list.end()) {
+        list.erase(it);  // frees the component
+        noteOrdersChanged();  // the object's later components moved up
+    }
 }
 
 void World::destroyNow(GameObject& root) {
@@ -322,6 +345,7 @@ void World::processDestroyQueue() {
 void World::compact() {
     if (!needsCompact_ || inFrame_) return;
     needsCompact_ = false;
+    noteOrdersChanged();
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     std::erase(components_, nullptr);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -70,10 +71,15 @@ public:
     // Every live object, active or not, in creation order.
     std::vector<GameObject*> allObjects() const;
 
-    // Counts the times a root object was moved or an object changed parent, so that caches
-    // of where objects stand can tell when they are out of date.
+    // Counts the times a root object was moved or an object changed parent (or objects'
+    // places in the scene's lists changed), so that caches of where objects stand can tell
+    // when they are out of date.
     std::uint64_t rootMoves() const { return rootMoves_; }
-    void noteRootMoved() { ++rootMoves_; }
+    void noteRootMoved(const GameObject& object);
+    // The lowest sceneOrder() of an object counted by rootMoves() after the count was
+    // `since`, or none: a cache of old objects can then take newcomers without checking
+    // every object it holds.
+    std::optional<std::size_t> lowestMovedSince(std::uint64_t since) const;
 
     // The clock. Headless runs advance it by a fixed frame step.
     Time& time() { return time_; }
@@ -150,6 +156,15 @@ private:
     bool inFrame_ = false;
     int constructing_ = 0;
     std::uint64_t rootMoves_ = 0;
+    // The suffix minima of the moved objects' scene orders: rising in both fields, the first
+    // entry after a count holds the lowest order moved since.
+    struct RootMove {
+        std::uint64_t count;
+        std::size_t sceneOrder;
+    };
+    std::vector<RootMove> lowestMoves_;
+    // Every object counts as moved: their scene orders changed.
+    void noteOrdersChanged();
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     // The components with each frame-loop hook (update, fixedUpdate, lateUpdate), in the

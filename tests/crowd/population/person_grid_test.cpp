@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -26,6 +27,39 @@ class PersonGridTest : public test_support::CrowdTest {
         if (parent) object.transform().setParent(&parent->transform());
         object.transform().setPosition(at);
         return object.addComponent<Gajo>();
+    }
+
+    // Every search of grid visits what one of a grid built now visits, in the same order.
+    void expectVisitsAsAFreshGrid(const PersonGrid& grid) {
+        PersonGrid fresh(world);
+        fresh.refresh();
+        const auto sequence = [](const PersonGrid& g, const Vector3& centre, float reach) {
+            std::vector<PersonGrid::Person> out;
+            g.visitOutward(
+                centre, [reach] { return reach; },
+                [&](const PersonGrid::Person& p) { out.push_back(p); });
+            return out;
+        };
+        for (int q = 0; q < 60; ++q) {
+            const Vector3 centre =
+                q == 0 ? Vector3{std::numeric_limits<float>::quiet_NaN(), 0, 0}
+                       : Vector3{platform::Random::range(-20.0f, 45.0f), 0.0f,
+                                 platform::Random::range(-20.0f, 45.0f)};
+            const float reach = platform::Random::range(0.5f, 12.0f);
+            const auto got = sequence(grid, centre, reach);
+            const auto want = sequence(fresh, centre, reach);
+            ASSERT_EQ(got.size(), want.size()) << "query " << q;
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(got[k].gajo, want[k].gajo);
+                EXPECT_EQ(got[k].registryIndex, want[k].registryIndex);
+                EXPECT_EQ(got[k].objectOrder, want[k].objectOrder);
+                EXPECT_EQ(got[k].componentOrder, want[k].componentOrder);
+                EXPECT_EQ(got[k].position, want[k].position);
+            }
+        }
+        ASSERT_EQ(grid.inSceneOrder().size(), fresh.inSceneOrder().size());
+        for (std::size_t k = 0; k < grid.inSceneOrder().size(); ++k)
+            EXPECT_EQ(grid.inSceneOrder()[k]->gajo, fresh.inSceneOrder()[k]->gajo);
     }
 
     // Who visitOutward reaches within reach of centre, and who it should.
@@ -165,41 +199,65 @@ TEST_F(PersonGridTest, NewcomersAddedToTheGridAreVisitedAsARebuildWouldVisitThem
         if (step.rebuilds) ++expectedRebuilds;
         EXPECT_EQ(grid.rebuilds(), expectedRebuilds);
 
-        PersonGrid fresh(world);
-        fresh.refresh();
-        const auto sequence = [](const PersonGrid& g, const Vector3& centre, float reach) {
-            std::vector<PersonGrid::Person> out;
-            g.visitOutward(
-                centre, [reach] { return reach; },
-                [&](const PersonGrid::Person& p) { out.push_back(p); });
-            return out;
-        };
-        for (int q = 0; q < 60; ++q) {
-            const Vector3 centre =
-                q == 0 ? Vector3{std::numeric_limits<float>::quiet_NaN(), 0, 0}
-                       : Vector3{platform::Random::range(-20.0f, 45.0f), 0.0f,
-                                 platform::Random::range(-20.0f, 45.0f)};
-            const float reach = platform::Random::range(0.5f, 12.0f);
-            const auto got = sequence(grid, centre, reach);
-            const auto want = sequence(fresh, centre, reach);
-            ASSERT_EQ(got.size(), want.size()) << "query " << q;
-            for (std::size_t k = 0; k < got.size(); ++k) {
-                EXPECT_EQ(got[k].gajo, want[k].gajo);
-                EXPECT_EQ(got[k].registryIndex, want[k].registryIndex);
-                EXPECT_EQ(got[k].objectOrder, want[k].objectOrder);
-                EXPECT_EQ(got[k].componentOrder, want[k].componentOrder);
-                EXPECT_EQ(got[k].position, want[k].position);
-            }
-        }
-        ASSERT_EQ(grid.inSceneOrder().size(), fresh.inSceneOrder().size());
-        for (std::size_t k = 0; k < grid.inSceneOrder().size(); ++k)
-            EXPECT_EQ(grid.inSceneOrder()[k]->gajo, fresh.inSceneOrder()[k]->gajo);
+        expectVisitsAsAFreshGrid(grid);
     }
     // Anything else that changed (here a person moved) still rebuilds.
     Gajo::everyPerson().front()->transform().setPosition({-1, 0, -1});
     person({1, 0, 2});
     grid.refresh();
     EXPECT_EQ(grid.rebuilds(), expectedRebuilds + 1);
+}
+
+// Newcomers are taken without a rebuild only when nothing else changed: any change among the
+// persons already there, or the objects they stand on, still rebuilds.
+TEST_F(PersonGridTest, NewcomersAfterAnyOtherChangeStillRebuild) {
+    struct Marker : platform::Component {};
+    platform::Random::initState(9);
+    auto& cart = world.createGameObject("Cart");
+    cart.transform().setPosition({3, 0, 3});
+    auto& lamp = world.createGameObject("Lamp");
+    auto& marked = world.createGameObject("Marked");
+    marked.transform().setPosition({-2, 0, 2});
+    Marker& marker = marked.addComponent<Marker>();
+    marked.addComponent<Gajo>();
+    std::vector<Gajo*> crowd;
+    for (int i = 0; i < 30; ++i)
+        crowd.push_back(&person(
+            {platform::Random::range(-15.0f, 15.0f), 0.0f, platform::Random::range(-15.0f, 15.0f)}));
+    Gajo& rider = person({1, 0, 1}, &cart);
+    auto& later = world.createGameObject("Later");  // after every person
+    PersonGrid& grid = world.service<PersonGrid>();
+    grid.refresh();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilds;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"an object made after the persons moved", [&] { later.transform().setPosition({5, 0, 5}); },
+         false},
+        {"a person moved", [&] { crowd[7]->transform().setPosition({-1, 0, -1}); }, true},
+        {"a rider moved on its cart", [&] { rider.transform().setLocalPosition({0, 0, 2}); }, true},
+        {"the cart moved", [&] { cart.transform().setPosition({4, 0, 4}); }, true},
+        {"a person got off", [&] { rider.transform().setParent(nullptr); }, true},
+        {"a component before a person went",
+         [&] {
+             world.destroy(marker);
+             world.step();
+         },
+         true},
+        {"an object before the persons went", [&] { world.destroyImmediate(lamp); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = grid.rebuilds();
+        step.change();
+        person({2, 0, -4});
+        grid.refresh();
+        EXPECT_EQ(grid.rebuilds(), before + (step.rebuilds ? 1 : 0));
+        expectVisitsAsAFreshGrid(grid);
+    }
 }
 
 TEST_F(PersonGridTest, ListsPersonsInTheOrderOfTheScenesLookups) {

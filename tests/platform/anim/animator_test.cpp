@@ -488,5 +488,35 @@ TEST(AnimatorSettings, SceneSettingsNameTheControllerRootMotionAndSpeed) {
     EXPECT_TRUE(reported);
 }
 
+
+TEST_F(AnimatorTest, AnimatorsStepInTheOrderTheyCameAfterOthersGo) {
+    struct Records : Component {
+        void onAnimatorMove() override { order->push_back(gameObject().name()); }
+        std::vector<std::string>* order = nullptr;
+    };
+    std::vector<std::string> order;
+    const auto make = [&](const std::string& name) {
+        Animator& a = makeAnimator(name);
+        a.gameObject().addComponent<Records>().order = &order;
+        return &a.gameObject();
+    };
+    std::vector<GameObject*> bodies;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) bodies.push_back(make(name));
+    world->step();
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+
+    // Gone at once and at the frame's end, before and after the first one still there;
+    // one made meanwhile comes last.
+    world->destroyImmediate(*bodies[1]);
+    world->destroy(*bodies[4]);
+    world->step();
+    make("G");
+    world->destroyImmediate(*bodies[0]);
+    order.clear();
+    world->step();
+    EXPECT_EQ(order, (std::vector<std::string>{"C", "D", "F", "G"}));
+    EXPECT_EQ(world->service<AnimationSystem>().animatorCount(), 4u);
+}
+
 }  // namespace
 }  // namespace platform

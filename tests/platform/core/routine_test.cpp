@@ -175,3 +175,142 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLogged) {
     EXPECT_FALSE(h.running());
     EXPECT_TRUE(Debug::contains("routine failed"));
 }
+
+namespace {
+
+// Routines that write who resumed into one log shared by many objects.
+class Ticker : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    Routine tick(std::string label) {
+        for (;;) {
+            log->push_back(label);
+            co_await NextFrame{};
+        }
+    }
+    Routine waitOn(RoutineHandle h, std::string label) {
+        co_await h;
+        log->push_back(label);
+    }
+    // Once what it waits for ends, starts another routine on that routine's owner.
+    Routine restartOn(RoutineHandle h, Ticker& owner) {
+        co_await h;
+        restarted = owner.startRoutine(owner.tick("restarted"));
+    }
+    RoutineHandle restarted;
+};
+
+// Outlives the world: routines waiting on others still write while it is torn down.
+struct SharedLog {
+    std::vector<std::string> log;
+};
+
+class RoutineOrderTest : protected SharedLog, public testing_support::WorldTest {
+protected:
+    Ticker& ticker(const std::string& name) {
+        Ticker& t = world.createGameObject(name).addComponent<Ticker>();
+        t.log = &log;
+        return t;
+    }
+    // One frame's resumptions.
+    std::vector<std::string> frame() {
+        log.clear();
+        world.step();
+        return log;
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineOrderTest, StoppingSomeObjectsRoutinesLeavesTheOthersResumingInStartOrder) {
+    std::vector<Ticker*> tickers;
+    for (int k = 0; k < 6; ++k) tickers.push_back(&ticker("t" + std::to_string(k)));
+    // Started interleaved: each object's two routines are apart in the start order.
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 6; ++k)
+            tickers[k]->startRoutine(
+                tickers[k]->tick(std::to_string(k) + (round == 0 ? "a" : "b")));
+    EXPECT_EQ(world.routines().runningCount(), 12u);
+
+    tickers[1]->stopAllRoutines();
+    world.destroyImmediate(tickers[4]->gameObject());
+    tickers[3]->gameObject().setActive(false);
+    EXPECT_EQ(world.routines().runningCount(), 6u);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"0a", "2a", "5a", "0b", "2b", "5b"}));
+    // New routines come after the ones still running, also for an object stopped before.
+    tickers[1]->startRoutine(tickers[1]->tick("1c"));
+    tickers[0]->stopAllRoutines();
+    EXPECT_EQ(log.back(), "1c");
+    EXPECT_EQ(frame(), (std::vector<std::string>{"2a", "5a", "2b", "5b", "1c"}));
+    EXPECT_EQ(world.routines().runningCount(), 5u);
+}
+
+TEST_F(RoutineOrderTest, WaitersOfAStoppedObjectResumeInTheOrderItsRoutinesStarted) {
+    Ticker& owner = ticker("owner");
+    Ticker& other = ticker("other");
+    RoutineHandle first = owner.startRoutine(owner.tick("first"));
+    RoutineHandle ticking = other.startRoutine(other.tick("other"));
+    RoutineHandle second = owner.startRoutine(owner.tick("second"));
+    // Waiters made in the other order than what they wait for.
+    Ticker& late = ticker("late");
+    late.startRoutine(late.waitOn(second, "waited on second"));
+    late.startRoutine(late.waitOn(ticking, "waited on other"));
+    late.startRoutine(late.waitOn(first, "waited on first"));
+    log.clear();
+    owner.stopAllRoutines();
+    EXPECT_EQ(log, (std::vector<std::string>{"waited on first", "waited on second"}));
+    EXPECT_TRUE(ticking.running());
+}
+
+TEST_F(RoutineOrderTest, ARoutineStartedOnTheOwnerWhileItsRoutinesStopIsStoppedToo) {
+    Ticker& owner = ticker("owner");
+    Ticker& watcher = ticker("watcher");
+    RoutineHandle h = owner.startRoutine(owner.tick("owner"));
+    watcher.startRoutine(watcher.restartOn(h, owner));
+    owner.stopAllRoutines();
+    EXPECT_FALSE(watcher.restarted.running());
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+}
+
+TEST_F(RoutineOrderTest, AnObjectDestroyedByARoutineDuringThePassNoLongerResumes) {
+    struct Destroyer : Component {
+        GameObject* victim = nullptr;
+        std::vector<std::string>* log = nullptr;
+        Routine run() {
+            co_await NextFrame{};
+            log->push_back("destroyer");
+            world().destroyImmediate(*victim);
+        }
+    };
+    Ticker& before = ticker("before");
+    before.startRoutine(before.tick("before"));
+    auto& destroyer = world.createGameObject("destroyer").addComponent<Destroyer>();
+    destroyer.log = &log;
+    Ticker& victim = ticker("victim");
+    destroyer.victim = &victim.gameObject();
+    destroyer.startRoutine(destroyer.run());
+    victim.startRoutine(victim.tick("victim"));
+    Ticker& after = ticker("after");
+    after.startRoutine(after.tick("after"));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"before", "destroyer", "after"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(world.routines().runningCount(), 2u);
+}
+
+TEST_F(RoutineOrderTest, ManyObjectsGoingOneByOneLeaveTheRestInOrder) {
+    std::vector<Ticker*> tickers;
+    for (int k = 0; k < 200; ++k) {
+        tickers.push_back(&ticker(std::to_string(k)));
+        tickers.back()->startRoutine(tickers.back()->tick(std::to_string(k)));
+    }
+    std::vector<std::string> kept;
+    for (int k = 0; k < 200; ++k) {
+        if (k % 3 == 0)
+            kept.push_back(std::to_string(k));
+        else
+            world.destroyImmediate(tickers[k]->gameObject());
+        EXPECT_EQ(world.routines().runningCount(), kept.size() + (199 - k)) << k;
+    }
+    EXPECT_EQ(frame(), kept);
+}
