@@ -26,7 +26,10 @@ public:
     void animate(float deltaTime) override;
 
 private:
-    void step(Animator& animator, float deltaTime);
+    // Evaluates ahead, on every thread, each animator the frame's animation step will step.
+    void evaluateAhead(std::size_t count, float deltaTime, float unscaledDeltaTime);
+    // ahead: the evaluation made ahead may be taken.
+    void step(Animator& animator, float deltaTime, bool ahead);
 
     std::vector<Ref<Animator>> animators_;  // in the order they were added
 };
