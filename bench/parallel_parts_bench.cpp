@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "bench/support/crowded_world.hpp"
 #include "platform/anim/animation_system.hpp"
@@ -49,7 +50,25 @@ void BM_Animators(benchmark::State& state) {
     state.counters["animators"] = static_cast<double>(animation.animatorCount());
 }
 
-void registerAll() {
+// What handing work to the threads costs by itself: one parallel run over as many items as
+// the big crowd has agents, doing nothing.
+void BM_EmptyParallelRun(benchmark::State& state) {
+    Threads::setCount(static_cast<int>(state.range(0)));
+    std::vector<int> touched(10000);
+    for (auto _ : state) {
+        Threads::forRanges(
+            static_cast<int>(touched.size()),
+            [&](int begin, int end, int) {
+                for (int i = begin; i < end; ++i) ++touched[static_cast<std::size_t>(i)];
+            },
+            16);
+        benchmark::DoNotOptimize(touched.data());
+    }
+}
+BENCHMARK(BM_EmptyParallelRun)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->Unit(benchmark::kMicrosecond);
+
+[[maybe_unused]] const bool registered = [] {
     const std::pair<int, int> sizes[] = {{1000, 0}, {3000, 1}, {10000, 1}};
     for (const auto& [citizens, scene] : sizes) {
         for (auto* body : {&BM_NavigationStep, &BM_Animators}) {
@@ -61,15 +80,9 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-}
+    return true;
+}();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -179,41 +179,55 @@ struct Mover : Component {
     }
 };
 
-// FNV-1a over what every body shows after a frame.
-class Digest {
+// What every body shows after a frame, as bit patterns: equal only when bit for bit equal.
+class FrameRecord {
   public:
     template <class T>
     void add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+        static_assert(sizeof(T) <= sizeof(std::uint32_t));
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(T));
+        bits_.push_back(bits);
     }
-    std::uint64_t value() const { return hash_; }
+    void add(const Vector3& v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    void add(const Quaternion& q) {
+        add(q.x);
+        add(q.y);
+        add(q.z);
+        add(q.w);
+    }
+    bool operator==(const FrameRecord&) const = default;
 
   private:
-    std::uint64_t hash_ = 14695981039346656037ull;
+    std::vector<std::uint32_t> bits_;
 };
 
-std::uint64_t frameDigest() {
-    Digest d;
-    d.add(Random::drawCount());
+FrameRecord recordFrame() {
+    FrameRecord r;
+    r.add(static_cast<std::uint32_t>(Random::drawCount()));
     for (Animator* a : bodies()) {
-        const Vector3 p = a->transform().position();
-        const Quaternion r = a->transform().rotation();
-        d.add(p.x), d.add(p.y), d.add(p.z);
-        d.add(r.x), d.add(r.y), d.add(r.z), d.add(r.w);
-        const Vector3 dp = a->deltaPosition();
-        d.add(dp.x), d.add(dp.y), d.add(dp.z);
-        d.add(a->speed());
+        r.add(a->transform().position());
+        r.add(a->transform().rotation());
+        r.add(a->deltaPosition());
+        r.add(a->deltaRotation());
+        r.add(a->speed());
         for (int layer = 0; layer < a->layerCount(); ++layer) {
             const AnimatorStateInfo now = a->getCurrentAnimatorStateInfo(layer);
-            d.add(now.fullPathHash), d.add(now.normalizedTime), d.add(now.length);
-            d.add(a->getNextAnimatorStateInfo(layer).normalizedTime);
+            r.add(now.fullPathHash);
+            r.add(now.normalizedTime);
+            r.add(now.length);
+            r.add(a->getNextAnimatorStateInfo(layer).normalizedTime);
         }
-        d.add(a->getBool("walk")), d.add(a->getBool("go")), d.add(a->getInteger("mood"));
-        d.add(a->getFloat("pace"));
+        r.add(a->getBool("walk"));
+        r.add(a->getBool("go"));
+        r.add(a->getInteger("mood"));
+        r.add(a->getFloat("pace"));
     }
-    return d.value();
+    return r;
 }
 
 class AnimationSystemThreadsTest : public testing_support::WorldTest,
@@ -230,8 +244,8 @@ class AnimationSystemThreadsTest : public testing_support::WorldTest,
         Threads::setCount(0);
     }
 
-    // The digest after every frame of a seeded run of the scenario on that many threads.
-    std::vector<std::uint64_t> run(World& w, int threads) {
+    // Every frame of a seeded run of the scenario on that many threads.
+    std::vector<FrameRecord> run(World& w, int threads) {
         const Scenario s = GetParam();
         Threads::setCount(threads);
         Random::initState(17);
@@ -256,10 +270,10 @@ class AnimationSystemThreadsTest : public testing_support::WorldTest,
             bodies().push_back(&a);
         }
         if (s.mixClocks) w.time().timeScale = 0.5f;
-        std::vector<std::uint64_t> trace;
+        std::vector<FrameRecord> trace;
         for (int frame = 0; frame < 240; ++frame) {
             w.step();
-            trace.push_back(frameDigest());
+            trace.push_back(recordFrame());
         }
         return trace;
     }
@@ -269,15 +283,15 @@ class AnimationSystemThreadsTest : public testing_support::WorldTest,
 
 TEST_P(AnimationSystemThreadsTest, EveryThreadCountGivesTheOneThreadRunFrameByFrame) {
     ASSERT_TRUE(controller_);
-    const std::vector<std::uint64_t> serial = run(world, 1);
+    const std::vector<FrameRecord> serial = run(world, 1);
     const std::uint64_t serialDraws = Random::drawCount();
     for (const int threads : {2, 4, 8}) {
         World other;
-        const std::vector<std::uint64_t> parallel = run(other, threads);
+        const std::vector<FrameRecord> parallel = run(other, threads);
         EXPECT_EQ(Random::drawCount(), serialDraws) << threads << " threads";
         ASSERT_EQ(parallel.size(), serial.size());
         for (std::size_t f = 0; f < serial.size(); ++f)
-            ASSERT_EQ(parallel[f], serial[f]) << threads << " threads differ from frame " << f;
+            ASSERT_TRUE(parallel[f] == serial[f]) << threads << " threads differ from frame " << f;
     }
 }
 
