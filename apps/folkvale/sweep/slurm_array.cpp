@@ -47,12 +47,13 @@ std::string SlurmArray::script() const {
     s += "# A folkvale sweep: one array task per run of the plan.\n";
     s += "#SBATCH --job-name=folkvale-sweep\n";
     s += fmt::format("#SBATCH --array=0-{}\n", tasks - 1);
-    s += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
+    s += fmt::format("#SBATCH --ntasks=1\n#SBATCH --cpus-per-task={}\n", threads);
     s += "#SBATCH --output=" + (folder / "logs" / "slurm-%A_%a.out").string() + "\n";
     if (!partition.empty()) s += "#SBATCH --partition=" + partition + "\n";
     if (!time.empty()) s += "#SBATCH --time=" + time + "\n";
     s += "exec " + quoted(program.string()) + " sweep " + quoted(plan.string()) +
-         " --task \"$SLURM_ARRAY_TASK_ID\" --out " + quoted(folder.string()) + "\n";
+         " --task \"$SLURM_ARRAY_TASK_ID\" --threads " + std::to_string(threads) + " --out " +
+         quoted(folder.string()) + "\n";
     return s;
 }
 

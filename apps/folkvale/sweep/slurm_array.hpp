@@ -8,13 +8,14 @@
 namespace folkvale {
 
 // A sweep as one Slurm job array: DIR/sweep.sbatch, one array task per run, each running
-// `folkvale sweep PLAN --task $SLURM_ARRAY_TASK_ID --out DIR`. Slurm schedules; we only
+// `folkvale sweep PLAN --task $SLURM_ARRAY_TASK_ID --threads N --out DIR`. Slurm schedules; we only
 // write the script and hand it to sbatch.
 struct SlurmArray {
     std::filesystem::path program;
     std::filesystem::path plan;
     std::filesystem::path folder;
     std::size_t tasks = 0;
+    unsigned threads = 1;   // the engine's threads of a task, and the cores it asks for
     std::string partition;  // empty: the cluster's default
     std::string time;       // empty: the partition's default
 

@@ -37,6 +37,10 @@ SweepCommand::SweepCommand(CLI::App& app) {
     command_->add_option("--jobs", jobs_, "Runs at once (default: the machine's cores)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));
+    command_->add_option("--threads", threads_,
+                         "Engine threads of each run (default 1: the runs side by side use the cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
     command_->add_option("--out", out_, "The sweep's folder (default out/<plan name>)")
         ->type_name("DIR");
     SettingOptions::add(*command_, extra_.settings, extra_.settingFiles);
@@ -130,7 +134,7 @@ int SweepCommand::runHere(const SweepPlan& plan, const std::vector<SweepRun>& ru
                           std::ostream& out, std::ostream& err, bool terminal, bool alone) {
     SweepRunner::Setup setup{program_, folder_, extra_,
                              jobs_ > 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency()),
-                             alone};
+                             threads_, alone};
     SweepRunner runner(plan, setup);
     SweepRunner::Outcome outcome;
     std::string error;
@@ -176,7 +180,7 @@ bool SweepCommand::writeOutputs(const SweepPlan& plan, const std::vector<SweepRe
 
 int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
                          std::ostream& out, std::ostream& err) {
-    SlurmArray array{program_, plan.file, folder_, tasks, partition_, time_};
+    SlurmArray array{program_, plan.file, folder_, tasks, threads_, partition_, time_};
     std::string error;
     if (!array.check(error)) {
         err << "folkvale sweep: " << error << "\n";

@@ -43,6 +43,7 @@ private:
     std::filesystem::path program_;
     std::string planFile_;
     unsigned jobs_ = 0;
+    unsigned threads_ = 1;
     std::optional<std::string> out_;
     SimulateOptions extra_;
     bool slurm_ = false, dryRun_ = false, collect_ = false, resubmit_ = false;

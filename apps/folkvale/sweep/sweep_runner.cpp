@@ -30,8 +30,7 @@ std::vector<std::string> SweepRunner::arguments(const SweepRun& run) const {
                                      "--seed", std::to_string(o.seed),
                                      "--sample-every", fmt::format("{}", o.sampleEvery),
                                      "--report", *o.report,
-                                     // The runs side by side use the cores, one each.
-                                     "--threads", "1"};
+                                     "--threads", std::to_string(setup_.threads)};
     if (o.population) args.insert(args.end(), {"--population", *o.population});
     if (o.citizens) args.insert(args.end(), {"--citizens", std::to_string(*o.citizens)});
     for (const auto& f : o.settingFiles) args.insert(args.end(), {"--set-file", f});

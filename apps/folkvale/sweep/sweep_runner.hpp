@@ -20,6 +20,7 @@ public:
         std::filesystem::path folder;   // the sweep's --out
         SimulateOptions extra;          // the sweep's own --set and --set-file
         unsigned jobs = 1;
+        unsigned threads = 1;  // the engine's threads in each run
         bool alone = true;  // no other sweep in the folder (an array task shares it)
     };
     struct Outcome {

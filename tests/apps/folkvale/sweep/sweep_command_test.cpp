@@ -91,7 +91,7 @@ TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
     EXPECT_NE(resumed.out.find("1 of 4 runs already complete"), std::string::npos) << resumed.out;
 }
 
-TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobs) {
+TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobsAndThreads) {
     auto summaryWithoutMeasured = [](const fs::path& file) {
         auto j = nlohmann::json::parse(fileText(file));
         j.erase("measured");
@@ -100,15 +100,19 @@ TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobs) {
     ASSERT_EQ(sweep({plan.string(), "--jobs", "1", "--out", out.string()}).status, 0);
     const fs::path one = dir.path() / "one";
     fs::rename(out, one);
-    ASSERT_EQ(sweep({plan.string(), "--jobs", "4", "--out", out.string()}).status, 0);
+    ASSERT_EQ(sweep({plan.string(), "--jobs", "4", "--threads", "2", "--out", out.string()}).status, 0);
     int compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(one / "runs")) {
         if (!entry.is_regular_file()) continue;
         const fs::path other = out / entry.path().lexically_relative(one);
         if (entry.path().filename() == "summary.json") {
+            EXPECT_EQ(nlohmann::json::parse(fileText(entry.path()))["measured"]["threads"], 1);
+            EXPECT_EQ(nlohmann::json::parse(fileText(other))["measured"]["threads"], 2);
             auto a = summaryWithoutMeasured(entry.path()), b = summaryWithoutMeasured(other);
-            a["options"].erase("report");
-            b["options"].erase("report");
+            for (auto* j : {&a, &b}) {
+                (*j)["options"].erase("report");
+                (*j)["provenance"].erase("command_line");  // it names the threads
+            }
             EXPECT_EQ(a, b) << other;
         } else {
             EXPECT_EQ(fileText(entry.path()), fileText(other)) << other;
@@ -157,12 +161,13 @@ TEST_F(SweepCommandTest, ArrayTasksRunOneRunAndCollectListsWhatIsMissing) {
     EXPECT_NE(fileText(out / "runs.csv").find("p000-seed1,0,0.0,1,0,missing,,"), std::string::npos);
 
     auto script = sweep({plan.string(), "--slurm", "--dry-run", "--partition", "short", "--time", "10:00",
-                         "--out", out.string()});
+                         "--threads", "4", "--out", out.string()});
     ASSERT_EQ(script.status, 0) << script.err;
     EXPECT_NE(script.out.find("#SBATCH --array=0-3\n"), std::string::npos) << script.out;
     EXPECT_NE(script.out.find("#SBATCH --partition=short\n#SBATCH --time=10:00\n"), std::string::npos);
+    EXPECT_NE(script.out.find("#SBATCH --cpus-per-task=4\n"), std::string::npos) << script.out;
     EXPECT_NE(script.out.find(" sweep '" + fs::absolute(plan).string() +
-                              "' --task \"$SLURM_ARRAY_TASK_ID\" --out '" + out.string() + "'\n"),
+                              "' --task \"$SLURM_ARRAY_TASK_ID\" --threads 4 --out '" + out.string() + "'\n"),
               std::string::npos)
         << script.out;
     EXPECT_FALSE(fs::exists(out / "sweep.sbatch"));  // a dry run writes nothing
