@@ -66,7 +66,7 @@ void AnimationSystem::animate(float deltaTime) {
     const float unscaled = world().time().unscaledDeltaTime;
     const std::size_t n = animators_.size();
     // One thread gains nothing from evaluating ahead: each animator evaluates in its turn.
-    const bool ahead = Threads::count() > 1 && n > static_cast<std::size_t>(AheadGrain);
+    const bool ahead = n >= evaluateAheadFrom_ && Threads::count() > 1;
     if (ahead) evaluateAhead(n, deltaTime, unscaled);
     // The observable part, in animator order: behaviours, root motion and its callbacks. An
     // animator whose inputs a callback changed since it was evaluated ahead evaluates again.

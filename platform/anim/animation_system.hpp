@@ -25,6 +25,12 @@ public:
     void physicsStep(float fixedDeltaTime) override;
     void animate(float deltaTime) override;
 
+    // How many animators it takes for the frame's step to evaluate them ahead on the engine's
+    // threads. Fewer stay in the cache of the one core that steps them, which then evaluates
+    // each in its turn faster than it could gather what the other cores evaluated.
+    static constexpr std::size_t DefaultEvaluateAheadFrom = 6000;
+    void setEvaluateAheadFrom(std::size_t animators) { evaluateAheadFrom_ = animators; }
+
 private:
     // Evaluates ahead, on every thread, each animator the frame's animation step will step.
     void evaluateAhead(std::size_t count, float deltaTime, float unscaledDeltaTime);
@@ -32,6 +38,7 @@ private:
     void step(Animator& animator, float deltaTime, bool ahead);
 
     std::vector<Ref<Animator>> animators_;  // in the order they were added
+    std::size_t evaluateAheadFrom_ = DefaultEvaluateAheadFrom;
 };
 
 }  // namespace platform

@@ -250,6 +250,7 @@ class AnimationSystemThreadsTest : public testing_support::WorldTest,
         Threads::setCount(threads);
         Random::initState(17);
         bodies().clear();
+        w.service<AnimationSystem>().setEvaluateAheadFrom(1);
         sharedOverride() = std::make_shared<AnimatorOverrideController>(controller_);
         // More bodies than a range of the evaluation ahead holds, so it is shared out.
         for (int i = 0; i < 300; ++i) {
