@@ -65,7 +65,12 @@ void BM_EmptyParallelRun(benchmark::State& state) {
         benchmark::DoNotOptimize(touched.data());
     }
 }
-BENCHMARK(BM_EmptyParallelRun)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+BENCHMARK(BM_EmptyParallelRun)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMicrosecond);
 
 [[maybe_unused]] const bool registered = [] {

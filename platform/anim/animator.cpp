@@ -364,8 +364,8 @@ bool Animator::takeEvaluatedAhead(float deltaTime) {
     const auto same = [](const auto& x, const auto& y) {
         return std::memcmp(&x, &y, sizeof x) == 0;
     };
-    if (a.changes != changes_ || a.controllerRevision != controller_->revision() || !same(a.deltaTime, deltaTime) ||
-        !same(a.bodyPosition, transform().position()) ||
+    if (a.changes != changes_ || a.controllerRevision != controller_->revision() ||
+        !same(a.deltaTime, deltaTime) || !same(a.bodyPosition, transform().position()) ||
         !same(a.bodyRotation, transform().rotation()))
         return false;
     std::swap(a.runs, runs_);

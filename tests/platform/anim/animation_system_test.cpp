@@ -83,10 +83,10 @@ constexpr const char* kController = R"({
 // What a scenario lets the bodies do, besides playing their controller.
 struct Scenario {
     const char* name;
-    bool driveTriggers;     // frame updates also fire "go" and set "mood"
-    bool editNeighbours;    // callbacks change the next body's animator and pose mid-step
-    bool swapClips;         // bodies share an override whose clips a callback swaps mid-step
-    bool mixClocks;         // unscaled and physics clocks, and bodies switched off and on
+    bool driveTriggers;   // frame updates also fire "go" and set "mood"
+    bool editNeighbours;  // callbacks change the next body's animator and pose mid-step
+    bool swapClips;       // bodies share an override whose clips a callback swaps mid-step
+    bool mixClocks;       // unscaled and physics clocks, and bodies switched off and on
 };
 
 // The animators of the running scenario, in the order they were made.
@@ -165,12 +165,17 @@ struct Mover : Component {
         if (!next) return;
         const float draw = Random::value();
         if (scenario.editNeighbours) {
-            if (draw < 0.05f) next->transform().setPosition(next->transform().position() +
-                                                            Vector3{0.0f, 0.0f, 0.5f});
-            else if (draw < 0.10f) next->setTrigger("go");
-            else if (draw < 0.15f) next->setFloat("pace", Random::value());
-            else if (draw < 0.18f) next->play("Blend", 0, 0.25f);
-            else if (draw < 0.20f) next->transform().setRotation(Quaternion::euler(0, 45, 0));
+            if (draw < 0.05f)
+                next->transform().setPosition(next->transform().position() +
+                                              Vector3{0.0f, 0.0f, 0.5f});
+            else if (draw < 0.10f)
+                next->setTrigger("go");
+            else if (draw < 0.15f)
+                next->setFloat("pace", Random::value());
+            else if (draw < 0.18f)
+                next->play("Blend", 0, 0.25f);
+            else if (draw < 0.20f)
+                next->transform().setRotation(Quaternion::euler(0, 45, 0));
         }
         if (scenario.swapClips && draw > 0.97f)
             sharedOverride()->set(Random::value() < 0.5f ? "Walk" : "Side",
