@@ -177,9 +177,10 @@ struct Mover : Component {
             else if (draw < 0.20f)
                 next->transform().setRotation(Quaternion::euler(0, 45, 0));
         }
-        if (scenario.swapClips && draw > 0.97f)
-            sharedOverride()->set(Random::value() < 0.5f ? "Walk" : "Side",
-                                  Random::value() < 0.5f ? hop() : nullptr);
+        if (scenario.swapClips && draw > 0.97f) {
+            const char* slot = Random::value() < 0.5f ? "Walk" : "Side";
+            sharedOverride()->set(slot, Random::value() < 0.5f ? hop() : nullptr);
+        }
         if (scenario.mixClocks && draw > 0.95f) next->setEnabled(!next->enabled());
     }
 };
