@@ -1,5 +1,6 @@
 #include "crowd/locomotion/navigation.hpp"
 
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/interaction_handler.hpp"
+#include "crowd/locomotion/navigation_prepass.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/anim/animator.hpp"
@@ -23,6 +25,7 @@
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
 
 namespace crowd {
 
@@ -38,6 +41,16 @@ namespace {
 
 Vector3 turnedAboutVertical(const Vector3& v, float degrees) {
     return Quaternion::angleAxis(degrees, Vector3::up()) * v;
+}
+
+// Prepared answers hold only for the very same question: equal bits, not equal values
+// (-0 and 0, or two NaNs, may not be asked alike).
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameBits(const Vector3& a, const Vector3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
 }  // namespace
@@ -101,6 +114,7 @@ void Navigation::start() {
     if (Animator* an = animator()) layerIndex = an->getLayerIndex(V::baseLayer);
     restartAnimation = Animator::stringToHash(V::restartState);
     radius = 0.25f * ag->radius();
+    world().service<NavigationPrepass>().add(*this);
 }
 
 // --- modes -------------------------------------------------------------------------------
@@ -176,17 +190,14 @@ void Navigation::fixedUpdate() {
     const Vector3 v = ag->velocity();
     if (v.normalized() == Vector3::zero()) return;
 
-    // The first person ahead: the body that was hit (or the collider's own object when it
-    // has no body) on this person's layer, someone else by name.
     const int ownLayer = gameObject().layer();
-    const auto someoneElse = [this, ownLayer](const platform::RaycastHit& hit) {
-        const platform::Transform* hitBody = hit.transform();
-        if (!hitBody) return false;
-        const platform::GameObject& other = hitBody->gameObject();
-        return other.layer() == ownLayer && other.name() != gameObject().name();
-    };
-    const auto hit = platform::Physics::sphereCastFirst(world(), P, 0.5f * r, v.normalized(),
-                                                        1.5f * r, someoneElse);
+    PreparedSweep& ready = preparedSweep_;
+    const bool prepared = ready.ready && sameBits(ready.position, P) && sameBits(ready.velocity, v) &&
+                       sameBits(ready.radius, r) && ready.layer == ownLayer &&
+                       ready.name == gameObject().name() &&
+                       ready.physicsChanges == physicsChanges();
+    ready.ready = false;
+    const auto hit = prepared ? std::move(ready.hit) : someoneAhead(P, v, r, ownLayer);
     if (!hit) return;
     const platform::Transform* hitBody = hit->transform();
     const Vector3 Q = hitBody->position();
@@ -201,6 +212,42 @@ void Navigation::fixedUpdate() {
     ag->setNextPosition(P + S);
     ag->setVelocity(S);
     makeOneRotationStep(-E);
+}
+
+void Navigation::prepareFixedStep() {
+    PreparedSweep& out = preparedSweep_;
+    out.ready = false;
+    const NavMeshAgent* ag = _agent.get();
+    if (!moving() || !ag) return;
+    out.velocity = ag->velocity();
+    if (out.velocity.normalized() == Vector3::zero()) return;
+    out.position = transform().position();
+    out.radius = ag->radius();
+    out.layer = gameObject().layer();
+    out.name.assign(gameObject().name());
+    out.physicsChanges = physicsChanges();
+    out.hit = someoneAhead(out.position, out.velocity, out.radius, out.layer);
+    out.ready = true;
+}
+
+std::optional<platform::RaycastHit> Navigation::someoneAhead(const Vector3& position,
+                                                            const Vector3& velocity, float r,
+                                                            int ownLayer) const {
+    // The first person ahead: the body that was hit (or the collider's own object when it
+    // has no body) on this person's layer, someone else by name.
+    const auto someoneElse = [this, ownLayer](const platform::RaycastHit& hit) {
+        const platform::Transform* hitBody = hit.transform();
+        if (!hitBody) return false;
+        const platform::GameObject& other = hitBody->gameObject();
+        return other.layer() == ownLayer && other.name() != gameObject().name();
+    };
+    return platform::Physics::sphereCastFirst(world(), position, 0.5f * r, velocity.normalized(),
+                                              1.5f * r, someoneElse);
+}
+
+std::uint64_t Navigation::physicsChanges() const {
+    const auto* physics = world().findService<platform::PhysicsWorld>();
+    return physics ? physics->changeCount() : 0;
 }
 
 // --- per-frame step ------------------------------------------------------------------------
@@ -244,7 +291,8 @@ bool Navigation::verifyPositionInNavmesh() {
     if (!P.isFinite())
         throw std::domain_error("Navigation on \"" + gameObject().name() +
                                 "\": the body's position is not a number");
-    inNavMesh = world().service<NavMesh>().samplePosition(P, 1.0f, NavMesh::AllAreas, hitNav);
+    inNavMesh =
+        ground_.samplePosition(world().service<NavMesh>(), P, 1.0f, NavMesh::AllAreas, hitNav);
     if (ag->isOnNavMesh() || ag->isOnOffMeshLink()) {
         if (!inNavMesh) fixThoseOutsideNavmesh();
     } else {
@@ -343,7 +391,7 @@ void Navigation::onAnimatorMove() {
     if (!an || !(an->getFloat(V::walkingSpeed) > 0.0f)) return;
     const Vector3 root = an->rootPosition();
     platform::NavMeshHit ground;
-    world().service<NavMesh>().samplePosition(root, 1.0f, NavMesh::AllAreas, ground);
+    ground_.samplePosition(world().service<NavMesh>(), root, 1.0f, NavMesh::AllAreas, ground);
     if (ground.position.y == platform::NavMeshHit::Infinity) return;
     transform().setPosition({root.x, ground.position.y, root.z});
 }
@@ -374,18 +422,46 @@ void Navigation::avoidWhatIsAhead(NavMeshAgent& ag, Animator& an) {
     const Vector3 origin = transform().position() + Vector3::up();
     const Vector3 v = ag.velocity();
     const float reach = 1.25f * ag.radius();
-    if (!blocked(origin, v, reach)) return;
+    PreparedLook& ready = preparedLook_;
+    const bool prepared = ready.ready && sameBits(ready.origin, origin) &&
+                       sameBits(ready.velocity, v) && sameBits(ready.reach, reach) &&
+                       ready.physicsChanges == physicsChanges();
+    ready.ready = false;
+    const WayAhead way = prepared ? ready.way : lookAhead(origin, v, reach);
+    if (!way.blocked[0]) return;
     // The clear side keeps the speed the agent had.
-    for (const float degrees : {30.0f, -30.0f}) {
-        const Vector3 turned = turnedAboutVertical(v, degrees);
-        if (!blocked(origin, turned, reach)) {
-            ag.setVelocity(turned);
+    for (std::size_t i = 1; i < kLookTurns.size(); ++i)
+        if (!way.blocked[i]) {
+            ag.setVelocity(turnedAboutVertical(v, kLookTurns[i]));
             return;
         }
-    }
     ag.setIsStopped(true);
     ag.setVelocity(Vector3::zero());
     an.setSpeed(an.speed() * 0.9f);
+}
+
+void Navigation::prepareLateStep() {
+    PreparedLook& out = preparedLook_;
+    out.ready = false;
+    const NavMeshAgent* ag = _agent.get();
+    if (!ag || !(moving() && podeAndar)) return;
+    out.origin = transform().position() + Vector3::up();
+    out.velocity = ag->velocity();
+    out.reach = 1.25f * ag->radius();
+    out.physicsChanges = physicsChanges();
+    out.way = lookAhead(out.origin, out.velocity, out.reach);
+    out.ready = true;
+}
+
+Navigation::WayAhead Navigation::lookAhead(const Vector3& origin, const Vector3& velocity,
+                                           float reach) const {
+    WayAhead way;
+    for (std::size_t i = 0; i < kLookTurns.size(); ++i) {
+        const Vector3 d = i == 0 ? velocity : turnedAboutVertical(velocity, kLookTurns[i]);
+        way.blocked[i] = blocked(origin, d, reach);
+        if (!way.blocked[i]) break;
+    }
+    return way;
 }
 
 bool Navigation::blocked(const Vector3& origin, const Vector3& direction, float reach) const {

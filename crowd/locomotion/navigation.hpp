@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/nav/nav_mesh_hit.hpp"
+#include "platform/nav/nav_mesh_sample_cache.hpp"
+#include "platform/physics/raycast_hit.hpp"
 
 namespace platform {
 class Animator;
@@ -39,6 +43,42 @@ class Navigation : public platform::Component {
     void onAnimatorMove() override;
 
     void init();
+
+    // Asked just before the fixedUpdate and the lateUpdate passes, possibly on a worker
+    // thread beside other people's: works out this person's step-aside sweep or late-step
+    // rays and keeps them with the exact inputs they were asked with. They read the scene
+    // and write only this component's prepared answers; the step itself uses an answer only
+    // when it would ask the same question of the same physics.
+    void prepareFixedStep();
+    void prepareLateStep();
+
+    // The late step looks along these turns of the agent's velocity (degrees about the
+    // vertical): straight ahead, then, while blocked, one way and the other.
+    static constexpr std::array<float, 3> kLookTurns{0.0f, 30.0f, -30.0f};
+    // Which of those ways are blocked; the rays stop at the first clear way.
+    struct WayAhead {
+        std::array<bool, kLookTurns.size()> blocked{};
+    };
+    struct PreparedSweep {
+        bool ready = false;
+        platform::Vector3 position;
+        platform::Vector3 velocity;
+        float radius = 0.0f;
+        int layer = 0;
+        std::string name;
+        std::uint64_t physicsChanges = 0;
+        std::optional<platform::RaycastHit> hit;
+    };
+    struct PreparedLook {
+        bool ready = false;
+        platform::Vector3 origin;
+        platform::Vector3 velocity;
+        float reach = 0.0f;
+        std::uint64_t physicsChanges = 0;
+        WayAhead way;
+    };
+    const PreparedSweep& preparedSweep() const { return preparedSweep_; }
+    const PreparedLook& preparedLook() const { return preparedLook_; }
 
     WalkerAI* parent() const { return _parent.get(); }
     void parent(WalkerAI* value);
@@ -85,8 +125,20 @@ class Navigation : public platform::Component {
     void turningStep(std::string_view state, std::string_view trigger);
     void restartCitizen();
     void avoidWhatIsAhead(platform::NavMeshAgent& ag, platform::Animator& an);
+    WayAhead lookAhead(const platform::Vector3& origin, const platform::Vector3& velocity,
+                       float reach) const;
     bool blocked(const platform::Vector3& origin, const platform::Vector3& direction,
                  float reach) const;
+    std::optional<platform::RaycastHit> someoneAhead(const platform::Vector3& position,
+                                                     const platform::Vector3& velocity,
+                                                     float radius, int ownLayer) const;
+    std::uint64_t physicsChanges() const;
+
+    PreparedSweep preparedSweep_;
+    PreparedLook preparedLook_;
+    // The ground under the body: the root motion's sample is the next frame's check of a
+    // body that has not moved since.
+    platform::NavMeshSampleCache ground_;
 };
 
 }  // namespace crowd

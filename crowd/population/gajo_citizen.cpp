@@ -136,9 +136,9 @@ void GajoCitizen::keepLinkInShape() {
         if (LookAt* look = orientation.get()) look->rotateBodyToPartner();
         handler.breakIfFarAway();
         platform::NavMeshHit hit;
-        if (!world().service<platform::NavMesh>().samplePosition(
-                transform().position() + Vector3::up(), kMeshSearchRadius,
-                platform::NavMesh::AllAreas, hit))
+        if (!groundUnderLink_.samplePosition(world().service<platform::NavMesh>(),
+                                             transform().position() + Vector3::up(),
+                                             kMeshSearchRadius, platform::NavMesh::AllAreas, hit))
             handler.stop(link_end::offMesh);
         return;
     }

@@ -11,6 +11,7 @@
 #include "crowd/population/gajo.hpp"
 #include "crowd/population/metabolism.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/nav/nav_mesh_sample_cache.hpp"
 
 namespace crowd {
 
@@ -96,6 +97,9 @@ private:
     // The upkeep of an ongoing link, every frame of a living citizen.
     void keepLinkInShape();
     void recombineGenome();
+
+    // The mesh under a linked citizen, who stands still while the link lasts.
+    platform::NavMeshSampleCache groundUnderLink_;
 };
 
 }  // namespace crowd

@@ -152,13 +152,15 @@ void Animator::warnOnce(int id, std::string_view name, const char* problem) cons
 }
 
 Animator::ParameterValue* Animator::slot(int id, std::string_view name, ParamType kind) const {
-    const int index = parameterIndex(id);
+    // Asked once: every get and set of every animator comes through here, every frame.
+    const AnimatorController* a = asset();
+    const int index = a ? a->parameterIndex(id) : -1;
     if (index < 0) {
         // Without a controller nothing can be set; that is not worth a warning per call.
-        if (asset()) warnOnce(id, name, "does not exist");
+        if (a) warnOnce(id, name, "does not exist");
         return nullptr;
     }
-    const ParamType type = parameters()[index].type;
+    const ParamType type = a->parameters()[static_cast<std::size_t>(index)].type;
     const bool boolLike = kind == ParamType::Bool || kind == ParamType::Trigger;
     const bool typeBoolLike = type == ParamType::Bool || type == ParamType::Trigger;
     if (type != kind && !(boolLike && typeBoolLike)) {

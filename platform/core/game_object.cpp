@@ -47,6 +47,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c, unsigned hooks
     ref.gameObject_ = this;
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
+    if (hooks & HookAnimatorMove) animatorMoveHandlers_.push_back(&ref);
     world_->registerComponent(ref);
     return ref;
 }

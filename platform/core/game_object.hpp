@@ -116,6 +116,9 @@ private:
     std::size_t slot_ = 0;  // index in the World's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Those of components_ with an onAnimatorMove, in the same order: the animation step
+    // hands root motion to them without looking at every component.
+    std::vector<Component*> animatorMoveHandlers_;
 };
 
 template <class T>

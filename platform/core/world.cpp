@@ -134,6 +134,7 @@ void World::fixedSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.time = time_.fixedTime;
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->beforeFixedUpdate(time_.fixedDeltaTime);
         forEachComponent(HookFixedUpdate, [this](Component& c) { callSafely(c, &Component::fixedUpdate); });
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->physicsStep(time_.fixedDeltaTime);
         runPendingStarts();
@@ -170,6 +171,7 @@ void World::step(float realSeconds) {
     routines_.resumeAfterUpdate();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->afterUpdate(dt);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->animate(dt);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->beforeLateUpdate(dt);
     forEachComponent(HookLateUpdate, [this](Component& c) { callSafely(c, &Component::lateUpdate); });
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->afterLateUpdate(dt);
     routines_.resumeAtEndOfFrame();
@@ -190,9 +192,11 @@ void World::runFor(double gameSeconds) {
 
 bool World::deliverAnimatorMove(GameObject& object) {
     bool handled = false;
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if ((c.hooks_ & HookAnimatorMove) && c.enabled_ && !c.destroyQueued_) {
+    // A handler may add another: it is called too, as it would be in components_.
+    const std::vector<Component*>& handlers = object.animatorMoveHandlers_;
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        Component& c = *handlers[i];
+        if (c.enabled_ && !c.destroyQueued_) {
             handled = true;
             callSafely(c, &Component::onAnimatorMove);
         }
@@ -261,6 +265,7 @@ void World::destroyComponentNow(Component& c) {
     invokes_.cancel(c);
     forget(c);
     needsCompact_ = true;
+    std::erase(c.gameObject_->animatorMoveHandlers_, &c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);  // frees the component

@@ -16,9 +16,11 @@ public:
     virtual ~WorldService() = default;
 
     virtual void beginFrame(float /*deltaTime*/) {}        // first of the frame (input sampling)
+    virtual void beforeFixedUpdate(float /*fixedDeltaTime*/) {}  // just before the components' fixedUpdate
     virtual void physicsStep(float /*fixedDeltaTime*/) {}  // after the components' fixedUpdate
     virtual void afterUpdate(float /*deltaTime*/) {}       // after update and routines
     virtual void animate(float /*deltaTime*/) {}           // the animation and root-motion step
+    virtual void beforeLateUpdate(float /*deltaTime*/) {}  // after animate, just before lateUpdate
     virtual void afterLateUpdate(float /*deltaTime*/) {}   // after lateUpdate
     virtual void endOfFrame() {}                           // after end-of-frame routines
     virtual void sceneLoaded() {}                          // a scene's objects were created and awoken

@@ -136,6 +136,7 @@ NavMesh& NavMesh::build(World& world) {
 }
 
 void NavMesh::rebuild() {
+    ++generation_;
     struct Carried {
         NavMeshAgent* agent;
         Vector3 position;

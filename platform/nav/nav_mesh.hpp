@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,8 @@ class NavMesh : public WorldService {
     bool hasSettings() const { return mesh_ != nullptr; }
     const NavMeshBuildSettings& buildSettings() const { return settings_; }
     void setBuildSettings(const NavMeshBuildSettings& settings) { settings_ = settings; }
+    // Moves on at every rebuild: an answer taken from the mesh before then may be stale.
+    std::uint64_t generation() const { return generation_; }
 
     // The mesh point nearest to point within maxDistance (straight-line distance).
     bool samplePosition(const Vector3& point, float maxDistance, int areaMask,
@@ -100,6 +103,7 @@ class NavMesh : public WorldService {
     };
 
     NavMeshBuildSettings settings_;
+    std::uint64_t generation_ = 0;
     DetourNavMeshPtr mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<AgentCrowd> crowd_;

@@ -59,6 +59,8 @@ private:
     // Held by the physics world while the collider takes part in it.
     bool registered_ = false;
     std::uint64_t order_ = 0;  // registration number: keeps every walk deterministic
+    std::size_t listSlot_ = 0;  // its place in the world's list of colliders
+    int triggerPairs_ = 0;      // trigger overlaps it takes part in
     Rigidbody* attached_ = nullptr;
     bool inCompound_ = false;  // a solid part of attached_'s shape
     std::unique_ptr<btCollisionShape> shape_;

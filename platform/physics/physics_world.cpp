@@ -6,10 +6,13 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/body_grid.hpp"
 #include "platform/physics/bullet_conversions.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/query_probe.hpp"
 #include "platform/physics/shape_raycast.hpp"
+#include "platform/physics/shape_sphere_test.hpp"
 
 namespace platform {
 
@@ -22,12 +25,22 @@ enum ObjectKind : int { KindStatic = 1, KindTrigger = 2, KindKinematic = 3, Kind
 
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
-constexpr float kProbeMinimumRadius = 1e-4f;
 // A part on a child object is re-placed in its body when it moves more than this.
 constexpr float kPartMoveTolerance = 1e-4f;
 constexpr float kPartTurnTolerance = 0.05f;  // degrees
 constexpr float kFriction = 0.6f;
 constexpr float kSleepingThreshold = 0.1f;
+// A person's capsule covers one to four moving cells; the late step's rays and the step-aside
+// sweep cross two or three. A house covers a few standing cells.
+constexpr float kMovingCell = 1.0f;
+constexpr float kStandingCell = 8.0f;
+// A query going farther than this over the ground walks Bullet's trees instead, which skip
+// empty land faster than a walk over cells.
+constexpr float kLongestGridWalk = 12.0f;
+
+bool walksFar(const btVector3& from, const btVector3& to) {
+    return std::fabs(to.x() - from.x()) + std::fabs(to.z() - from.z()) > kLongestGridWalk;
+}
 
 Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -80,6 +93,25 @@ void forEachCollider(const btCollisionObject* object, Fn&& fn) {
         fn(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()));
 }
 
+// Calls fn(collider, shape, pose) for each collider of a Bullet object, with its shape where
+// Bullet has it.
+template <class Fn>
+void forEachShape(const btCollisionObject& object, Fn&& fn) {
+    const int kind = object.getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger) {
+        fn(*static_cast<Collider*>(object.getUserPointer()), *object.getCollisionShape(),
+           object.getWorldTransform());
+        return;
+    }
+    if (!isBody(kind) || !object.getCollisionShape()->isCompound()) return;
+    const auto* compound = static_cast<const btCompoundShape*>(object.getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape& shape = *compound->getChildShape(i);
+        fn(*static_cast<Collider*>(shape.getUserPointer()), shape,
+           object.getWorldTransform() * compound->getChildTransform(i));
+    }
+}
+
 // The first registration number among an object's colliders, kept on the Bullet object so a
 // query can put candidates in order without looking at their colliders; never above it.
 int orderKey(std::uint64_t order) {
@@ -103,26 +135,6 @@ struct PairFilter final : btOverlapFilterCallback {
         return objectA->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE &&
                objectB->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
     }
-};
-
-// Objects whose bounds a ray crosses; their shapes are tested exactly afterwards.
-struct RayCandidates final : btBroadphaseRayCallback {
-    RayCandidates(const btVector3& from, const btVector3& to,
-                  std::vector<const btCollisionObject*>& out)
-        : found(out) {
-        found.clear();
-        const btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found;
 };
 
 struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
@@ -228,13 +240,12 @@ PhysicsWorld::PhysicsWorld(World& world)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()),
-      probeShape_(std::make_unique<btSphereShape>(1.0f)),
-      probe_(std::make_unique<btCollisionObject>()) {
+      movingGrid_(std::make_unique<BodyGrid>(kMovingCell)),
+      standingGrid_(std::make_unique<BodyGrid>(kStandingCell)) {
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders get their bounds updated when they move, not every step.
     dynamics_->setForceUpdateAllAabbs(false);
-    probe_->setCollisionShape(probeShape_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -270,7 +281,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.order_ = nextOrder_++;
-    colliders_.push_back(&collider);
+    colliders_.add(collider);
     attach(collider);
     buildDirtyBodies();
 }
@@ -279,11 +290,15 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (!collider.registered_) return;
     detach(collider);
     collider.registered_ = false;
-    std::erase(colliders_, &collider);
+    colliders_.remove(collider);
     // Its overlaps end silently: nothing is told about an object that is going away.
-    std::erase_if(overlaps_, [&](const TriggerPair& p) {
-        return p.first == &collider || p.second == &collider;
-    });
+    if (collider.triggerPairs_ > 0)
+        std::erase_if(overlaps_, [&](const TriggerPair& p) {
+            if (p.first != &collider && p.second != &collider) return false;
+            --p.first->triggerPairs_;
+            --p.second->triggerPairs_;
+            return true;
+        });
     buildDirtyBodies();
 }
 
@@ -297,7 +312,7 @@ void PhysicsWorld::refreshCollider(Collider& collider) {
 void PhysicsWorld::addBody(Rigidbody& body) {
     if (body.registered_) return;
     body.registered_ = true;
-    bodies_.push_back(&body);
+    bodies_.add(body);
     markDirty(body);
     // Colliders below it now move with it.
     for (Collider* c : body.gameObject().getComponentsInChildren<Collider>(true))
@@ -313,7 +328,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     unbuild(body);
     body.registered_ = false;
     body.dirty_ = false;
-    std::erase(bodies_, &body);
+    bodies_.remove(body);
     std::erase(dirty_, &body);
     // Its colliders fall back to the next body up, or become static.
     auto parts = std::move(body.parts_);
@@ -324,11 +339,14 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
         c->shape_.reset();
         attach(*c);
     }
-    for (Collider* c : colliders_)
-        if (c->attached_ == &body) {
-            detach(*c);
-            attach(*c);
-        }
+    // And the triggers riding on it, in registration order.
+    auto riders = body.riders_;
+    std::sort(riders.begin(), riders.end(),
+              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+    for (Collider* c : riders) {
+        detach(*c);
+        attach(*c);
+    }
     buildDirtyBodies();
 }
 
@@ -360,6 +378,7 @@ void PhysicsWorld::attach(Collider& collider) {
         return;
     }
     collider.inCompound_ = false;
+    if (collider.attached_) collider.attached_->riders_.push_back(&collider);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider.shape_.get());
     object->setUserPointer(&collider);
@@ -373,6 +392,7 @@ void PhysicsWorld::attach(Collider& collider) {
     collider.object_ = std::move(object);
     placeStandalone(collider);
     dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
+    placeInGrid(*collider.object_);
 }
 
 void PhysicsWorld::detach(Collider& collider) {
@@ -381,6 +401,8 @@ void PhysicsWorld::detach(Collider& collider) {
         markDirty(*collider.attached_);  // drops the compound that points at the shape
     }
     if (collider.object_) {
+        if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
+        removeFromGrid(*collider.object_);
         dynamics_->removeCollisionObject(collider.object_.get());
         collider.object_.reset();
     }
@@ -414,6 +436,7 @@ void PhysicsWorld::unbuild(Rigidbody& body) {
         body.velocity_ = fromBullet(body.body_->getLinearVelocity());
         body.angularVelocity_ = fromBullet(body.body_->getAngularVelocity());
     }
+    removeFromGrid(*body.body_);
     dynamics_->removeRigidBody(body.body_.get());
     body.body_.reset();
     body.compound_.reset();
@@ -531,9 +554,12 @@ void PhysicsWorld::build(Rigidbody& body) {
     }
     body.syncedPosition_ = position;
     body.syncedRotation_ = rotation;
+    placeInGrid(rb);
 }
 
 void PhysicsWorld::buildDirtyBodies() {
+    // Every change of the Bullet side ends here.
+    ++changes_;
     auto pending = std::move(dirty_);
     dirty_.clear();
     for (Rigidbody* rb : pending) {
@@ -550,6 +576,7 @@ void PhysicsWorld::physicsStep(float fixedDeltaTime) {
         applyForcesAndDrag(fixedDeltaTime);
         dynamics_->stepSimulation(fixedDeltaTime, 0);
         writeBackDynamicBodies();
+        ++changes_;  // the simulation moved the dynamic bodies
     }
     deliver(updateTriggerOverlaps());
 }
@@ -574,6 +601,7 @@ void PhysicsWorld::syncStandalone(Collider& collider) {
     collider.syncedRotation_ = rotation;
     collider.object_->setWorldTransform(toBullet(position, rotation));
     dynamics_->updateSingleAabb(collider.object_.get());
+    placeInGrid(*collider.object_);
 }
 
 void PhysicsWorld::syncBody(Rigidbody& body) {
@@ -602,6 +630,7 @@ void PhysicsWorld::syncBody(Rigidbody& body) {
         body.compound_->updateChildTransform(
             static_cast<int>(i), toBullet(pose.position - body.centerOfMass_, pose.rotation));
         dynamics_->updateSingleAabb(body.body_.get());
+        placeInGrid(*body.body_);
     }
     if (body.dirty_) return;
 
@@ -614,6 +643,7 @@ void PhysicsWorld::syncBody(Rigidbody& body) {
         body.body_->activate(true);
     }
     dynamics_->updateSingleAabb(body.body_.get());
+    placeInGrid(*body.body_);
     body.syncedPosition_ = position;
     body.syncedRotation_ = rotation;
 }
@@ -636,7 +666,10 @@ void PhysicsWorld::applyForcesAndDrag(float dt) {
 
 void PhysicsWorld::writeBackDynamicBodies() {
     for (Rigidbody* rb : bodies_) {
-        if (!rb->body_ || rb->isKinematic_ || !rb->body_->isActive()) continue;
+        if (!rb->body_ || rb->isKinematic_) continue;
+        // Even a body that fell asleep at the end of the step moved during it.
+        placeInGrid(*rb->body_);
+        if (!rb->body_->isActive()) continue;
         const btTransform& t = rb->body_->getWorldTransform();
         const Quaternion rotation = fromBullet(t.getRotation());
         Transform& transform = rb->transform();
@@ -733,6 +766,14 @@ std::vector<PhysicsWorld::TriggerEvent> PhysicsWorld::updateTriggerOverlaps() {
         return p.triggerFirst ? TriggerEvent{p.first, p.second, enter}
                               : TriggerEvent{p.second, p.first, enter};
     };
+    for (const TriggerPair& p : ended) {
+        --p.first->triggerPairs_;
+        --p.second->triggerPairs_;
+    }
+    for (const TriggerPair& p : started) {
+        ++p.first->triggerPairs_;
+        ++p.second->triggerPairs_;
+    }
     for (const TriggerPair& p : ended) events.push_back(event(p, false));
     for (const TriggerPair& p : started) events.push_back(event(p, true));
     return events;
@@ -772,6 +813,104 @@ void PhysicsWorld::deliver(const std::vector<TriggerEvent>& events) {
 
 // --- queries -------------------------------------------------------------------------
 
+namespace {
+
+// A segment as Bullet's broadphase ray walk takes it.
+struct BroadphaseRay {
+    BroadphaseRay(const btVector3& start, const btVector3& end, const btVector3& grow)
+        : from(start), to(end), aabbMin(-grow), aabbMax(grow) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            signs[i] = inverse[i] < 0.0f;
+        }
+        lambdaMax = dir.dot(to - from);
+    }
+    // The test the walk makes at each node of its trees.
+    bool meets(const btDbvtVolume& volume) const {
+        btVector3 bounds[2] = {volume.Mins() - aabbMax, volume.Maxs() - aabbMin};
+        float tmin = 1.0f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+    }
+
+    btVector3 from, to, aabbMin, aabbMax, inverse;
+    unsigned int signs[3];
+    float lambdaMax;
+};
+
+// Bullet's broadphase ray walk over both of its trees, as btDbvtBroadphase::rayTest walks
+// them but with a stack of the call's own (Bullet's is shared by every caller).
+struct LeafCollector final : btDbvt::ICollide {
+    explicit LeafCollector(std::vector<const btCollisionObject*>& out) : found(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    std::vector<const btCollisionObject*>& found;
+};
+
+// The bounds Bullet's broadphase keeps for an object (padded, and late for bodies that moved
+// in the step): the grid's candidates are narrowed to those Bullet would have found, so the
+// answers stay Bullet's even where a query only grazes an object's bounds.
+const btDbvtVolume& broadphaseVolume(const btCollisionObject& object) {
+    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+}
+
+}  // namespace
+
+BodyGrid& PhysicsWorld::gridOf(const btCollisionObject& object) const {
+    const int kind = object.getUserIndex();
+    const bool moves =
+        isBody(kind) || static_cast<const Collider*>(object.getUserPointer())->attached_;
+    return moves ? *movingGrid_ : *standingGrid_;
+}
+
+void PhysicsWorld::placeInGrid(btCollisionObject& object) {
+    const int key = object.getUserIndex2();
+    gridOf(object).place(object, key < 0 ? 0u : static_cast<std::uint64_t>(key));
+}
+
+void PhysicsWorld::removeFromGrid(btCollisionObject& object) { gridOf(object).remove(object); }
+
+void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
+                                     const btVector3& grow,
+                                     std::vector<const btCollisionObject*>& out) const {
+    const BroadphaseRay ray(from, to, grow);
+    if (!referenceQueries_ && !walksFar(from, to)) {
+        thread_local std::vector<const BodyGrid::Object*> entries;
+        entries.clear();
+        movingGrid_->alongSegment(from, to, grow, entries);
+        standingGrid_->alongSegment(from, to, grow, entries);
+        for (const BodyGrid::Object* e : entries)
+            if (ray.meets(broadphaseVolume(*e->object))) out.push_back(e->object);
+        return;
+    }
+    btAlignedObjectArray<const btDbvtNode*> stack;
+    LeafCollector collect(out);
+    auto& trees = static_cast<btDbvtBroadphase&>(*broadphase_).m_sets;
+    for (const btDbvt& tree : trees)
+        tree.rayTestInternal(tree.m_root, ray.from, ray.to, ray.inverse,
+                             const_cast<unsigned int*>(ray.signs), ray.lambdaMax, ray.aabbMin,
+                             ray.aabbMax, stack, collect);
+}
+
+void PhysicsWorld::boxCandidates(
+    const btVector3& lo, const btVector3& hi,
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>>& out) const {
+    if (!referenceQueries_) {
+        thread_local std::vector<const BodyGrid::Object*> entries;
+        entries.clear();
+        movingGrid_->overlapping(lo, hi, entries);
+        standingGrid_->overlapping(lo, hi, entries);
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const BodyGrid::Object* e : entries)
+            if (Intersect(broadphaseVolume(*e->object), box)) out.emplace_back(e->order, e->object);
+        return;
+    }
+    OrderedCandidates near(out);
+    broadphase_->aabbTest(lo, hi, near);
+}
+
 float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float padding) const {
     if (!(maxDistance > 0.0f) || dynamics_->getNumCollisionObjects() == 0) return 0.0f;
     // An endless query ends past the farthest collider, which keeps Bullet's hit fraction
@@ -805,32 +944,59 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
     if (length <= 0.0f) return false;
     const btVector3 from = toBullet(origin);
     const btVector3 way = toBullet(dir);
-    RayCandidates candidates(from, from + way * length, rayCandidates_);
-    broadphase_->rayTest(from, from + way * length, candidates);
+    const btVector3 to = from + way * length;
+    const btVector3 none(0.0f, 0.0f, 0.0f);
 
+    // The nearest hit; of hits at the same distance, the collider registered first, so the
+    // answer does not depend on the order candidates come in.
     Collider* nearest = nullptr;
     ShapeRayHit best;
     best.distance = length;
-    const auto test = [&](Collider& c, const btTransform& pose) {
-        ShapeRayHit h;
-        if (!accepts(c, layerMask, triggers) ||
-            !raycastShape(*c.shape_, pose, from, way, best.distance, h))
-            return;
-        if (nearest && h.distance >= best.distance) return;
-        nearest = &c;
-        best = h;
+    // checkBounds: an object from the grid counts only if Bullet's broadphase would have
+    // offered it too, which is asked only once it has a hit to offer.
+    const BroadphaseRay ray(from, to, none);
+    const auto testObject = [&](const btCollisionObject& object, bool checkBounds,
+                                const BodyGrid::Object* kept) {
+        bool offered = !checkBounds;
+        bool asked = !checkBounds;
+        const auto testShape = [&](Collider& c, const btCollisionShape& shape,
+                                   const btTransform& pose) {
+            ShapeRayHit h;
+            if (!accepts(c, layerMask, triggers) ||
+                !raycastShape(shape, pose, from, way, best.distance, h))
+                return;
+            if (nearest && (h.distance > best.distance ||
+                            (h.distance == best.distance && c.order_ > nearest->order_)))
+                return;
+            if (!asked) {
+                offered = ray.meets(broadphaseVolume(object));
+                asked = true;
+            }
+            if (!offered) return;
+            nearest = &c;
+            best = h;
+        };
+        if (kept && kept->shape)
+            testShape(*static_cast<Collider*>(kept->shape->getUserPointer()), *kept->shape,
+                      kept->pose);
+        else
+            forEachShape(object, testShape);
     };
-    for (const btCollisionObject* object : candidates.found) {
+    if (!referenceQueries_ && !walksFar(from, to)) {
         // Without a hit to report, any hit is the answer.
-        if (nearest && !hit) return true;
-        const int kind = object->getUserIndex();
-        if (kind == KindStatic || kind == KindTrigger) {
-            test(*static_cast<Collider*>(object->getUserPointer()), object->getWorldTransform());
-        } else if (isBody(kind) && object->getCollisionShape()->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                test(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()),
-                     object->getWorldTransform() * compound->getChildTransform(i));
+        const auto visit = [&](const BodyGrid::Object& e) {
+            testObject(*e.object, true, &e);
+            return nearest && !hit;
+        };
+        movingGrid_->visitAlongSegment(from, to, none, visit) ||
+            standingGrid_->visitAlongSegment(from, to, none, visit);
+    } else {
+        thread_local std::vector<const btCollisionObject*> candidates;
+        candidates.clear();
+        segmentCandidates(from, to, none, candidates);
+        for (const btCollisionObject* object : candidates) {
+            if (nearest && !hit) return true;
+            testObject(*object, false, nullptr);
         }
     }
     if (!nearest) return false;
@@ -851,20 +1017,58 @@ bool PhysicsWorld::linecast(const Vector3& start, const Vector3& end, RaycastHit
     return raycast(start, line / length, hit, length, layerMask, triggers);
 }
 
-bool PhysicsWorld::placeProbe(const Vector3& origin, float radius,
-                              const Vector3& direction) const {
-    if (!origin.isFinite() || !direction.isFinite() || !std::isfinite(radius) || radius < 0.0f)
-        return false;
-    if (dynamics_->getNumCollisionObjects() == 0) return false;
-    probeShape_->setUnscaledRadius(std::max(radius, kProbeMinimumRadius));
-    probe_->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(origin)));
-    return true;
+namespace {
+
+bool sphereQueryValid(const Vector3& origin, float radius, const Vector3& direction) {
+    return origin.isFinite() && direction.isFinite() && std::isfinite(radius) && radius >= 0.0f;
 }
 
-void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3& dir,
-                             float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+}  // namespace
+
+void PhysicsWorld::overlapsOfProbe(const QueryProbe& probe, btCollisionObject& object,
+                                   int layerMask, QueryTriggerInteraction triggers,
+                                   std::vector<Collider*>& found) const {
+    // Decided here where the answer is certain: a sphere against the usual shapes needs no
+    // contact test, and Bullet's would say the same.
+    const btVector3 center = probe.object.getWorldTransform().getOrigin();
+    const float radius = probe.radius();
+    thread_local std::vector<Collider*> certain;
+    certain.clear();
+    bool sure = !referenceQueries_;
+    forEachShape(object, [&](Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!sure || !accepts(c, layerMask, triggers)) return;
+        switch (sphereAgainstShape(shape, pose, center, radius)) {
+            case SphereContact::Overlap:
+                certain.push_back(&c);
+                break;
+            case SphereContact::Clear:
+                break;
+            case SphereContact::Unsure:
+                sure = false;
+                break;
+        }
+    });
+    if (sure) {
+        for (Collider* c : certain)
+            if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return;
+    }
+    OverlapQuery overlap(&probe.object, layerMask, triggers);
+    {
+        const std::lock_guard lock(contactTests_);
+        dynamics_->contactPairTest(const_cast<btCollisionObject*>(&probe.object), &object,
+                                   overlap);
+    }
+    for (Collider* c : overlap.found)
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+}
+
+void PhysicsWorld::sweepHits(const QueryProbe& probe, const Vector3& dir, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers,
                              std::vector<RaycastHit>& hits, const Wanted* wanted) const {
-    const float reach = dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, radius);
+    const Vector3& origin = probe.origin;
+    const float reach =
+        dir == Vector3::zero() ? 0.0f : queryLength(origin, maxDistance, probe.radius());
     if (reach <= 0.0f) return;
     // A collider the sphere already overlaps keeps its overlap; the sweep meets each other
     // collider once.
@@ -876,40 +1080,48 @@ void PhysicsWorld::sweepHits(const Vector3& origin, float radius, const Vector3&
         return std::binary_search(kept.begin(), kept.end(), c);
     };
 
+    // Bullet's sweep object by object, as convexSweepTest does it (the same candidates, the
+    // same pair test); with wanted, leaving out the objects none of whose colliders can be
+    // the answer: those already overlapped and those not wanted.
     SweepQuery sweep(layerMask, triggers);
-    const btTransform from = probe_->getWorldTransform();
+    const btTransform from = probe.object.getWorldTransform();
     const btTransform to(btQuaternion::getIdentity(), toBullet(origin + dir * reach));
-    if (!wanted) {
-        dynamics_->convexSweepTest(probeShape_.get(), from, to, sweep);
-    } else {
-        // Bullet's sweep object by object, as convexSweepTest does it (the same broadphase
-        // walk, the same pair test), leaving out the objects none of whose colliders can be
-        // the answer: those already overlapped and those not wanted.
-        btVector3 shapeLo, shapeHi;
-        btTransform turn;
-        turn.setIdentity();
-        turn.setRotation(from.getRotation());
-        probeShape_->calculateTemporalAabb(turn, btVector3(0, 0, 0), btVector3(0, 0, 0), 1.0f,
-                                           shapeLo, shapeHi);
-        RayCandidates candidates(from.getOrigin(), to.getOrigin(), rayCandidates_);
-        broadphase_->rayTest(from.getOrigin(), to.getOrigin(), candidates, shapeLo, shapeHi);
-        const auto mayAnswer = [&](const btCollisionObject* object) {
-            bool any = false;
-            forEachCollider(object, [&](Collider& c) {
-                any = any || (accepts(c, layerMask, triggers) && !isKept(&c) &&
-                              (*wanted)(RaycastHit{origin, -dir, 0.0f, &c, c.attached_}));
-            });
-            return any;
-        };
-        for (const btCollisionObject* object : candidates.found) {
-            if (object == probe_.get() || !anyAccepted(object, layerMask, triggers) ||
-                !mayAnswer(object))
-                continue;
-            btCollisionWorld::objectQuerySingle(probeShape_.get(), from, to,
-                                                const_cast<btCollisionObject*>(object),
-                                                object->getCollisionShape(),
-                                                object->getWorldTransform(), sweep, 0.0f);
-        }
+    btVector3 shapeLo, shapeHi;
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    probe.shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), btVector3(0, 0, 0), 1.0f, shapeLo,
+                                      shapeHi);
+    std::vector<const btCollisionObject*> candidates;
+    segmentCandidates(from.getOrigin(), to.getOrigin(), shapeHi, candidates);
+    const auto mayAnswer = [&](const btCollisionObject* object) {
+        if (!wanted) return true;
+        bool any = false;
+        forEachCollider(object, [&](Collider& c) {
+            any = any || (accepts(c, layerMask, triggers) && !isKept(&c) &&
+                          (*wanted)(RaycastHit{origin, -dir, 0.0f, &c, c.attached_}));
+        });
+        return any;
+    };
+    // An object the sweep certainly passes by cannot give a hit.
+    const auto staysClear = [&](const btCollisionObject* object) {
+        bool clear = !referenceQueries_;
+        forEachShape(*object, [&](Collider& c, const btCollisionShape& shape,
+                                  const btTransform& pose) {
+            clear = clear && (!accepts(c, layerMask, triggers) ||
+                              sweepStaysClear(shape, pose, from.getOrigin(), to.getOrigin(),
+                                              probe.radius()));
+        });
+        return clear;
+    };
+    for (const btCollisionObject* object : candidates) {
+        if (!anyAccepted(object, layerMask, triggers) || !mayAnswer(object) ||
+            staysClear(object))
+            continue;
+        btCollisionWorld::objectQuerySingle(&probe.shape, from, to,
+                                            const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(),
+                                            object->getWorldTransform(), sweep, 0.0f);
     }
     std::stable_sort(sweep.found.begin(), sweep.found.end(), [](const auto& a, const auto& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
@@ -929,16 +1141,24 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
                                                     int layerMask,
                                                     QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    if (!placeProbe(origin, radius, direction)) return hits;
+    if (!sphereQueryValid(origin, radius, direction) || dynamics_->getNumCollisionObjects() == 0)
+        return hits;
+    const QueryProbe probe(origin, radius);
     const Vector3 dir = direction.normalized();
 
-    OverlapQuery overlap(probe_.get(), layerMask, triggers);
-    dynamics_->contactTest(probe_.get(), overlap);
-    std::sort(overlap.found.begin(), overlap.found.end(),
+    btVector3 lo, hi;
+    probe.shape.getAabb(probe.object.getWorldTransform(), lo, hi);
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>> candidates;
+    boxCandidates(lo, hi, candidates);
+    std::vector<Collider*> overlapped;
+    for (const auto& [order, object] : candidates)
+        if (anyAccepted(object, layerMask, triggers))
+            overlapsOfProbe(probe, *object, layerMask, triggers, overlapped);
+    std::sort(overlapped.begin(), overlapped.end(),
               [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
-    for (Collider* c : overlap.found) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
+    for (Collider* c : overlapped) hits.push_back({origin, -dir, 0.0f, c, c->attached_});
 
-    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits);
+    sweepHits(probe, dir, maxDistance, layerMask, triggers, hits);
     return hits;
 }
 
@@ -946,17 +1166,17 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
     const std::function<bool(const RaycastHit&)>& wanted, int layerMask,
     QueryTriggerInteraction triggers) const {
-    if (!placeProbe(origin, radius, direction)) return std::nullopt;
+    if (!sphereQueryValid(origin, radius, direction) || dynamics_->getNumCollisionObjects() == 0)
+        return std::nullopt;
+    const QueryProbe probe(origin, radius);
     const Vector3 dir = direction.normalized();
 
-    // The objects whose bounds meet the sphere, as the overlap test finds them, taken in the
-    // order of their first collider (a heap: usually the first few are enough).
+    // The objects whose bounds meet the sphere, taken in the order of their first collider
+    // (a heap: usually the first few are enough).
     btVector3 lo, hi;
-    probeShape_->getAabb(probe_->getWorldTransform(), lo, hi);
-    auto& candidates = overlapCandidates_;
-    candidates.clear();
-    OrderedCandidates near(candidates);
-    broadphase_->aabbTest(lo, hi, near);
+    probe.shape.getAabb(probe.object.getWorldTransform(), lo, hi);
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>> candidates;
+    boxCandidates(lo, hi, candidates);
     const auto later = [](const auto& a, const auto& b) { return a.first > b.first; };
     std::make_heap(candidates.begin(), candidates.end(), later);
 
@@ -964,6 +1184,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     // that are not wanted cannot be the answer, so they are not tested at all.
     std::vector<RaycastHit> hits;
     std::vector<Collider*> wantedHere;
+    std::vector<Collider*> overlapped;
     std::optional<RaycastHit> best;
     std::uint64_t bestOrder = std::numeric_limits<std::uint64_t>::max();
     while (!candidates.empty()) {
@@ -971,7 +1192,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
         const auto [first, object] = candidates.back();
         candidates.pop_back();
         if (first > bestOrder) break;
-        if (object == probe_.get() || !anyAccepted(object, layerMask, triggers)) continue;
+        if (!anyAccepted(object, layerMask, triggers)) continue;
         // An overlap's hit is known before the test: asking now is asking the same.
         wantedHere.clear();
         forEachCollider(object, [&](Collider& c) {
@@ -980,9 +1201,9 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
                 wantedHere.push_back(&c);
         });
         if (wantedHere.empty()) continue;
-        OverlapQuery overlap(probe_.get(), layerMask, triggers);
-        dynamics_->contactPairTest(probe_.get(), object, overlap);
-        for (Collider* c : overlap.found) {
+        overlapped.clear();
+        overlapsOfProbe(probe, *object, layerMask, triggers, overlapped);
+        for (Collider* c : overlapped) {
             if (std::find(wantedHere.begin(), wantedHere.end(), c) == wantedHere.end()) continue;
             RaycastHit hit{origin, -dir, 0.0f, c, c->attached_};
             if (c->order_ < bestOrder) {
@@ -996,7 +1217,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
 
     // None was wanted, so every wanted overlap is known: the sweep's hits follow them.
     const std::size_t overlaps = hits.size();
-    sweepHits(origin, radius, dir, maxDistance, layerMask, triggers, hits, &wanted);
+    sweepHits(probe, dir, maxDistance, layerMask, triggers, hits, &wanted);
     for (std::size_t i = overlaps; i < hits.size(); ++i)
         if (wanted(hits[i])) return hits[i];
     return std::nullopt;

@@ -5,14 +5,18 @@
 #include <limits>
 #include <optional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/layers.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/core/world_service.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/query_trigger_interaction.hpp"
 #include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/registration_list.hpp"
+#include "platform/physics/rigidbody.hpp"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -22,12 +26,14 @@ class btConstraintSolver;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
-class btSphereShape;
+class btVector3;
 
 namespace platform {
 
+class BodyGrid;
 class Collider;
 class Rigidbody;
+struct QueryProbe;
 
 // The scene's physics, on Bullet. Each physics step (after the components' fixedUpdate) it
 // moves static colliders and kinematic bodies to their transforms, advances the simulation,
@@ -37,7 +43,8 @@ class Rigidbody;
 //
 // Queries see colliders where the last physics step (or syncTransforms) put them; a collider
 // added since is seen where it was added. They ignore triggers unless asked, and never report
-// a collider that contains the ray's origin.
+// a collider that contains the ray's origin. Any number of threads may query at once while
+// nothing changes the world.
 class PhysicsWorld : public WorldService {
 public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -84,8 +91,19 @@ public:
         int layerMask = Layers::DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
+    // Counts the changes to what queries see (a collider or body added, removed, rebuilt,
+    // moved to its transform or by the simulation), so answers worked out ahead can tell
+    // they still hold.
+    std::uint64_t changeCount() const { return changes_; }
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+
+    // Queries take their candidates from Bullet's broadphase and leave every sphere test to
+    // Bullet, as they first did, instead of the grid of objects and the exact tests where
+    // those are certain: the answers are the same, only slower. For comparisons.
+    void setReferenceQueries(bool on) { referenceQueries_ = on; }
+    bool referenceQueries() const { return referenceQueries_; }
 
 private:
     friend class Collider;
@@ -138,14 +156,24 @@ private:
     // How far a query really has to go: maxDistance, or just past the farthest collider
     // (plus padding) when that is nearer.
     float queryLength(const Vector3& origin, float maxDistance, float padding) const;
-    // Places the query sphere; false when the query cannot hit anything.
-    bool placeProbe(const Vector3& origin, float radius, const Vector3& direction) const;
+    // The Bullet objects a segment may meet (its bounds grown by grow), or a box.
+    void segmentCandidates(const btVector3& from, const btVector3& to, const btVector3& grow,
+                           std::vector<const btCollisionObject*>& out) const;
+    void boxCandidates(const btVector3& lo, const btVector3& hi,
+                       std::vector<std::pair<std::uint64_t, btCollisionObject*>>& out) const;
+    // The colliders of object the probe sphere really overlaps, appended to found once each.
+    void overlapsOfProbe(const QueryProbe& probe, btCollisionObject& object, int layerMask,
+                         QueryTriggerInteraction triggers, std::vector<Collider*>& found) const;
     using Wanted = std::function<bool(const RaycastHit&)>;
     // Appends the sweep's hits nearest first, each collider once and none already in hits;
     // with wanted, only objects with a collider it wants are swept.
-    void sweepHits(const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
-                   int layerMask, QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits,
+    void sweepHits(const QueryProbe& probe, const Vector3& dir, float maxDistance, int layerMask,
+                   QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits,
                    const Wanted* wanted = nullptr) const;
+    // Keeps the grids where Bullet has the object now.
+    void placeInGrid(btCollisionObject& object);
+    void removeFromGrid(btCollisionObject& object);
+    BodyGrid& gridOf(const btCollisionObject& object) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -154,18 +182,22 @@ private:
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btCollisionShape> emptyShape_;  // a body without colliders
-    std::unique_ptr<btSphereShape> probeShape_;     // the swept sphere of queries
-    std::unique_ptr<btCollisionObject> probe_;
+    // Every Bullet object, for the queries: what moves in a fine grid, what stands in a
+    // coarse one (buildings and grounds would cover too many fine cells).
+    std::unique_ptr<BodyGrid> movingGrid_;
+    std::unique_ptr<BodyGrid> standingGrid_;
+    bool referenceQueries_ = false;
+    // Bullet's contact tests take their algorithms and manifolds from the dispatcher's pools.
+    mutable std::mutex contactTests_;
 
     // Registered components, in registration order. Entries never dangle: every collider
     // and body leaves these lists in its onDisable, before it can be destroyed.
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    RegistrationList<Collider, &Collider::listSlot_> colliders_;
+    RegistrationList<Rigidbody, &Rigidbody::listSlot_> bodies_;
     std::vector<Rigidbody*> dirty_;
-    std::vector<TriggerPair> overlaps_;                            // sorted
-    mutable std::vector<const btCollisionObject*> rayCandidates_;  // reused by every ray
-    mutable std::vector<std::pair<std::uint64_t, btCollisionObject*>> overlapCandidates_;
+    std::vector<TriggerPair> overlaps_;  // sorted
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform

@@ -87,7 +87,9 @@ private:
     // Held by the physics world while the body takes part in it.
     bool registered_ = false;
     bool dirty_ = false;            // waiting to be rebuilt
+    std::size_t listSlot_ = 0;      // its place in the world's list of bodies
     std::vector<Collider*> parts_;  // compound children, in order
+    std::vector<Collider*> riders_;  // triggers moving with it on objects of their own
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
     Vector3 centerOfMass_;    // in the body's frame (its object's position and rotation)

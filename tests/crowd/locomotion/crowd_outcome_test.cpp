@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "crowd/class_wide.hpp"
 #include "crowd/population/citizen_factory.hpp"
@@ -20,6 +21,7 @@
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace crowd {
 namespace {
@@ -57,14 +59,16 @@ struct Case {
     std::uint64_t expected;
 };
 
-class CrowdOutcomeTest : public ::testing::TestWithParam<Case> {
+class FreshCrowd : public ::testing::Test {
   protected:
-    CrowdOutcomeTest() {
+    FreshCrowd() {
         resetClassWideState();
         registerComponentTypes();
     }
-    ~CrowdOutcomeTest() override { resetClassWideState(); }
+    ~FreshCrowd() override { resetClassWideState(); }
 };
+
+class CrowdOutcomeTest : public FreshCrowd, public ::testing::WithParamInterface<Case> {};
 
 // Everything the crowd did that a later frame or a report can see: where each citizen
 // stands and faces, its state, its agent and animation, how many draws were taken, and
@@ -101,8 +105,8 @@ std::uint64_t outcome(const platform::World& world) {
     return d.value();
 }
 
-TEST_P(CrowdOutcomeTest, TheSameSeedLeavesTheCrowdExactlyWhereThePlainEngineLeftIt) {
-    const Case& c = GetParam();
+// A scripted run of the default town; the digest of what the crowd did.
+std::uint64_t runTown(const Case& c) {
     Random::initState(11);
     platform::World world;
     world.setFrameStep(1.0f / 60.0f);
@@ -115,14 +119,43 @@ TEST_P(CrowdOutcomeTest, TheSameSeedLeavesTheCrowdExactlyWhereThePlainEngineLeft
             CitizenFactory::criaGajo_Producao(world, k, CitizenFactory::anchorRadius_Production);
     }
     world.runFor(c.seconds);
-    ASSERT_GT(CitizenFactory::listaGajos.size(), 0u);
-    EXPECT_EQ(outcome(world), c.expected) << std::hex << outcome(world);
+    EXPECT_GT(CitizenFactory::listaGajos.size(), 0u);
+    return outcome(world);
 }
 
-INSTANTIATE_TEST_SUITE_P(Towns, CrowdOutcomeTest,
-                         ::testing::Values(Case{"DefaultStart", 0, 40.0, 0xa28adf777cb5000eull},
-                                           Case{"CrowdedAnchors", 500, 8.0, 0xf092a73817e3bb9dull}),
+const Case kTowns[] = {Case{"DefaultStart", 0, 40.0, 0xa28adf777cb5000eull},
+                       Case{"CrowdedAnchors", 500, 8.0, 0xf092a73817e3bb9dull}};
+
+TEST_P(CrowdOutcomeTest, TheSameSeedLeavesTheCrowdExactlyWhereThePlainEngineLeftIt) {
+    const Case& c = GetParam();
+    const std::uint64_t got = runTown(c);
+    EXPECT_EQ(got, c.expected) << std::hex << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(Towns, CrowdOutcomeTest, ::testing::ValuesIn(kTowns),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same runs with the work spread over a given number of threads (the parallel passes
+// run only with more than one).
+class CrowdOutcomeOnThreadsTest : public FreshCrowd,
+                                  public ::testing::WithParamInterface<std::tuple<Case, int>> {
+  protected:
+    ~CrowdOutcomeOnThreadsTest() override { platform::Threads::setCount(0); }
+};
+
+TEST_P(CrowdOutcomeOnThreadsTest, AnyThreadCountLeavesTheCrowdWhereThePlainEngineLeftIt) {
+    const auto& [c, threads] = GetParam();
+    platform::Threads::setCount(threads);
+    const std::uint64_t got = runTown(c);
+    EXPECT_EQ(got, c.expected) << std::hex << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(Towns, CrowdOutcomeOnThreadsTest,
+                         ::testing::Combine(::testing::ValuesIn(kTowns), ::testing::Values(1, 4)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_threads" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace crowd

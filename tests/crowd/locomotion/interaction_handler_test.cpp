@@ -9,7 +9,9 @@
 #include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/population/global.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
 #include "tests/crowd/locomotion/link_test_support.hpp"
 
 namespace crowd {
@@ -285,6 +287,20 @@ TEST_F(InteractionHandlerTest, UpkeepStopsALinkWithoutMeshNearby) {
     world.step();
     a->transform().setPosition({100, 0, 100});
     b->transform().setPosition({100, 0, 101});
+    world.step();
+    EXPECT_EQ(handler(*a).interactionState, Link::NEPIA);
+    EXPECT_EQ(handler(*b).interactionState, Link::NEPIA);
+}
+
+// The two stand still, so the upkeep asks the mesh the same question every frame: a
+// mesh rebuilt without their ground must still end the link.
+TEST_F(InteractionHandlerTest, UpkeepStopsALinkWhoseGroundIsTakenAwayUnderIt) {
+    pair();
+    handler(*a).start(*b, 4.0f);
+    world.runFrames(3);
+    ASSERT_EQ(handler(*a).interactionState, Link::WANTS_TO_GET_LINK);
+    world.find("Ground")->getComponent<platform::NavMeshSource>()->setEnabled(false);
+    world.service<platform::NavMesh>().rebuild();
     world.step();
     EXPECT_EQ(handler(*a).interactionState, Link::NEPIA);
     EXPECT_EQ(handler(*b).interactionState, Link::NEPIA);

@@ -54,6 +54,19 @@ TEST_F(FrameOrderTest, TwoPhysicsStepsRunBeforeUpdateWhenTheFrameSpansTwoFixedSt
     EXPECT_NEAR(world.time().fixedTime, 0.04, 1e-9);
 }
 
+TEST_F(FrameOrderTest, ServicesHearJustBeforeEachFixedUpdatePassAndJustBeforeTheLateUpdatePass) {
+    struct PassProbe : WorldService {
+        using WorldService::WorldService;
+        void beforeFixedUpdate(float) override { calls.push_back("beforeFixed"); }
+        void beforeLateUpdate(float) override { calls.push_back("beforeLate"); }
+    };
+    world.service<PassProbe>();
+    world.step(0.045f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "beforeFixed", "fixed", "physics",
+                                               "beforeFixed", "fixed", "physics", "update",
+                                               "animatorMove", "beforeLate", "late"}));
+}
+
 TEST_F(FrameOrderTest, NoPhysicsStepWhenTheFrameIsShorterThanTheFixedStep) {
     world.step(0.01f);
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "update", "animatorMove", "late"}));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/core/vector3.hpp"
+#include "platform/nav/nav_mesh_hit.hpp"
+
+namespace platform {
+
+class NavMesh;
+
+// One caller's last NavMesh::samplePosition, kept with the question it answered: the same
+// question (the same bits of point and distance, the same areas) of the same unchanged
+// mesh gets the same answer without a second search. An agent whose body stood still
+// since the last sample asks exactly that.
+class NavMeshSampleCache {
+  public:
+    bool samplePosition(const NavMesh& mesh, const Vector3& point, float maxDistance,
+                        int areaMask, NavMeshHit& hit);
+
+  private:
+    using Bits = std::array<std::uint32_t, 4>;
+    static Bits bitsOf(const Vector3& point, float maxDistance);
+
+    bool valid_ = false;
+    const NavMesh* mesh_ = nullptr;
+    std::uint64_t meshGeneration_ = 0;
+    Bits question_{};
+    int areaMask_ = 0;
+    bool found_ = false;
+    NavMeshHit answer_;
+};
+
+}  // namespace platform
