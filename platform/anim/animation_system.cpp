@@ -1,10 +1,12 @@
 #include "platform/anim/animation_system.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace platform {
 
@@ -46,34 +48,74 @@ void AnimationSystem::physicsStep(float fixedDeltaTime) {
     const std::size_t n = animators_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i].get();
-        if (a && a->updateMode() == AnimatorUpdateMode::AnimatePhysics) step(*a, fixedDeltaTime);
+        if (a && a->updateMode() == AnimatorUpdateMode::AnimatePhysics)
+            step(*a, fixedDeltaTime, false);
     }
 }
+
+namespace {
+
+// The time an animator of the frame's animation step advances by; null for those that
+// animate with physics.
+std::optional<float> frameDeltaTime(const Animator& animator, float deltaTime, float unscaled) {
+    switch (animator.updateMode()) {
+        case AnimatorUpdateMode::Normal:
+            return deltaTime;
+        case AnimatorUpdateMode::UnscaledTime:
+            return unscaled;
+        case AnimatorUpdateMode::AnimatePhysics:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool steps(const Animator& animator) {
+    return animator.isActiveAndEnabled() && animator.runtimeAnimatorController();
+}
+
+// Animators per range of the evaluation ahead: each is a few hundred nanoseconds.
+constexpr int AheadGrain = 64;
+
+}  // namespace
 
 void AnimationSystem::animate(float deltaTime) {
     const float unscaled = world().time().unscaledDeltaTime;
     const std::size_t n = animators_.size();
+    // One thread gains nothing from evaluating ahead: each animator evaluates in its turn.
+    const bool ahead = n >= evaluateAheadFrom_ && Threads::count() > 1;
+    if (ahead) evaluateAhead(n, deltaTime, unscaled);
+    // The observable part, in animator order: behaviours, root motion and its callbacks. An
+    // animator whose inputs a callback changed since it was evaluated ahead evaluates again.
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i].get();
         if (!a) continue;
-        switch (a->updateMode()) {
-            case AnimatorUpdateMode::Normal:
-                step(*a, deltaTime);
-                break;
-            case AnimatorUpdateMode::UnscaledTime:
-                step(*a, unscaled);
-                break;
-            case AnimatorUpdateMode::AnimatePhysics:
-                break;
-        }
+        if (const auto dt = frameDeltaTime(*a, deltaTime, unscaled)) step(*a, *dt, ahead);
     }
     dropRemoved();
 }
 
-void AnimationSystem::step(Animator& animator, float deltaTime) {
-    if (!animator.isActiveAndEnabled() || !animator.runtimeAnimatorController()) return;
+void AnimationSystem::evaluateAhead(std::size_t count, float deltaTime, float unscaled) {
+    Threads::forRanges(
+        static_cast<int>(count),
+        [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                Animator* a = animators_[static_cast<std::size_t>(i)].get();
+                if (!a) continue;
+                const auto dt = frameDeltaTime(*a, deltaTime, unscaled);
+                if (dt && steps(*a))
+                    a->evaluateAhead(*dt);
+                else
+                    a->forgetEvaluatedAhead();
+            }
+        },
+        AheadGrain);
+}
+
+void AnimationSystem::step(Animator& animator, float deltaTime, bool ahead) {
+    if (!steps(animator)) return;
     Ref<Animator> alive(animator);
-    animator.update(deltaTime);
+    if (!ahead || !animator.takeEvaluatedAhead(deltaTime)) animator.update(deltaTime);
+
     if (!alive) return;
     const bool handled = world().deliverAnimatorMove(animator.gameObject());
     if (!handled && alive && animator.applyRootMotion()) animator.applyBuiltinRootMotion();

@@ -26,14 +26,24 @@ public:
     void physicsStep(float fixedDeltaTime) override;
     void animate(float deltaTime) override;
 
+    // How many animators it takes for the frame's step to evaluate them ahead on the engine's
+    // threads. Fewer stay in the cache of the one core that steps them, which then evaluates
+    // each in its turn faster than it could gather what the other cores evaluated.
+    static constexpr std::size_t DefaultEvaluateAheadFrom = 6000;
+    void setEvaluateAheadFrom(std::size_t animators) { evaluateAheadFrom_ = animators; }
+
 private:
-    void step(Animator& animator, float deltaTime);
+    // Evaluates ahead, on every thread, each animator the frame's animation step will step.
+    void evaluateAhead(std::size_t count, float deltaTime, float unscaledDeltaTime);
+    // ahead: the evaluation made ahead may be taken.
+    void step(Animator& animator, float deltaTime, bool ahead);
     // Erases the emptied slots, keeping the order, and moves the index with them.
     void dropRemoved();
 
     std::vector<Ref<Animator>> animators_;  // in the order they were added
     // Where each added animator is in animators_, so adding and removing cost no scan.
     std::unordered_map<const Animator*, std::size_t> slots_;
+    std::size_t evaluateAheadFrom_ = DefaultEvaluateAheadFrom;
 };
 
 }  // namespace platform

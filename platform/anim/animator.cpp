@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "platform/anim/animation_system.hpp"
 #include "platform/anim/state_behaviour_registry.hpp"
@@ -84,6 +86,7 @@ void Animator::setRuntimeAnimatorController(
 
 void Animator::build() {
     ++generation_;
+    changed();
     warned_.clear();
     values_.clear();
     runs_.clear();
@@ -115,6 +118,7 @@ void Animator::instantiateBehaviours() {
 
 void Animator::rebind() {
     ++generation_;
+    changed();
     const AnimatorController* a = asset();
     values_.assign(a ? a->parameters().size() : 0, ParameterValue{});
     if (a) {
@@ -167,28 +171,40 @@ Animator::ParameterValue* Animator::slot(int id, std::string_view name, ParamTyp
 }
 
 void Animator::setBool(int id, bool value, std::string_view name) {
-    if (auto* v = slot(id, name, ParamType::Bool)) v->b = value;
+    if (auto* v = slot(id, name, ParamType::Bool)) {
+        v->b = value;
+        changed();
+    }
 }
 bool Animator::getBool(int id, std::string_view name) const {
     const auto* v = slot(id, name, ParamType::Bool);
     return v && v->b;
 }
 void Animator::setInteger(int id, int value, std::string_view name) {
-    if (auto* v = slot(id, name, ParamType::Int)) v->i = value;
+    if (auto* v = slot(id, name, ParamType::Int)) {
+        v->i = value;
+        changed();
+    }
 }
 int Animator::getInteger(int id, std::string_view name) const {
     const auto* v = slot(id, name, ParamType::Int);
     return v ? v->i : 0;
 }
 void Animator::setFloat(int id, float value, std::string_view name) {
-    if (auto* v = slot(id, name, ParamType::Float)) v->f = value;
+    if (auto* v = slot(id, name, ParamType::Float)) {
+        v->f = value;
+        changed();
+    }
 }
 float Animator::getFloat(int id, std::string_view name) const {
     const auto* v = slot(id, name, ParamType::Float);
     return v ? v->f : 0.0f;
 }
 void Animator::setTriggerValue(int id, bool value, std::string_view name) {
-    if (auto* v = slot(id, name, ParamType::Trigger)) v->b = value;
+    if (auto* v = slot(id, name, ParamType::Trigger)) {
+        v->b = value;
+        changed();
+    }
 }
 
 // --- layers and states --------------------------------------------------------------------
@@ -266,6 +282,7 @@ void Animator::request(int stateId, std::string_view name, int layer, const Jump
     Jump j = jump;
     j.state = state;
     run.pending = j;
+    changed();
 }
 
 void Animator::play(std::string_view state, int layer, float normalizedTime) {
@@ -292,17 +309,74 @@ void Animator::crossFadeInFixedTime(int stateId, float seconds, int layer, float
 // --- evaluation ---------------------------------------------------------------------------
 
 void Animator::update(float deltaTime) {
+    // A behaviour may swap or drop the controller mid-way; what runs stays alive until the end.
+    const auto running = controller_;
+    evaluate(deltaTime);
+}
+
+void Animator::evaluate(float deltaTime) {
     resetRootMotion();
     if (!asset()) return;
     const float dt = deltaTime * speed_;
-    // A behaviour may swap or drop the controller mid-way; what runs stays alive until the end.
-    const auto running = controller_;
     const unsigned generation = generation_;
     evaluating_ = true;
-    for (int l = 0; l < layerCount() && generation == generation_; ++l)
+    for (int l = 0; l < layerCount() && generation == generation_ && !aheadNeedsBehaviours_; ++l)
         evaluateLayer(l, dt, generation);
     evaluating_ = false;
     retired_.clear();
+}
+
+bool Animator::evaluateAhead(float deltaTime) {
+    Ahead& a = ahead_;
+    a.ready = false;
+    if (!asset()) return false;
+    a.changes = changes_;
+    a.controllerRevision = controller_->revision();
+    a.deltaTime = deltaTime;
+    a.bodyPosition = transform().position();
+    a.bodyRotation = transform().rotation();
+    // The evaluation runs on copies of the states and parameters; the originals wait in the
+    // buffer and come back after it, so until it is taken the animator is as it was.
+    a.runs = runs_;
+    a.values = values_;
+    std::swap(a.runs, runs_);
+    std::swap(a.values, values_);
+    const Vector3 deltaPosition = deltaPosition_;
+    const Quaternion deltaRotation = deltaRotation_;
+    const Vector3 rootPosition = rootPosition_;
+    const Quaternion rootRotation = rootRotation_;
+    evaluatingAhead_ = true;
+    aheadNeedsBehaviours_ = false;
+    evaluate(deltaTime);
+    evaluatingAhead_ = false;
+    std::swap(a.runs, runs_);
+    std::swap(a.values, values_);
+    a.deltaPosition = std::exchange(deltaPosition_, deltaPosition);
+    a.deltaRotation = std::exchange(deltaRotation_, deltaRotation);
+    a.rootPosition = std::exchange(rootPosition_, rootPosition);
+    a.rootRotation = std::exchange(rootRotation_, rootRotation);
+    a.ready = !std::exchange(aheadNeedsBehaviours_, false);
+    return a.ready;
+}
+
+bool Animator::takeEvaluatedAhead(float deltaTime) {
+    Ahead& a = ahead_;
+    if (!std::exchange(a.ready, false)) return false;
+    // Bit for bit: the same inputs give the same evaluation.
+    const auto same = [](const auto& x, const auto& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    if (a.changes != changes_ || a.controllerRevision != controller_->revision() ||
+        !same(a.deltaTime, deltaTime) || !same(a.bodyPosition, transform().position()) ||
+        !same(a.bodyRotation, transform().rotation()))
+        return false;
+    std::swap(a.runs, runs_);
+    std::swap(a.values, values_);
+    deltaPosition_ = a.deltaPosition;
+    deltaRotation_ = a.deltaRotation;
+    rootPosition_ = a.rootPosition;
+    rootRotation_ = a.rootRotation;
+    return true;
 }
 
 void Animator::evaluateLayer(int layer, float dt, unsigned generation) {
@@ -465,6 +539,11 @@ bool Animator::notify(int layer, int state, float time, bool enter, unsigned gen
     // The list stays where it is even if a behaviour swaps controllers (see retired_).
     const auto& list = behaviours_[layer][state];
     if (list.empty()) return generation == generation_;
+    if (evaluatingAhead_) {
+        // Behaviours run in animator order, with everything they see up to date.
+        aheadNeedsBehaviours_ = true;
+        return false;
+    }
     const AnimatorStateInfo stateInfo = info(layer, state, time);
     for (std::size_t i = 0; i < list.size(); ++i) {
         try {

@@ -103,7 +103,10 @@ public:
 
     // --- playback -------------------------------------------------------------------------
     float speed() const { return speed_; }
-    void setSpeed(float speed) { speed_ = speed; }
+    void setSpeed(float speed) {
+        speed_ = speed;
+        changed();
+    }
     bool applyRootMotion() const { return applyRootMotion_; }
     void setApplyRootMotion(bool on) { applyRootMotion_ = on; }
     AnimatorCullingMode cullingMode() const { return cullingMode_; }
@@ -121,6 +124,18 @@ public:
     void update(float deltaTime);
     // Moves the transform by the last evaluation's root motion.
     void applyBuiltinRootMotion();
+
+    // --- evaluation ahead (the AnimationSystem, on its threads) ----------------------------
+    // Evaluates over deltaTime as update() would, into a buffer of the animator's own:
+    // nothing anyone can see changes, so every animator may do this at once. False when the
+    // evaluation would call a state behaviour: such an evaluation is left to update().
+    bool evaluateAhead(float deltaTime);
+    // Takes the evaluation made ahead as if update(deltaTime) ran now, when nothing it read
+    // has changed since (parameters, states, requests, speed, controller, the body's pose,
+    // deltaTime). False: nothing is taken and update() must evaluate.
+    bool takeEvaluatedAhead(float deltaTime);
+    // Drops an evaluation made ahead that is not to be taken.
+    void forgetEvaluatedAhead() { ahead_.ready = false; }
 
     // --- root motion of the last evaluation -----------------------------------------------
     const Vector3& deltaPosition() const { return deltaPosition_; }
@@ -188,6 +203,9 @@ private:
     bool findState(int stateId, int& layer, int& state) const;
     void request(int stateId, std::string_view name, int layer, const Jump& jump);
 
+    // What update() does once the running controller is kept alive.
+    void evaluate(float deltaTime);
+    void changed() { ++changes_; }
     void evaluateLayer(int layer, float dt, unsigned generation);
     bool applyJump(int layer, unsigned generation);
     bool tryTransitions(int layer, float previousTime, unsigned generation);
@@ -215,6 +233,27 @@ private:
     bool evaluating_ = false;
     mutable std::vector<float> weights_;  // scratch for blend trees
     mutable std::vector<int> warned_;     // parameter identifiers already warned about
+
+    // An evaluation made ahead, with the inputs it read that callbacks may change.
+    struct Ahead {
+        bool ready = false;
+        unsigned changes = 0;
+        unsigned controllerRevision = 0;
+        float deltaTime = 0.0f;
+        Vector3 bodyPosition;
+        Quaternion bodyRotation;
+        std::vector<LayerRun> runs;
+        std::vector<ParameterValue> values;
+        Vector3 deltaPosition;
+        Quaternion deltaRotation;
+        Vector3 rootPosition;
+        Quaternion rootRotation;
+    };
+    Ahead ahead_;
+    // Counts the changes of what an evaluation reads, the body's pose aside.
+    unsigned changes_ = 0;
+    bool evaluatingAhead_ = false;
+    bool aheadNeedsBehaviours_ = false;  // the evaluation ahead reached a state behaviour
 
     float speed_ = 1.0f;
     bool applyRootMotion_ = false;

@@ -50,6 +50,7 @@ bool AnimatorOverrideController::set(std::string_view slot,
     for (std::size_t i = 0; i < original_.size(); ++i) {
         if (original_[i]->name == slot) {
             clips_[i] = std::move(clip);
+            ++revision_;
             return true;
         }
     }

@@ -34,12 +34,14 @@ public:
     const AnimationClip* clip(std::size_t slot) const override;
     std::vector<std::shared_ptr<const AnimationClip>> animationClips() const override;
     const std::string& name() const override { return name_; }
+    unsigned revision() const override { return revision_; }
 
 private:
     std::shared_ptr<const RuntimeAnimatorController> base_;
     std::string name_;
     std::vector<std::shared_ptr<const AnimationClip>> original_;  // slot by slot
     std::vector<std::shared_ptr<const AnimationClip>> clips_;     // null: the original plays
+    unsigned revision_ = 0;
 };
 
 }  // namespace platform

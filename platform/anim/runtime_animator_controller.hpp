@@ -27,6 +27,8 @@ public:
     // The clips that play, slot by slot.
     virtual std::vector<std::shared_ptr<const AnimationClip>> animationClips() const = 0;
     virtual const std::string& name() const = 0;
+    // Changes whenever a slot changes the clip it plays.
+    virtual unsigned revision() const { return 0; }
 };
 
 }  // namespace platform
