@@ -195,7 +195,7 @@ void Navigation::fixedUpdate() {
     const bool prepared = ready.ready && sameBits(ready.position, P) && sameBits(ready.velocity, v) &&
                        sameBits(ready.radius, r) && ready.layer == ownLayer &&
                        ready.name == gameObject().name() &&
-                       ready.physicsChanges == physicsChanges();
+                       ready.sceneChanges == sceneChanges();
     ready.ready = false;
     const auto hit = prepared ? std::move(ready.hit) : someoneAhead(P, v, r, ownLayer);
     if (!hit) return;
@@ -225,7 +225,7 @@ void Navigation::prepareFixedStep() {
     out.radius = ag->radius();
     out.layer = gameObject().layer();
     out.name.assign(gameObject().name());
-    out.physicsChanges = physicsChanges();
+    out.sceneChanges = sceneChanges();
     out.hit = someoneAhead(out.position, out.velocity, out.radius, out.layer);
     out.ready = true;
 }
@@ -245,9 +245,11 @@ std::optional<platform::RaycastHit> Navigation::someoneAhead(const Vector3& posi
                                               1.5f * r, someoneElse);
 }
 
-std::uint64_t Navigation::physicsChanges() const {
+std::uint64_t Navigation::sceneChanges() const {
+    // The answers depend on the colliders and on who is whom (names, layers); both counts
+    // only grow, so their sum moves whenever either does.
     const auto* physics = world().findService<platform::PhysicsWorld>();
-    return physics ? physics->changeCount() : 0;
+    return (physics ? physics->changeCount() : 0) + world().identityChanges();
 }
 
 // --- per-frame step ------------------------------------------------------------------------
@@ -425,7 +427,7 @@ void Navigation::avoidWhatIsAhead(NavMeshAgent& ag, Animator& an) {
     PreparedLook& ready = preparedLook_;
     const bool prepared = ready.ready && sameBits(ready.origin, origin) &&
                        sameBits(ready.velocity, v) && sameBits(ready.reach, reach) &&
-                       ready.physicsChanges == physicsChanges();
+                       ready.sceneChanges == sceneChanges();
     ready.ready = false;
     const WayAhead way = prepared ? ready.way : lookAhead(origin, v, reach);
     if (!way.blocked[0]) return;
@@ -448,7 +450,7 @@ void Navigation::prepareLateStep() {
     out.origin = transform().position() + Vector3::up();
     out.velocity = ag->velocity();
     out.reach = 1.25f * ag->radius();
-    out.physicsChanges = physicsChanges();
+    out.sceneChanges = sceneChanges();
     out.way = lookAhead(out.origin, out.velocity, out.reach);
     out.ready = true;
 }

@@ -48,7 +48,7 @@ class Navigation : public platform::Component {
     // thread beside other people's: works out this person's step-aside sweep or late-step
     // rays and keeps them with the exact inputs they were asked with. They read the scene
     // and write only this component's prepared answers; the step itself uses an answer only
-    // when it would ask the same question of the same physics.
+    // when it would ask the same question of the same scene (colliders, names, layers).
     void prepareFixedStep();
     void prepareLateStep();
 
@@ -66,7 +66,7 @@ class Navigation : public platform::Component {
         float radius = 0.0f;
         int layer = 0;
         std::string name;
-        std::uint64_t physicsChanges = 0;
+        std::uint64_t sceneChanges = 0;
         std::optional<platform::RaycastHit> hit;
     };
     struct PreparedLook {
@@ -74,7 +74,7 @@ class Navigation : public platform::Component {
         platform::Vector3 origin;
         platform::Vector3 velocity;
         float reach = 0.0f;
-        std::uint64_t physicsChanges = 0;
+        std::uint64_t sceneChanges = 0;
         WayAhead way;
     };
     const PreparedSweep& preparedSweep() const { return preparedSweep_; }
@@ -132,7 +132,7 @@ class Navigation : public platform::Component {
     std::optional<platform::RaycastHit> someoneAhead(const platform::Vector3& position,
                                                      const platform::Vector3& velocity,
                                                      float radius, int ownLayer) const;
-    std::uint64_t physicsChanges() const;
+    std::uint64_t sceneChanges() const;
 
     PreparedSweep preparedSweep_;
     PreparedLook preparedLook_;

@@ -13,9 +13,19 @@ GameObject::~GameObject() {
     transform_.setParent(nullptr, false);
 }
 
+void GameObject::setName(std::string name) {
+    name_ = std::move(name);
+    world_->noteIdentityChanged();
+}
+
+void GameObject::setLayer(int layer) {
+    layer_ = layer;
+    world_->noteIdentityChanged();
+}
+
 void GameObject::setLayer(std::string_view layerName) {
     int l = Layers::define(layerName);
-    if (l >= 0) layer_ = l;
+    if (l >= 0) setLayer(l);
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -80,6 +80,11 @@ public:
     // `since`, or none: a cache of old objects can then take newcomers without checking
     // every object it holds.
     std::optional<std::size_t> lowestMovedSince(std::uint64_t since) const;
+    // Counts the times an object was renamed or put on another layer, so that answers
+    // worked out ahead from the scene (who is whom, what a query sees) can tell they may
+    // be out of date.
+    std::uint64_t identityChanges() const { return identityChanges_; }
+    void noteIdentityChanged() { ++identityChanges_; }
 
     // The clock. Headless runs advance it by a fixed frame step.
     Time& time() { return time_; }
@@ -156,6 +161,7 @@ private:
     bool inFrame_ = false;
     int constructing_ = 0;
     std::uint64_t rootMoves_ = 0;
+    std::uint64_t identityChanges_ = 0;
     // The suffix minima of the moved objects' scene orders: rising in both fields, the first
     // entry after a count holds the lowest order moved since.
     struct RootMove {

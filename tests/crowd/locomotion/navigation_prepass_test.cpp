@@ -118,7 +118,7 @@ TEST_F(PrepassTest, NothingIsPreparedForSomeoneWhoDoesNotLookAhead) {
 
 // --- step aside ------------------------------------------------------------------------------
 
-enum class Move { None, VelocityTurnedAway, OtherLeft, OtherArrived };
+enum class Move { None, VelocityTurnedAway, OtherLeft, OtherArrived, OtherRenamedAsMe, OtherOnAnotherLayer };
 
 struct SweepCase {
     const char* name;
@@ -162,6 +162,13 @@ TEST_P(PreparedSweepTest, TheStepAsideUsesThePreparedSweepOnlyForTheSameQuestion
         case Move::OtherArrived:
             moveOther(ahead);
             break;
+        // Nothing moves, but the one ahead is no longer someone else on this person's layer.
+        case Move::OtherRenamedAsMe:
+            other.gameObject().setName(me.gameObject().name());
+            break;
+        case Move::OtherOnAnotherLayer:
+            other.gameObject().setLayer(me.gameObject().layer() + 1);
+            break;
     }
     Random::script({50.0});
     nav(me).fixedUpdate();
@@ -177,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"unchangedClear", false, Move::None, false},
                       SweepCase{"velocityTurnedAway", true, Move::VelocityTurnedAway, false},
                       SweepCase{"otherLeft", true, Move::OtherLeft, false},
-                      SweepCase{"otherArrived", false, Move::OtherArrived, true}),
+                      SweepCase{"otherArrived", false, Move::OtherArrived, true},
+                      SweepCase{"otherRenamedAsMe", true, Move::OtherRenamedAsMe, false},
+                      SweepCase{"otherOnAnotherLayer", true, Move::OtherOnAnotherLayer, false}),
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 // --- a crowd on every core -------------------------------------------------------------------
