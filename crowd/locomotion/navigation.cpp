@@ -192,10 +192,10 @@ void Navigation::fixedUpdate() {
 
     const int ownLayer = gameObject().layer();
     PreparedSweep& ready = preparedSweep_;
-    const bool prepared = ready.ready && sameBits(ready.position, P) && sameBits(ready.velocity, v) &&
-                       sameBits(ready.radius, r) && ready.layer == ownLayer &&
-                       ready.name == gameObject().name() &&
-                       ready.sceneChanges == sceneChanges();
+    // Its own name and layer are part of the question too; the scene count covers them.
+    const bool prepared = ready.ready && sameBits(ready.position, P) &&
+                          sameBits(ready.velocity, v) && sameBits(ready.radius, r) &&
+                          ready.sceneChanges == sceneChanges();
     ready.ready = false;
     const auto hit = prepared ? std::move(ready.hit) : someoneAhead(P, v, r, ownLayer);
     if (!hit) return;
@@ -223,10 +223,8 @@ void Navigation::prepareFixedStep() {
     if (out.velocity.normalized() == Vector3::zero()) return;
     out.position = transform().position();
     out.radius = ag->radius();
-    out.layer = gameObject().layer();
-    out.name.assign(gameObject().name());
     out.sceneChanges = sceneChanges();
-    out.hit = someoneAhead(out.position, out.velocity, out.radius, out.layer);
+    out.hit = someoneAhead(out.position, out.velocity, out.radius, gameObject().layer());
     out.ready = true;
 }
 
@@ -426,8 +424,8 @@ void Navigation::avoidWhatIsAhead(NavMeshAgent& ag, Animator& an) {
     const float reach = 1.25f * ag.radius();
     PreparedLook& ready = preparedLook_;
     const bool prepared = ready.ready && sameBits(ready.origin, origin) &&
-                       sameBits(ready.velocity, v) && sameBits(ready.reach, reach) &&
-                       ready.sceneChanges == sceneChanges();
+                          sameBits(ready.velocity, v) && sameBits(ready.reach, reach) &&
+                          ready.sceneChanges == sceneChanges();
     ready.ready = false;
     const WayAhead way = prepared ? ready.way : lookAhead(origin, v, reach);
     if (!way.blocked[0]) return;

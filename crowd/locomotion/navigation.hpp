@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/core/component.hpp"
@@ -64,8 +63,6 @@ class Navigation : public platform::Component {
         platform::Vector3 position;
         platform::Vector3 velocity;
         float radius = 0.0f;
-        int layer = 0;
-        std::string name;
         std::uint64_t sceneChanges = 0;
         std::optional<platform::RaycastHit> hit;
     };
