@@ -191,13 +191,8 @@ void Navigation::fixedUpdate() {
     if (v.normalized() == Vector3::zero()) return;
 
     const int ownLayer = gameObject().layer();
-    PreparedSweep& ready = preparedSweep_;
-    // Its own name and layer are part of the question too; the scene count covers them.
-    const bool prepared = ready.ready && sameBits(ready.position, P) &&
-                          sameBits(ready.velocity, v) && sameBits(ready.radius, r) &&
-                          ready.sceneChanges == sceneChanges();
-    ready.ready = false;
-    const auto hit = prepared ? std::move(ready.hit) : someoneAhead(P, v, r, ownLayer);
+    auto prepared = takePrepared(preparedSweep_, P, v, r);
+    const auto hit = prepared ? std::move(*prepared) : someoneAhead(P, v, r, ownLayer);
     if (!hit) return;
     const platform::Transform* hitBody = hit->transform();
     const Vector3 Q = hitBody->position();
@@ -221,10 +216,10 @@ void Navigation::prepareFixedStep() {
     if (!moving() || !ag) return;
     out.velocity = ag->velocity();
     if (out.velocity.normalized() == Vector3::zero()) return;
-    out.position = transform().position();
-    out.radius = ag->radius();
+    out.from = transform().position();
+    out.size = ag->radius();
     out.sceneChanges = sceneChanges();
-    out.hit = someoneAhead(out.position, out.velocity, out.radius, gameObject().layer());
+    out.answer = someoneAhead(out.from, out.velocity, out.size, gameObject().layer());
     out.ready = true;
 }
 
@@ -248,6 +243,19 @@ std::uint64_t Navigation::sceneChanges() const {
     // only grow, so their sum moves whenever either does.
     const auto* physics = world().findService<platform::PhysicsWorld>();
     return (physics ? physics->changeCount() : 0) + world().identityChanges();
+}
+
+template <class Answer>
+std::optional<Answer> Navigation::takePrepared(Prepared<Answer>& prepared, const Vector3& from,
+                                               const Vector3& velocity, float size) const {
+    // The person's own name and layer are part of the question too: the scene count
+    // covers them.
+    const bool same = prepared.ready && sameBits(prepared.from, from) &&
+                      sameBits(prepared.velocity, velocity) && sameBits(prepared.size, size) &&
+                      prepared.sceneChanges == sceneChanges();
+    prepared.ready = false;
+    if (!same) return std::nullopt;
+    return std::move(prepared.answer);
 }
 
 // --- per-frame step ------------------------------------------------------------------------
@@ -422,12 +430,8 @@ void Navigation::avoidWhatIsAhead(NavMeshAgent& ag, Animator& an) {
     const Vector3 origin = transform().position() + Vector3::up();
     const Vector3 v = ag.velocity();
     const float reach = 1.25f * ag.radius();
-    PreparedLook& ready = preparedLook_;
-    const bool prepared = ready.ready && sameBits(ready.origin, origin) &&
-                          sameBits(ready.velocity, v) && sameBits(ready.reach, reach) &&
-                          ready.sceneChanges == sceneChanges();
-    ready.ready = false;
-    const WayAhead way = prepared ? ready.way : lookAhead(origin, v, reach);
+    const auto prepared = takePrepared(preparedLook_, origin, v, reach);
+    const WayAhead way = prepared ? *prepared : lookAhead(origin, v, reach);
     if (!way.blocked[0]) return;
     // The clear side keeps the speed the agent had.
     for (std::size_t i = 1; i < kLookTurns.size(); ++i)
@@ -445,11 +449,11 @@ void Navigation::prepareLateStep() {
     out.ready = false;
     const NavMeshAgent* ag = _agent.get();
     if (!ag || !(moving() && podeAndar)) return;
-    out.origin = transform().position() + Vector3::up();
+    out.from = transform().position() + Vector3::up();
     out.velocity = ag->velocity();
-    out.reach = 1.25f * ag->radius();
+    out.size = 1.25f * ag->radius();
     out.sceneChanges = sceneChanges();
-    out.way = lookAhead(out.origin, out.velocity, out.reach);
+    out.answer = lookAhead(out.from, out.velocity, out.size);
     out.ready = true;
 }
 

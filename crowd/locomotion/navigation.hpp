@@ -58,22 +58,18 @@ class Navigation : public platform::Component {
     struct WayAhead {
         std::array<bool, kLookTurns.size()> blocked{};
     };
-    struct PreparedSweep {
+    // An answer worked out ahead, with the exact question it answers.
+    template <class Answer>
+    struct Prepared {
         bool ready = false;
-        platform::Vector3 position;
-        platform::Vector3 velocity;
-        float radius = 0.0f;
+        platform::Vector3 from;      // the sweep's origin, or the rays'
+        platform::Vector3 velocity;  // the agent's
+        float size = 0.0f;           // the person's radius (sweep), or the rays' reach
         std::uint64_t sceneChanges = 0;
-        std::optional<platform::RaycastHit> hit;
+        Answer answer{};
     };
-    struct PreparedLook {
-        bool ready = false;
-        platform::Vector3 origin;
-        platform::Vector3 velocity;
-        float reach = 0.0f;
-        std::uint64_t sceneChanges = 0;
-        WayAhead way;
-    };
+    using PreparedSweep = Prepared<std::optional<platform::RaycastHit>>;
+    using PreparedLook = Prepared<WayAhead>;
     const PreparedSweep& preparedSweep() const { return preparedSweep_; }
     const PreparedLook& preparedLook() const { return preparedLook_; }
 
@@ -130,6 +126,11 @@ class Navigation : public platform::Component {
                                                      const platform::Vector3& velocity,
                                                      float radius, int ownLayer) const;
     std::uint64_t sceneChanges() const;
+    // The prepared answer, if it answers this very question (bit for bit, of the same
+    // scene); either way it is spent.
+    template <class Answer>
+    std::optional<Answer> takePrepared(Prepared<Answer>& prepared, const platform::Vector3& from,
+                                       const platform::Vector3& velocity, float size) const;
 
     PreparedSweep preparedSweep_;
     PreparedLook preparedLook_;

@@ -68,7 +68,7 @@ TEST_P(PreparedLookTest, TheLateStepUsesThePreparedRaysOnlyForTheSameQuestion) {
 
     pass().beforeLateUpdate(world.time().deltaTime);
     ASSERT_TRUE(n.preparedLook().ready);
-    EXPECT_EQ(n.preparedLook().way.blocked[0], c.postAtPass);
+    EXPECT_EQ(n.preparedLook().answer.blocked[0], c.postAtPass);
 
     switch (c.after) {
         case Change::None:
@@ -143,7 +143,7 @@ TEST_P(PreparedSweepTest, TheStepAsideUsesThePreparedSweepOnlyForTheSameQuestion
 
     pass().beforeFixedUpdate(world.time().fixedDeltaTime);
     ASSERT_TRUE(nav(me).preparedSweep().ready);
-    EXPECT_EQ(nav(me).preparedSweep().hit.has_value(), c.otherAheadAtPass);
+    EXPECT_EQ(nav(me).preparedSweep().answer.has_value(), c.otherAheadAtPass);
 
     // Queries see bodies where the physics last put them.
     const auto moveOther = [&](const Vector3& to) {
