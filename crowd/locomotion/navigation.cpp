@@ -1,6 +1,5 @@
 #include "crowd/locomotion/navigation.hpp"
 
-#include <bit>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -19,6 +18,7 @@
 #include "platform/core/mathf.hpp"
 #include "platform/core/quaternion.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/same_bits.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
@@ -41,16 +41,6 @@ namespace {
 
 Vector3 turnedAboutVertical(const Vector3& v, float degrees) {
     return Quaternion::angleAxis(degrees, Vector3::up()) * v;
-}
-
-// Prepared answers hold only for the very same question: equal bits, not equal values
-// (-0 and 0, or two NaNs, may not be asked alike).
-bool sameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool sameBits(const Vector3& a, const Vector3& b) {
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
 }  // namespace
@@ -250,6 +240,7 @@ std::optional<Answer> Navigation::takePrepared(Prepared<Answer>& prepared, const
                                                const Vector3& velocity, float size) const {
     // The person's own name and layer are part of the question too: the scene count
     // covers them.
+    using platform::sameBits;
     const bool same = prepared.ready && sameBits(prepared.from, from) &&
                       sameBits(prepared.velocity, velocity) && sameBits(prepared.size, size) &&
                       prepared.sceneChanges == sceneChanges();

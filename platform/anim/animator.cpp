@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/same_bits.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
@@ -363,12 +363,9 @@ bool Animator::takeEvaluatedAhead(float deltaTime) {
     Ahead& a = ahead_;
     if (!std::exchange(a.ready, false)) return false;
     // Bit for bit: the same inputs give the same evaluation.
-    const auto same = [](const auto& x, const auto& y) {
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    };
     if (a.changes != changes_ || a.controllerRevision != controller_->revision() ||
-        !same(a.deltaTime, deltaTime) || !same(a.bodyPosition, transform().position()) ||
-        !same(a.bodyRotation, transform().rotation()))
+        !sameBits(a.deltaTime, deltaTime) || !sameBits(a.bodyPosition, transform().position()) ||
+        !sameBits(a.bodyRotation, transform().rotation()))
         return false;
     std::swap(a.runs, runs_);
     std::swap(a.values, values_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/core/vector3.hpp"
@@ -20,13 +19,11 @@ class NavMeshSampleCache {
                         int areaMask, NavMeshHit& hit);
 
   private:
-    using Bits = std::array<std::uint32_t, 4>;
-    static Bits bitsOf(const Vector3& point, float maxDistance);
-
     bool valid_ = false;
     const NavMesh* mesh_ = nullptr;
     std::uint64_t meshGeneration_ = 0;
-    Bits question_{};
+    Vector3 point_;
+    float maxDistance_ = 0.0f;
     int areaMask_ = 0;
     bool found_ = false;
     NavMeshHit answer_;
