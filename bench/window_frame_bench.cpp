@@ -13,7 +13,7 @@
 #include "apps/rooster/game_session.hpp"
 #include "apps/rooster/game_window.hpp"
 #include "game/class_wide.hpp"
-#include "game/stored_keys.hpp"
+#include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/class_wide.hpp"
 
 #include "game/game_core_types.hpp"
-#include "game/game_models.hpp"
+#include "game/models/game_models.hpp"
 #include "game/game_screen_types.hpp"
 #include "platform/class_wide.hpp"
 

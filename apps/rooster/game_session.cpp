@@ -4,8 +4,8 @@
 
 #include "apps/rooster/data_folder.hpp"
 #include "game/class_wide.hpp"
-#include "game/coin_balance.hpp"
-#include "game/static_variables.hpp"
+#include "game/state/coin_balance.hpp"
+#include "game/state/static_variables.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"

@@ -2,14 +2,14 @@
 // checking the stored progress after every step.
 #include <gtest/gtest.h>
 
-#include "game/ad_manager.hpp"
-#include "game/coin_balance.hpp"
-#include "game/fight_damage.hpp"
-#include "game/opponent_key.hpp"
-#include "game/static_variables.hpp"
-#include "game/stored_keys.hpp"
-#include "game/timer.hpp"
-#include "game_test.hpp"
+#include "game/adverts/ad_manager.hpp"
+#include "game/state/coin_balance.hpp"
+#include "game/arena/fight_damage.hpp"
+#include "game/state/opponent_key.hpp"
+#include "game/state/static_variables.hpp"
+#include "game/state/stored_keys.hpp"
+#include "game/city/timer.hpp"
+#include "game/game_test.hpp"
 #include "platform/ads/secondary_ad_network.hpp"
 #include "platform/ads/video_ad_network.hpp"
 #include "platform/core/random.hpp"
@@ -20,8 +20,8 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "game/main_script.hpp"
-#include "game/fight_rooster.hpp"
+#include "game/city/main_script.hpp"
+#include "game/arena/fight_rooster.hpp"
 #include "platform/anim/animator.hpp"
 
 using namespace game;

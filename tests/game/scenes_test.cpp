@@ -1,19 +1,19 @@
 // The game's scene files: each loads cleanly and holds what the screens rely on.
 #include <gtest/gtest.h>
 
-#include "game/audio_script.hpp"
-#include "game/country_table.hpp"
-#include "game/fight_damage.hpp"
-#include "game/game_over_script.hpp"
-#include "game/main_script.hpp"
-#include "game/spin.hpp"
-#include "game/static_variables.hpp"
-#include "game/stored_keys.hpp"
+#include "game/audio_cameras/audio_script.hpp"
+#include "game/state/country_table.hpp"
+#include "game/arena/fight_damage.hpp"
+#include "game/level_end/game_over_script.hpp"
+#include "game/city/main_script.hpp"
+#include "game/level_end/spin.hpp"
+#include "game/state/static_variables.hpp"
+#include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_projection.hpp"
 #include "platform/ui/text.hpp"
-#include "game_test.hpp"
+#include "game/game_test.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/transform.hpp"
 

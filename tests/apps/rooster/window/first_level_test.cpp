@@ -4,9 +4,9 @@
 // and the destination are delivered as the physics would.
 #include <string>
 
-#include "game/coin_balance.hpp"
-#include "game/static_variables.hpp"
-#include "game/stored_keys.hpp"
+#include "game/state/coin_balance.hpp"
+#include "game/state/static_variables.hpp"
+#include "game/state/stored_keys.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/prefs/prefs.hpp"

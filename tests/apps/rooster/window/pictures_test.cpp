@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "game/coin_balance.hpp"
-#include "game/rooster_animation.hpp"
-#include "game/static_variables.hpp"
-#include "game/stored_keys.hpp"
+#include "game/state/coin_balance.hpp"
+#include "game/arena/rooster_animation.hpp"
+#include "game/state/static_variables.hpp"
+#include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/text.hpp"
 #include "rooster_window_test.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/coin_balance.hpp"
-#include "game/stored_keys.hpp"
+#include "game/state/coin_balance.hpp"
+#include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/text.hpp"
 #include "rooster_window_test.hpp"
