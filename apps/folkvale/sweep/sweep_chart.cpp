@@ -74,6 +74,8 @@ std::string shortName(const std::string& path) { return path.substr(path.rfind('
 // The other settings' values of a point, as a legend label.
 std::string groupLabel(const SweepPlan& plan, std::size_t setting, const SweepRun& run) {
     std::string label;
+    // A design's points share no values: one cloud of points per setting.
+    if (plan.design) return label;
     for (std::size_t i = 0; i < plan.varied.size(); ++i) {
         if (i == setting) continue;
         const std::string name = shortName(plan.varied[i]);
@@ -134,7 +136,8 @@ void panel(const SweepPlan& plan, std::size_t setting, const Axis& axis, const F
             mids.push_back(band.median);
             highs.push_back(band.p90);
         }
-        if (xs.size() > 1) {
+        const bool scatter = plan.design.has_value();
+        if (xs.size() > 1 && !scatter) {
             std::vector<PLFLT> px(xs), py(highs);
             for (std::size_t i = xs.size(); i-- > 0;) {
                 px.push_back(xs[i]);
@@ -149,7 +152,7 @@ void panel(const SweepPlan& plan, std::size_t setting, const Axis& axis, const F
             PLFLT bx[2] = {xs[i], xs[i]}, by[2] = {lows[i], highs[i]};
             plline(2, bx, by);
         }
-        if (xs.size() > 1) plline(static_cast<PLINT>(xs.size()), xs.data(), mids.data());
+        if (xs.size() > 1 && !scatter) plline(static_cast<PLINT>(xs.size()), xs.data(), mids.data());
         plpoin(static_cast<PLINT>(xs.size()), xs.data(), mids.data(), 17);
         plwidth(1.0);
     }

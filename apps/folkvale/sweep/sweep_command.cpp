@@ -10,6 +10,7 @@
 #include "apps/folkvale/setting_options.hpp"
 #include "apps/folkvale/sweep/child_process.hpp"
 #include "apps/folkvale/sweep/run_record.hpp"
+#include "apps/folkvale/sweep/sensitivity_report.hpp"
 #include "apps/folkvale/sweep/slurm_array.hpp"
 #include "apps/folkvale/sweep/sweep_chart.hpp"
 #include "apps/folkvale/sweep/sweep_runner.hpp"
@@ -57,7 +58,12 @@ SweepCommand::SweepCommand(CLI::App& app) {
         "--collect", collect_, "Merge what the tasks left into the tables and charts; list missing tasks");
     command_->add_flag("--resubmit", resubmit_, "With --collect: submit the missing and failed tasks again")
         ->needs(collect);
-    slurm->excludes(task)->excludes(collect);
+    auto* analyse = command_->add_flag(
+        "--analyse", analyse_,
+        "With a design: after the runs (or --collect), write the sensitivity of each output to each "
+        "setting (sensitivity.csv, sensitivity.png, sensitivity.svg)");
+    slurm->excludes(task)->excludes(collect)->excludes(analyse);
+    task->excludes(analyse);
     task->excludes(collect);
 }
 
@@ -113,6 +119,11 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         const int status = runHere(*plan, {runs[*task_]}, out, err, false, false);
         return status == kCannotRun ? kFailed : status;
     }
+    if (analyse_ && !plan->design) {
+        err << where << ": --analyse: \"" << planFile_
+            << "\" has no design (design = \"sobol\", \"lhs\" or \"random\")\n";
+        return kBadInput;
+    }
     if (collect_) return collect(*plan, runs, out, err);
     if (!checkPoints(*plan, runs, error)) {
         err << where << ": \"" << planFile_ << "\": " << error << "\n";
@@ -127,6 +138,10 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         return kFailed;
     }
     out << "sweep: " << folder_.string() << "/runs.csv, timelines.csv, sweep.png, sweep.svg\n";
+    if (analyse_ && !analyseOutputs(*plan, all, out, error)) {
+        err << where << ": " << error << "\n";
+        return kFailed;
+    }
     return status;
 }
 
@@ -178,6 +193,17 @@ bool SweepCommand::writeOutputs(const SweepPlan& plan, const std::vector<SweepRe
     return true;
 }
 
+bool SweepCommand::analyseOutputs(const SweepPlan& plan, const std::vector<SweepResult>& results,
+                                  std::ostream& out, std::string& error) const {
+    const auto outputs = SensitivityReport::analyse(plan, results, error);
+    if (!outputs) return false;
+    if (!TextFile::write(folder_ / "sensitivity.csv", SensitivityReport::csv(plan, *outputs), error)) return false;
+    for (const char* name : {"sensitivity.png", "sensitivity.svg"})
+        if (!SensitivityReport::writeChart(folder_ / name, plan, *outputs, error)) return false;
+    out << "sensitivity: " << folder_.string() << "/sensitivity.csv, sensitivity.png, sensitivity.svg\n";
+    return true;
+}
+
 int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
                          std::ostream& out, std::ostream& err) {
     SlurmArray array{program_, plan.file, folder_, tasks, threads_, partition_, time_};
@@ -214,6 +240,10 @@ int SweepCommand::collect(const SweepPlan& plan, const std::vector<SweepRun>& ru
     const auto all = results(plan, runs);
     std::string error;
     if (!writeOutputs(plan, all, error)) {
+        err << "folkvale sweep: " << error << "\n";
+        return kFailed;
+    }
+    if (analyse_ && !analyseOutputs(plan, all, out, error)) {
         err << "folkvale sweep: " << error << "\n";
         return kFailed;
     }

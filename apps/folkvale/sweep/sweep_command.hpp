@@ -46,7 +46,10 @@ private:
     unsigned threads_ = 1;
     std::optional<std::string> out_;
     SimulateOptions extra_;
-    bool slurm_ = false, dryRun_ = false, collect_ = false, resubmit_ = false;
+    bool analyseOutputs(const SweepPlan& plan, const std::vector<SweepResult>& results, std::ostream& out,
+                        std::string& error) const;
+
+    bool slurm_ = false, dryRun_ = false, collect_ = false, resubmit_ = false, analyse_ = false;
     std::string partition_, time_;
     std::optional<std::size_t> task_;
     std::filesystem::path folder_;

@@ -185,6 +185,7 @@ TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
         {{plan.string(), "--slurm", "--dry-run", "--time", "1\n#SBATCH"}, "is not a time limit"},
         {{plan.string(), "--out", scene.string()}, "is a file, not a folder"},
         {{plan.string(), "--set", "Folkvale/Lg.indicesPeriod=1"}, "closest: \"Log\""},
+        {{plan.string(), "--analyse"}, "has no design"},
     };
     for (const auto& [args, expected] : table) {
         auto outcome = sweep(args);
@@ -192,6 +193,37 @@ TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
         EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+// A Sobol design over the crowd's size and the run's length: the indices say the citizens
+// made owe everything to the crowd's size and nothing to the minutes.
+TEST_F(SweepCommandTest, ADesignRunsAndAnalyseWritesTheIndicesAndTheChart) {
+    const auto design = dir.write("design.toml", "scene = \"" + scene.string() + "\"\npopulation = \"" +
+                                                     population.string() +
+                                                     "\"\nsample_every = 2\nseeds = [1]\ndesign = \"sobol\"\n"
+                                                     "samples = 4\n[ranges]\ncitizens = [1, 6]\n"
+                                                     "minutes = [0.04, 0.1]\n");
+    auto outcome = sweep({design.string(), "--jobs", "3", "--analyse", "--out", out.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err << outcome.out;
+    EXPECT_EQ(lines(fileText(out / "runs.csv")), 1 + 4 * 4);
+    const std::string csv = fileText(out / "sensitivity.csv");
+    EXPECT_EQ(csv.rfind("output,setting,first_order,total_order,morris_mu,morris_mu_star,morris_sigma,samples\n", 0), 0u);
+    auto row = [&](const std::string& lead) {
+        const auto at = csv.find("\n" + lead + ",");
+        return at == std::string::npos ? std::string("(none)") : csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+    };
+    // Steps in the crowd's size change the citizens made by exactly the range, 5.
+    EXPECT_NE(row("citizens_created,citizens").find(",5,5,"), std::string::npos) << csv;
+    EXPECT_TRUE(row("citizens_created,citizens").ends_with(",4")) << csv;
+    EXPECT_EQ(row("citizens_created,minutes"), "citizens_created,minutes,0,0,0,0,0,4") << csv;
+    for (const char* f : {"sensitivity.png", "sensitivity.svg", "sweep.png"}) EXPECT_TRUE(fs::is_regular_file(out / f)) << f;
+
+    // --collect --analyse of the same folder gives the same indices.
+    const std::string before = csv;
+    fs::remove(out / "sensitivity.csv");
+    outcome = sweep({design.string(), "--collect", "--analyse", "--out", out.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.err << outcome.out;
+    EXPECT_EQ(fileText(out / "sensitivity.csv"), before);
 }
 
 }  // namespace
