@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#include <fmt/format.h>
-
+#include "apps/folkvale/build_info.hpp"
+#include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/setting_options.hpp"
@@ -18,6 +18,7 @@
 #include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "apps/seed_option.hpp"
+#include "platform/core/closest_names.hpp"
 #include "platform/core/stop_request.hpp"
 #include "crowd/population/population_limits.hpp"
 
@@ -127,8 +128,9 @@ CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTermina
 
 int CommandLine::run(const std::vector<std::string>& args) {
     CLI::App app{"folkvale: runs a crowd scene headless and reports on it", "folkvale"};
-    app.set_version_flag("--version", std::string("folkvale ") + FOLKVALE_VERSION);
+    app.set_version_flag("--version", CommandHelp::version());
     app.require_subcommand(0, 1);
+    app.footer(CommandHelp::kProgramFooter);
 
     SimulateOptions sim;
     sim.commandLine = args;
@@ -178,6 +180,10 @@ int CommandLine::run(const std::vector<std::string>& args) {
     validate->add_option("FILE", validateFile, "Population file")->required();
 
     SweepCommand sweep(app);
+    simulate->footer(CommandHelp::kSimulateFooter);
+    viewCmd->footer(CommandHelp::kViewFooter);
+    exportCmd->footer(CommandHelp::kExportFooter);
+    validate->footer(CommandHelp::kValidateFooter);
 
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
@@ -188,16 +194,19 @@ int CommandLine::run(const std::vector<std::string>& args) {
         const CLI::App* shown = &app;
         for (auto* sub : app.get_subcommands({}))
             if (sub->parsed()) shown = sub;
-        out_ << shown->help();
+        // "Usage: folkvale simulate [OPTIONS]", not the bare command's name.
+        out_ << (shown == &app ? app.help() : shown->help("folkvale"));
         return kOk;
     } catch (const CLI::CallForVersion&) {
-        out_ << "folkvale " << FOLKVALE_VERSION << "\n";
+        out_ << CommandHelp::version() << "\n";
         return kOk;
     } catch (const CLI::ParseError& e) {
-        std::string where = "folkvale";
+        const CLI::App* command = nullptr;
         for (auto* sub : app.get_subcommands({}))
-            if (sub->parsed()) where += " " + sub->get_name();
-        err_ << where << ": " << e.what() << " (see " << where << " --help)\n";
+            if (sub->parsed()) command = sub;
+        const std::string where = command ? "folkvale " + command->get_name() : "folkvale";
+        err_ << where << ": " << CommandHelp::mistake(app, command, args).value_or(e.what()) << " (see "
+             << where << " --help)\n";
         return kBadInput;
     }
 
@@ -260,8 +269,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
         for (const auto& line : validator.report(validateFile)) out_ << line << "\n";
         return validator.clean() ? kOk : kBadInput;
     }
-    out_ << app.help();
-    return kOk;
+    err_ << "folkvale: no command given; " << CommandHelp::kCommands << " (see folkvale --help)\n";
+    return kBadInput;
 }
 
 }  // namespace folkvale

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/setting_options.hpp"
 #include "apps/folkvale/sweep/child_process.hpp"
@@ -35,6 +36,7 @@ SweepCommand::SweepCommand(CLI::App& app) {
                  "job array; runs.csv, timelines.csv and sweep charts");
     command_->add_option("PLAN", planFile_, "The plan: scene, minutes, seeds, settings to vary")
         ->required();
+    command_->footer(CommandHelp::kSweepFooter);
     command_->add_option("--jobs", jobs_, "Runs at once (default: the machine's cores)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <sstream>
 
+#include "apps/folkvale/build_info.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "crowd/class_wide.hpp"
@@ -52,7 +53,7 @@ struct BadLine {
 void expectRefused(const std::vector<BadLine>& table, const std::string& report) {
     for (const auto& bad : table) {
         auto args = bad.args;
-        if (args[0] == "simulate" &&
+        if (!args.empty() && args[0] == "simulate" &&
             std::find(args.begin(), args.end(), "--report") == args.end()) {
             args.push_back("--report");
             args.push_back(report);
@@ -73,7 +74,13 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
     const std::string notScene = dir.write("broken.json", "{\"objects\": [").string();
     const std::string aFile = dir.write("plain.txt", "text").string();
     const std::vector<BadLine> table = {
-        {{"simulate", "--bogus"}, "The following argument was not expected: --bogus"},
+        {{"simulate", "--bogus"}, "\"--bogus\" is not an option of folkvale simulate"},
+        {{"simulate", "--minuts", "2"}, "\"--minuts\" is not an option of folkvale simulate; did you mean --minutes?"},
+        {{"simulate", "--sample_every=2"}, "did you mean --sample-every?"},
+        {{"simulat", "--minutes", "2"}, "\"simulat\" is not a command; did you mean \"simulate\"?"},
+        {{"--verison"}, "\"--verison\" is not an option of folkvale; did you mean --version?"},
+        {{}, "no command given; the commands are simulate, view, sweep, settings, export and validate"},
+        {{"simulate", "--scene", "Twn"}, "did you mean \"Town\"? (the scenes: "},
         {{"simulate", "--citizens", "many"},
          "--citizens: \"many\" is not a whole number of 0 or more"},
         {{"simulate", "--citizens", "-3"}, "--citizens: \"-3\" is not a whole number of 0 or more"},
@@ -102,8 +109,8 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"validate"}, "FILE is required"},
         {{"validate", (dir.path() / "gone.xml").string()}, "does not exist"},
         {{"export", "--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
-        {{"export", "--colour", "red"}, "were not expected: red --colour"},
-        {{"dance"}, "The following argument was not expected: dance"},
+        {{"export", "--colour", "red"}, "\"--colour\" is not an option of folkvale export"},
+        {{"dance"}, "\"dance\" is not a command (the commands are"},
     };
     expectRefused(table, report);
 }
@@ -209,7 +216,25 @@ TEST_F(CommandLineTest, EveryCommandHasHelpAndTheProgramItsVersion) {
     EXPECT_NE(runArgs({"export", "--help"}).out.find("--out"), std::string::npos);
     const Outcome version = runArgs({"--version"});
     EXPECT_EQ(version.status, CommandLine::kOk);
-    EXPECT_EQ(version.out, std::string("folkvale ") + FOLKVALE_VERSION + "\n");
+    EXPECT_EQ(version.out.rfind(std::string("folkvale ") + FOLKVALE_VERSION + " (commit ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(folkvale::BuildInfo::gitCommit() + ")\n"), std::string::npos) << version.out;
+
+    // Each command's help: its usage under the program's name, the files it writes, its
+    // exit statuses.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"simulate", {"timeline.csv", "events.csv", "agents.csv", "params.json", "summary.json", "map.png", "debug.log", "130, 143"}},
+        {"view", {"summary.json", "--screenshot", "no display"}},
+        {"sweep", {"runs.csv", "timelines.csv", "sensitivity.csv", "sweep.sbatch", "[grid]", "design = ", "[ranges]", "replicates"}},
+        {"export", {"out/<scene>-population.xml"}},
+        {"validate", {"Writes nothing"}},
+    };
+    for (const auto& [command, words] : commands) {
+        const Outcome help = runArgs({command, "--help"});
+        EXPECT_EQ(help.status, CommandLine::kOk) << command;
+        EXPECT_NE(help.out.find("Usage: folkvale " + command + " "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("Exit status: 0 "), std::string::npos) << help.out;
+        for (const auto& w : words) EXPECT_NE(help.out.find(w), std::string::npos) << command << ": " << w;
+    }
 }
 
 // Stands in for the window: records what view asked of it.
