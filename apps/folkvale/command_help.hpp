@@ -58,6 +58,13 @@ would reject or skip.
 
 Exit status: 0 the file is clean; 2 it has problems, or cannot be read.)";
 
+    static constexpr const char* kSettingsFooter = R"(
+Writes nothing: lists on standard output, a line each, OBJECT/COMPONENT.FIELD (as --set
+takes it), its type, its value in the scene's or template's file (marked default where the
+file leaves it), the range a number must lie in, and what it means.
+
+Exit status: 0 listed; 2 a bad command line or a scene that cannot be read.)";
+
     static constexpr const char* kSweepFooter = R"(
 The plan (JSON, or TOML for a file ending in .toml):
   scene = "Town"             a name or a scene file, as --scene (default Town)

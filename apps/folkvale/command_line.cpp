@@ -14,6 +14,7 @@
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/setting_options.hpp"
+#include "apps/folkvale/settings_listing.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
@@ -179,6 +180,16 @@ int CommandLine::run(const std::vector<std::string>& args) {
         "validate", "Check a population file: everything the loader would reject or skip");
     validate->add_option("FILE", validateFile, "Population file")->required();
 
+    std::string settingsScene = "Town";
+    bool settingsJson = false;
+    auto* settingsCmd = app.add_subcommand(
+        "settings", "List every setting --set reaches: its type, value in the files, range and meaning");
+    settingsCmd->add_option("--scene", settingsScene, "Scene name (assets/scenes) or scene file")
+        ->type_name("NAME|FILE")
+        ->capture_default_str();
+    settingsCmd->add_flag("--json", settingsJson, "As JSON: a list of {path, type, value, in_files, lowest, highest, meaning}");
+    settingsCmd->footer(CommandHelp::kSettingsFooter);
+
     SweepCommand sweep(app);
     simulate->footer(CommandHelp::kSimulateFooter);
     viewCmd->footer(CommandHelp::kViewFooter);
@@ -251,6 +262,15 @@ int CommandLine::run(const std::vector<std::string>& args) {
         return status;
     }
     if (sweep.parsed()) return sweep.run(out_, err_, terminal_);
+    if (settingsCmd->parsed()) {
+        const auto listing = SettingsListing::of(settingsScene, error);
+        if (!listing) {
+            err_ << "folkvale settings: " << error << "\n";
+            return kBadInput;
+        }
+        out_ << (settingsJson ? SettingsListing::json(*listing).dump(2) + "\n" : SettingsListing::text(*listing));
+        return kOk;
+    }
     if (exportCmd->parsed()) {
         PopulationExport exporter(exportScene, exportOut);
         const auto status = exporter.run(out_, error);

@@ -20,7 +20,7 @@ ComponentFields::Reading ComponentFields::read(const std::string& type, const nl
         out.typeKnown = true;
         std::vector<std::string> asked;
         SceneReader reader(scratch, "settings check");
-        reader.recordInto(settings, &asked, &out.rejected);
+        reader.recordInto(settings, &asked, &out.rejected, &out.fields);
         component->deserialize(settings, reader);
         for (auto& key : asked)
             if (std::find(out.asked.begin(), out.asked.end(), key) == out.asked.end())

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/scene_reader.hpp"
+
 namespace platform {
 
 // What a component type makes of some settings, found by letting a fresh component of that
@@ -17,6 +19,7 @@ public:
         bool typeKnown = false;
         std::vector<std::string> asked;                           // in the order asked, once each
         std::vector<std::pair<std::string, std::string>> rejected;  // field, what is wrong
+        std::vector<SceneReader::FieldNote> fields;                 // what each asked key takes
     };
     static Reading read(const std::string& type, const nlohmann::json& settings);
 };
