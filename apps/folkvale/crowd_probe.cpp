@@ -146,6 +146,8 @@ void CrowdProbe::observeFrame() {
     const bool complete =
         crowd::CitizenFactory::qtGajosSinceBeginning >= crowd::CitizenFactory::quantity_Production;
     widen(complete ? extremes_ : filling_, alive, zombies);
+    // Before the factory has begun nothing is due; from then on the count tells.
+    complete_ = complete_ || (complete && world_.findObjectOfType<crowd::CitizenFactory>() != nullptr);
     extremes_.zombiesHighest = std::max(extremes_.zombiesHighest, zombies);
 }
 

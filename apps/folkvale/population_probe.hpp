@@ -33,6 +33,8 @@ class PopulationProbe {
     virtual Extremes extremes() const { return {}; }
     // Every citizen now, in registry order.
     virtual std::vector<AgentRecord> agents() const { return {}; }
+    // Whether the starting population is all there (it appears one citizen at a time).
+    virtual bool startingPopulationComplete() const { return true; }
 };
 
 }  // namespace folkvale

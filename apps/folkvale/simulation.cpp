@@ -204,9 +204,10 @@ struct Simulation::Live {
     std::unique_ptr<PopulationProbe> probe;
     std::unique_ptr<ProgressReporter> progress;
     ProgressReporter::Figures figures;
-    int nextSample = 1;
+    int nextSample = 0;
     std::int64_t frames = 0;
     bool wholePopulationOut = false;
+    bool completeRecorded = false;  // the state when the starting population is all there
 };
 
 Simulation::~Simulation() = default;
@@ -277,8 +278,8 @@ bool Simulation::start(std::string& error) {
     live_->progress = std::make_unique<ProgressReporter>(out_, terminal_,
                                                          [meter] { return meter->wallSeconds(); });
     live_->figures.totalGameTime = options_.minutes * 60.0;
-    takeSample(0.0);
-    live_->streams.observe(0.0, *live_->probe);
+    // The state at 0 is recorded once the first frame has built the crowd (the factory
+    // begins at its end), not the empty town before it.
     return true;
 }
 
@@ -323,11 +324,20 @@ void Simulation::afterFrame() {
     if (options_.spawnAtOnce && !live.wholePopulationOut) spawnWholePopulation();
     live.probe->observeFrame();
     const double now = live.world->time().time;
+    bool sampled = false;
     if (now >= live.nextSample * options_.sampleEvery - kSlack) {
         takeSample(live.nextSample * options_.sampleEvery);
         ++live.nextSample;
+        sampled = true;
     }
-    live.streams.observe(now, *live.probe);
+    const bool recorded = live.streams.observe(now, *live.probe);
+    if (!live.completeRecorded && live.probe->startingPopulationComplete()) {
+        live.completeRecorded = true;
+        // The moment the starting population is complete is a row of its own, unless a
+        // sample falls in the same frame.
+        if (!sampled) takeSample(now);
+        if (!recorded) live.streams.snapshot(now, *live.probe);
+    }
     live.figures.gameTime = now;
     live.figures.simSecondsPerWallSecond = now / std::max(live.meter.wallSeconds(), 1e-9);
     if (!options_.quiet) live.progress->update(live.figures);
@@ -343,7 +353,7 @@ bool Simulation::finish(std::string& error) {
     const double total = live.figures.totalGameTime;
     // A run closed early ends its timeline where it stopped.
     const double end = world.time().time >= total - kSlack ? total : world.time().time;
-    if (summary_.samples.back().gameTime < end - kSlack) takeSample(end);
+    if (summary_.samples.empty() || summary_.samples.back().gameTime < end - kSlack) takeSample(end);
     summary_.frames = live.frames;
     summary_.gameSeconds = world.time().time;
     summary_.citizensCreated = live.probe->citizensCreated();

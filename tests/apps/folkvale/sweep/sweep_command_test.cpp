@@ -73,10 +73,11 @@ TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
     EXPECT_EQ(runs.find("failed"), std::string::npos) << runs;
     EXPECT_NE(runs.find("\np001-seed2,1,2.0,2,0,complete,,"), std::string::npos) << runs;
     for (const char* f : {"timelines.csv", "sweep.png", "sweep.svg"}) EXPECT_TRUE(fs::is_regular_file(out / f)) << f;
-    // Each run's timeline (4 samples: 0, 2, 4, 6 s) under the run's own columns.
+    // Each run's timeline (0, the starting population complete, 2, 4, 6 s) under the run's
+    // own columns.
     const std::string timelines = fileText(out / "timelines.csv");
     EXPECT_EQ(timelines.rfind("run,Folkvale/Log.indicesPeriod,seed,replicate,game_time_s,", 0), 0u);
-    EXPECT_EQ(lines(timelines), 1 + 4 * 4);
+    EXPECT_EQ(lines(timelines), 1 + 4 * 5);  // and the moment the starting population is complete
 
     auto again = sweep({plan.string(), "--out", out.string()});
     EXPECT_EQ(again.status, 0) << again.err;
