@@ -44,6 +44,9 @@ Activity activityOf(const GajoCitizen& c) {
     if (c.iEstado == State::ZOMBIE) return Activity::Zombie;
     switch (c.whatAmIDoing) {
         case Doing::MOVE:
+            // Wandering walks to its next goal point, and the walk is what the citizen
+            // tracks last: the tick's action tells the two apart.
+            if (c.behavior && c.behavior->snapshot.action == "Wander") return Activity::Wandering;
             return Activity::Walking;
         case Doing::WANDER:
             return Activity::Wandering;
@@ -158,6 +161,27 @@ PopulationProbe::Extremes CrowdProbe::extremes() const {
     return e;
 }
 
+std::optional<PopulationProbe::LiveFigures> CrowdProbe::live() const {
+    LiveFigures f;
+    std::set<std::pair<int, int>> links;
+    for (const auto& slot : crowd::CitizenFactory::listaGajos) {
+        const GajoCitizen* c = slot.get();
+        if (!c) continue;
+        if (c->iEstado == State::ZOMBIE) ++f.zombies;
+        if (!alive(*c)) continue;
+        ++f.citizensAlive;
+        if (inLink(*c)) {
+            const GajoCitizen* partner = c->behavior->Interacao()->interactingPartner();
+            const int other = partner ? partner->id : -1;
+            links.insert({std::min(c->id, other < 0 ? c->id : other), std::max(c->id, other)});
+        }
+    }
+    f.linksInProgress = static_cast<int>(links.size());
+    // The statistics log's computation, without its line: the debug log keeps the samples'.
+    if (f.citizensAlive > 0) f.shannon = crowd::Log::computeIndices().shannon;
+    return f;
+}
+
 PopulationSample CrowdProbe::sample(double gameTime) {
     PopulationSample s;
     s.gameTime = gameTime;
@@ -261,7 +285,7 @@ std::vector<AgentRecord> CrowdProbe::agents() const {
         a.lifeState = SnapshotText::stateName(c->iEstado);
         if (const crowd::BehaviorAI* b = c->behavior.get()) {
             if (b->myMarkov) a.chainState = b->myMarkov->currentState;
-            a.lastAction = b->snapshot.action;
+            a.lastAction = std::string(actionName(b->snapshot.action));
             if (b->psy) a.mood = b->psy->mood;
         }
         if (const crowd::Metabolism* m = c->metabolism.get()) {

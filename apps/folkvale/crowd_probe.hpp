@@ -33,6 +33,7 @@ class CrowdProbe : public PopulationProbe {
     Extremes extremes() const override;
     std::vector<AgentRecord> agents() const override;
     bool startingPopulationComplete() const override { return complete_; }
+    std::optional<LiveFigures> live() const override;
 
     // The statistics log's indices now, with their line written to the debug log: by the
     // scene's log when it has one, otherwise in its words. The line is also given in line.

@@ -402,6 +402,16 @@ platform::World* Simulation::world() const { return live_ ? live_->world.get() :
 
 PopulationProbe* Simulation::probe() const { return live_ ? live_->probe.get() : nullptr; }
 
+void Simulation::refreshFigures() {
+    if (!live_) return;
+    if (const auto now = live_->probe->live()) {
+        live_->figures.citizensAlive = now->citizensAlive;
+        live_->figures.zombies = now->zombies;
+        live_->figures.linksInProgress = now->linksInProgress;
+        live_->figures.shannon = now->shannon;
+    }
+}
+
 const ProgressReporter::Figures& Simulation::figures() const {
     static const ProgressReporter::Figures none;
     return live_ ? live_->figures : none;

@@ -71,6 +71,9 @@ class Simulation {
     PopulationProbe* probe() const;
     // The progress line's figures as of the last frame (speed included, even when quiet).
     const ProgressReporter::Figures& figures() const;
+    // Takes the crowd's figures of the current frame into figures() (they are otherwise the
+    // last sample's), for a live view.
+    void refreshFigures();
 
     const RunSummary& summary() const { return summary_; }
 

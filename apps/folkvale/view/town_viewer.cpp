@@ -184,6 +184,7 @@ void TownViewer::drawPeople(const Vector2& screenSize) {
 void TownViewer::drawProgress() {
     // The progress line's figures, three lines of them: time, the crowd, diversity and speed;
     // then the speed and the statistics line, if any.
+    run_.refreshFigures();  // the frame's own figures, not the last sample's
     const std::vector<std::string> figures = parts(ProgressReporter::formatLine(run_.figures()));
     std::vector<std::string> lines;
     for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {

@@ -196,6 +196,35 @@ TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesE
     EXPECT_TRUE(out.str().empty()) << "quiet runs print nothing";
 }
 
+// The live view shows the frame's figures; the progress line keeps the last sample's.
+TEST_F(SimulationTest, TheFiguresOfTheCurrentFrameWhenAsked) {
+    struct LiveProbe : CountingProbe {
+        std::optional<LiveFigures> live() const override {
+            LiveFigures f;
+            f.citizensAlive = frames;
+            f.zombies = 2;
+            f.shannon = 1.25;
+            return f;
+        }
+    };
+    std::ostringstream out;
+    Simulation simulation(yardOptions("live"), out, false);
+    simulation.setProbeFactory([](platform::World&) { return std::make_unique<LiveProbe>(); });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.start(error)) << error;
+    for (int i = 0; i < 90; ++i) {
+        simulation.world()->step();
+        simulation.afterFrame();
+    }
+    EXPECT_EQ(simulation.figures().citizensAlive, 1) << "the sample at 0, after the first frame";
+    simulation.refreshFigures();
+    EXPECT_EQ(simulation.figures().citizensAlive, 90);
+    EXPECT_EQ(simulation.figures().zombies, 2);
+    EXPECT_EQ(simulation.figures().shannon, 1.25);
+    ASSERT_TRUE(simulation.finish(error)) << error;
+}
+
 TEST_F(SimulationTest, ProgressAndTheSummaryTableGoToTheOutputUnlessQuiet) {
     auto options = yardOptions("loud");
     options.quiet = false;
