@@ -40,12 +40,15 @@ SensitivityIndices Sensitivity::saltelli(const std::vector<double>& fA, const st
     std::vector<double> both(fA);
     both.insert(both.end(), fB.begin(), fB.end());
     const double var = variance(both);
-    const bool vary = varies(var, mean(both));
+    const double centre = mean(both);
+    const bool vary = varies(var, centre);
     for (std::size_t i = 0; i < k; ++i) {
         double first = 0.0, total = 0.0;
         std::vector<double> effects;
         for (std::size_t j = 0; j < n; ++j) {
-            first += fB[j] * (fAB[i][j] - fA[j]);
+            // Centred outputs: the same estimate, far less spread when the mean is large
+            // beside the variance (a diversity index of about 2 that moves by hundredths).
+            first += (fB[j] - centre) * (fAB[i][j] - fA[j]);
             total += (fA[j] - fAB[i][j]) * (fA[j] - fAB[i][j]);
             const double step = uB[j][i] - uA[j][i];
             if (std::abs(step) > 1e-9) effects.push_back((fAB[i][j] - fA[j]) / step);

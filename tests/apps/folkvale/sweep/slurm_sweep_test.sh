@@ -4,10 +4,13 @@
 # only), started here and stopped on the way out whatever happens. A small plan goes in as
 # one job array; its collected runs.csv must match a local --jobs run of the same plan.
 # Exit 77 (skipped) with the reason when the cluster cannot be had.
-#   slurm_sweep_test.sh FOLKVALE_PROGRAM PLAN
+#   slurm_sweep_test.sh FOLKVALE_PROGRAM PLAN [DESIGN_PLAN]
+# DESIGN_PLAN, a plan with a design, runs as an array too and its --collect --analyse must
+# give the sensitivity indices of a local --jobs run.
 set -uo pipefail
 program=$1
 plan=$2
+design=${3:-}
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; for f in "$work"/*.log; do echo "== $f"; tail -n 20 "$f"; done; exit 1; }
 
@@ -132,3 +135,20 @@ for _ in $(seq 600); do [ -z "$(squeue -h -j "$job2" 2>/dev/null)" ] && break; s
 "$program" sweep "$plan" --collect --out "$out" >/dev/null || fail "the resubmitted task did not complete"
 cmp "$out/runs.csv" "$work/local/runs.csv" || fail "runs.csv differs after the resubmitted task"
 echo "cluster sweep: runs.csv matches the local run"
+
+[ -n "$design" ] || exit 0
+# The design: an array, then collected and analysed, as the same design run here.
+submitted=$("$program" sweep "$design" --slurm --out "$work/design") || fail "design --slurm: $submitted"
+job3=$(echo "$submitted" | sed -n 's/^submitted job \([0-9]*\).*/\1/p')
+[ -n "$job3" ] || fail "no job id for the design: $submitted"
+for _ in $(seq 600); do [ -z "$(squeue -h -j "$job3" 2>/dev/null)" ] && break; sleep 0.5; done
+"$program" sweep "$design" --collect --analyse --out "$work/design" >/dev/null ||
+  fail "collect --analyse of the design failed"
+"$program" sweep "$design" --jobs 2 --analyse --out "$work/design-local" >/dev/null ||
+  fail "local design sweep failed"
+[ -s "$work/design/sensitivity.png" ] && [ -s "$work/design/sensitivity.svg" ] || fail "no sensitivity chart"
+cmp "$work/design/sensitivity.csv" "$work/design-local/sensitivity.csv" || {
+  diff "$work/design/sensitivity.csv" "$work/design-local/sensitivity.csv" | head -n 10
+  fail "sensitivity.csv of the cluster and of the local run differ"
+}
+echo "cluster design: sensitivity.csv matches the local run"
