@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "apps/folkvale/build_info.hpp"
 #include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
@@ -19,7 +18,6 @@
 #include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "apps/seed_option.hpp"
-#include "platform/core/closest_names.hpp"
 #include "platform/core/stop_request.hpp"
 #include "crowd/population/population_limits.hpp"
 

@@ -40,6 +40,14 @@ bool inLink(const GajoCitizen& c) {
            (h->interactionState == Link::WANTS_TO_GET_LINK || h->interactionState == Link::IN_LINK);
 }
 
+// Both sides of a link are in it; the pair counts once.
+void addLink(const GajoCitizen& c, std::set<std::pair<int, int>>& links) {
+    if (!inLink(c)) return;
+    const GajoCitizen* partner = c.behavior->Interacao()->interactingPartner();
+    const int other = partner ? partner->id : -1;
+    links.insert({std::min(c.id, other < 0 ? c.id : other), std::max(c.id, other)});
+}
+
 Activity activityOf(const GajoCitizen& c) {
     if (c.iEstado == State::ZOMBIE) return Activity::Zombie;
     switch (c.whatAmIDoing) {
@@ -170,11 +178,7 @@ std::optional<PopulationProbe::LiveFigures> CrowdProbe::live() const {
         if (c->iEstado == State::ZOMBIE) ++f.zombies;
         if (!alive(*c)) continue;
         ++f.citizensAlive;
-        if (inLink(*c)) {
-            const GajoCitizen* partner = c->behavior->Interacao()->interactingPartner();
-            const int other = partner ? partner->id : -1;
-            links.insert({std::min(c->id, other < 0 ? c->id : other), std::max(c->id, other)});
-        }
+        addLink(*c, links);
     }
     f.linksInProgress = static_cast<int>(links.size());
     // The statistics log's computation, without its line: the debug log keeps the samples'.
@@ -213,12 +217,7 @@ PopulationSample CrowdProbe::sample(double gameTime) {
             if (b->bFome) ++s.hungry;
             if (b->bHeat) ++s.inHeat;
         }
-        // Both sides of a link are in it; the pair counts once.
-        if (inLink(*c)) {
-            const GajoCitizen* partner = c->behavior->Interacao()->interactingPartner();
-            const int other = partner ? partner->id : -1;
-            links.insert({std::min(c->id, other < 0 ? c->id : other), std::max(c->id, other)});
-        }
+        addLink(*c, links);
     }
     s.linksInProgress = static_cast<int>(links.size());
     const bool measured = withMetabolism > 0;

@@ -22,6 +22,15 @@ double variance(const std::vector<double>& v) {
 // Below this share of the mean's size the output counts as constant.
 bool varies(double var, double scale) { return var > 1e-24 * std::max(1.0, scale * scale); }
 
+// Every index of k inputs empty, resting on n samples.
+SensitivityIndices noIndices(std::size_t k, std::size_t n) {
+    SensitivityIndices out;
+    out.rows = n;
+    for (auto* v : {&out.firstOrder, &out.totalOrder, &out.morrisMu, &out.morrisMuStar, &out.morrisSigma})
+        v->assign(k, std::nullopt);
+    return out;
+}
+
 }  // namespace
 
 SensitivityIndices Sensitivity::saltelli(const std::vector<double>& fA, const std::vector<double>& fB,
@@ -29,13 +38,7 @@ SensitivityIndices Sensitivity::saltelli(const std::vector<double>& fA, const st
                                          const std::vector<std::vector<double>>& uA,
                                          const std::vector<std::vector<double>>& uB) {
     const std::size_t k = fAB.size(), n = fA.size();
-    SensitivityIndices out;
-    out.rows = n;
-    out.firstOrder.assign(k, std::nullopt);
-    out.totalOrder.assign(k, std::nullopt);
-    out.morrisMu.assign(k, std::nullopt);
-    out.morrisMuStar.assign(k, std::nullopt);
-    out.morrisSigma.assign(k, std::nullopt);
+    SensitivityIndices out = noIndices(k, n);
     if (n < 2) return out;
     std::vector<double> both(fA);
     both.insert(both.end(), fB.begin(), fB.end());
@@ -76,13 +79,7 @@ SensitivityIndices Sensitivity::saltelli(const std::vector<double>& fA, const st
 SensitivityIndices Sensitivity::binned(const std::vector<std::vector<double>>& inputs,
                                        const std::vector<double>& outputs) {
     const std::size_t n = outputs.size(), k = inputs.empty() ? 0 : inputs.front().size();
-    SensitivityIndices out;
-    out.rows = n;
-    out.firstOrder.assign(k, std::nullopt);
-    out.totalOrder.assign(k, std::nullopt);
-    out.morrisMu.assign(k, std::nullopt);
-    out.morrisMuStar.assign(k, std::nullopt);
-    out.morrisSigma.assign(k, std::nullopt);
+    SensitivityIndices out = noIndices(k, n);
     const double var = variance(outputs);
     if (n < 4 || !varies(var, mean(outputs))) return out;
     const auto bins = std::max<std::size_t>(2, static_cast<std::size_t>(std::sqrt(static_cast<double>(n))));

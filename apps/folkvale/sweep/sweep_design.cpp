@@ -69,8 +69,10 @@ std::optional<SweepDesign> SweepDesign::fromJson(const nlohmann::json& plan, std
             range.high = r[1].get<double>();
             range.whole = r[0].is_number_integer() && r[1].is_number_integer();
         }
-        if (!pair || !std::isfinite(range.low) || !std::isfinite(range.high) || !(range.low < range.high)) {
-            error = "\"ranges\": \"" + path + "\" must be [LOW, HIGH], two numbers with LOW below HIGH";
+        if (!pair || !(range.low < range.high) || !(std::abs(range.low) <= kMostMagnitude) ||
+            !(std::abs(range.high) <= kMostMagnitude)) {
+            error = "\"ranges\": \"" + path + "\" must be [LOW, HIGH], two numbers with LOW below HIGH, " +
+                    "each within 1e15 of 0";
             return std::nullopt;
         }
         design.ranges.push_back(std::move(range));

@@ -32,6 +32,7 @@ struct SweepDesign {
 
     static constexpr unsigned kMostSobolSettings = 10;  // 2k dimensions of the sequence
     static constexpr std::uint64_t kMostSamples = 100000;
+    static constexpr double kMostMagnitude = 1e15;  // a range's ends: exact in a double, whole or not
 
     Kind kind = Kind::Random;
     std::uint64_t samples = 0;

@@ -88,6 +88,7 @@ TEST(SweepPlanTest, UnsoundPlansSayWhatIsWrong) {
         {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4", "needs \"ranges\""},
         {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4\n[ranges]\ncitizens = [5, 1]", "LOW below HIGH"},
         {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4\n[ranges]\ncitizens = [1, \"a\"]", "two numbers"},
+        {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4\n[ranges]\n\"a/B.c\" = [-1e308, 1e308]", "within 1e15 of 0"},
         {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4\n[ranges]\npopulation = [1, 2]", "which have no range"},
         {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4\n[ranges]\nquantity = [1, 2]", "is not OBJECT/COMPONENT.FIELD"},
         {"minutes = 1\nseeds = [1]\ndesign = \"lhs\"\nsamples = 4\n[ranges]\ncitizens = [1, 2]\n[grid]\ncitizens = [2]", "not two"},
