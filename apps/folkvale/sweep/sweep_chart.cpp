@@ -126,6 +126,18 @@ void panel(const SweepPlan& plan, std::size_t setting, const Axis& axis, const F
                    SweepPlan::valueText(axis.values[i]).c_str());
     pllab(shortName(plan.varied[setting]).c_str(), "", figure.title);
 
+    if (plan.design) {
+        // A design's points mix every other setting's values: each run is a point of its own.
+        std::vector<PLFLT> xs, ys;
+        for (const auto& [x, values] : data[""])
+            for (double v : values) {
+                xs.push_back(x);
+                ys.push_back(v);
+            }
+        plcol0(FirstGroup);
+        plpoin(static_cast<PLINT>(xs.size()), xs.data(), ys.data(), 17);
+        return;
+    }
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const PLINT colour = FirstGroup + static_cast<PLINT>(g % kGroupColours);
         std::vector<PLFLT> xs, lows, mids, highs;
@@ -136,8 +148,7 @@ void panel(const SweepPlan& plan, std::size_t setting, const Axis& axis, const F
             mids.push_back(band.median);
             highs.push_back(band.p90);
         }
-        const bool scatter = plan.design.has_value();
-        if (xs.size() > 1 && !scatter) {
+        if (xs.size() > 1) {
             std::vector<PLFLT> px(xs), py(highs);
             for (std::size_t i = xs.size(); i-- > 0;) {
                 px.push_back(xs[i]);
@@ -152,7 +163,7 @@ void panel(const SweepPlan& plan, std::size_t setting, const Axis& axis, const F
             PLFLT bx[2] = {xs[i], xs[i]}, by[2] = {lows[i], highs[i]};
             plline(2, bx, by);
         }
-        if (xs.size() > 1 && !scatter) plline(static_cast<PLINT>(xs.size()), xs.data(), mids.data());
+        if (xs.size() > 1) plline(static_cast<PLINT>(xs.size()), xs.data(), mids.data());
         plpoin(static_cast<PLINT>(xs.size()), xs.data(), mids.data(), 17);
         plwidth(1.0);
     }
