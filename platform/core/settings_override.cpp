@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/core/input_limits.hpp"
+#include "platform/core/json_types.hpp"
+
 namespace platform {
 
 namespace {
@@ -16,6 +19,14 @@ std::string pointerStep(const std::string& step) {
 
 std::optional<SettingsOverride> SettingsOverride::make(const std::string& path, nlohmann::json value,
                                                        std::string& error) {
+    if (!validUtf8(path)) {
+        error = "a setting's path is not valid UTF-8";
+        return std::nullopt;
+    }
+    if (std::string why; !soundValue(value, why)) {
+        error = path + ": the value " + why;
+        return std::nullopt;
+    }
     const auto slash = path.rfind('/');
     const auto dot = slash == std::string::npos ? std::string::npos : path.find('.', slash);
     SettingsOverride o;
@@ -42,6 +53,12 @@ std::optional<SettingsOverride> SettingsOverride::parse(const std::string& text,
         return std::nullopt;
     }
     const std::string valueText = text.substr(equals + 1);
+    // Bounded before the JSON library recurses into it, as files are.
+    if (nestingTooDeep(valueText)) {
+        error = text.substr(0, equals) + ": the value nests lists and tables more than " +
+                std::to_string(InputLimits::kMaxNesting) + " levels deep";
+        return std::nullopt;
+    }
     nlohmann::json value = nlohmann::json::parse(valueText, nullptr, false);
     if (value.is_discarded()) value = valueText;
     return make(text.substr(0, equals), std::move(value), error);

@@ -82,11 +82,26 @@ const char* kindOf(const nlohmann::json& v) {
     return "empty";
 }
 
-// A value fits where the file has another: the same kind, a whole number where a number is.
+// A value fits where the file has another of the same kind; any number where a number is
+// (a float setting written "12" takes 12.5; a whole-number setting refuses it as it reads).
 bool fits(const nlohmann::json& value, const nlohmann::json& fileValue) {
-    if (fileValue.is_number_integer()) return value.is_number_integer();
     if (fileValue.is_number()) return value.is_number();
     return value.type() == fileValue.type();
+}
+
+// A list entry's number as JSON pointers read it: "0", or digits without a leading zero.
+std::optional<std::size_t> listIndex(const std::string& name) {
+    constexpr std::size_t kMostDigits = 9;  // no list of a file comes near
+    if (name.empty() || name.size() > kMostDigits ||
+        name.find_first_not_of("0123456789") != std::string::npos ||
+        (name.size() > 1 && name.front() == '0'))
+        return std::nullopt;
+    return static_cast<std::size_t>(std::stoul(name));
+}
+
+std::vector<std::pair<std::string, std::string>> rejections(const std::string& type,
+                                                             const nlohmann::json& settings) {
+    return ComponentFields::read(type, settings).rejected;
 }
 
 }  // namespace
@@ -206,15 +221,13 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
             }
             here = &(*here)[name];
         } else if (here->is_array()) {
-            std::size_t index = 0;
-            const bool number = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
-            if (number) index = std::stoul(name);
-            if (!number || index >= here->size()) {
+            const auto index = listIndex(name);
+            if (!index || *index >= here->size()) {
                 error = "\"" + reference + "\": the list has " + std::to_string(here->size()) +
                         " entries, numbered from 0";
                 return false;
             }
-            here = &(*here)[index];
+            here = &(*here)[*index];
         } else {
             error = "\"" + reference + "\" goes into " + kindOf(*here) + ", which has no parts";
             return false;
@@ -231,12 +244,15 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
         return false;
     }
 
-    // What the component itself says of the value.
+    // What the component itself says of the value: anything it rejects that it took before
+    // (a nested field's range, a whole number where one is read).
     nlohmann::json settings = component->settings;
     settings[setting.pointer()] = setting.value;
-    for (const auto& [field, what] : ComponentFields::read(component->type, settings).rejected)
-        if (field == top || field.empty()) {
-            error = setting.component + " does not take " + setting.value.dump() + ": \"" + top + "\" " + what;
+    const auto before = rejections(component->type, component->settings);
+    for (const auto& rejected : rejections(component->type, settings))
+        if (std::find(before.begin(), before.end(), rejected) == before.end()) {
+            error = setting.component + " does not take " + setting.value.dump() + ": \"" +
+                    (rejected.first.empty() ? top : rejected.first) + "\" " + rejected.second;
             return false;
         }
     return true;
