@@ -124,6 +124,7 @@ bool Simulation::refuseFatal(const std::string& text, const std::string& option,
 }
 
 bool Simulation::prepare(std::string& error) {
+    if (!options_.check(error)) return false;
     std::string why;
     scene_ = SceneChoice::resolve(options_.scene, why);
     if (!scene_) {

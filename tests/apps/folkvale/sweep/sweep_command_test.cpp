@@ -44,6 +44,15 @@ protected:
                                    "\"\nminutes = 0.1\nsample_every = 2\nseeds = [1, 2]\n" + rest);
     }
 
+    // A plan of one seed with its own minutes and sample_every.
+    std::string timed(const std::string& minutes, const std::string& sampleEvery) {
+        return dir.write("timed-" + std::to_string(++plans) + ".toml",
+                         "scene = \"" + scene.string() + "\"\npopulation = \"" + population.string() +
+                             "\"\nminutes = " + minutes + "\nsample_every = " + sampleEvery +
+                             "\nseeds = [1]\n")
+            .string();
+    }
+
     Outcome sweep(std::vector<std::string> args, const fs::path& program = FOLKVALE_PROGRAM) {
         CLI::App app;
         folkvale::SweepCommand command(app);
@@ -62,6 +71,7 @@ protected:
 
     testing_support::TempDir dir;
     fs::path scene, population, plan, out;
+    int plans = 0;
 };
 
 TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
@@ -185,6 +195,20 @@ TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
         {{plan.string(), "--slurm", "--dry-run", "--time", "1\n#SBATCH"}, "is not a time limit"},
         {{plan.string(), "--out", scene.string()}, "is a file, not a folder"},
         {{plan.string(), "--set", "Folkvale/Lg.indicesPeriod=1"}, "closest: \"Log\""},
+        // Each point is checked as simulate checks it: values a run would refuse stop the
+        // sweep before it starts, and none crashes it.
+        {{timed("inf", "2")}, "--minutes: inf is not a number of minutes above 0"},
+        {{timed("1e9", "2")}, "--minutes: 1000000000 is not a number of minutes above 0"},
+        {{timed("1", "inf")}, "--sample-every: inf is not a number of seconds above 0"},
+        {{timed("1", "nan")}, "must be above 0"},
+        {{plan.string(), "--set", "Folkvale/PopulationManager.workersDB.list.00.count=1"},
+         "the list has 1 entries, numbered from 0"},
+        {{writePlan("index.toml", "[grid]\n\"Folkvale/PopulationManager.workersDB.list.01.count\" = [1]\n")
+              .string()},
+         "the list has 1 entries, numbered from 0"},
+        {{plan.string(), "--set", "Folkvale/Log.indicesPeriod=" + std::string(60000, '[')},
+         "more than 256 levels deep"},
+        {{plan.string(), "--set", "Folkvale/Log.indicesPeriod=\xff"}, "not valid UTF-8"},
     };
     for (const auto& [args, expected] : table) {
         auto outcome = sweep(args);
