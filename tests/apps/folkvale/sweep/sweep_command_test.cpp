@@ -157,6 +157,53 @@ TEST_F(SweepCommandTest, AFailedRunIsRecordedAndTheOthersGoOn) {
     EXPECT_EQ(fileText(out / "runs.csv").find("failed"), std::string::npos);
 }
 
+// Only a run that ran its whole time, wrote everything and did not fail is complete: a run
+// that failed after writing its report, a report marked interrupted and one of part of the
+// game time are listed as such, left out of timelines.csv and run again.
+TEST_F(SweepCommandTest, ReportsOfPartOfARunOrOfAFailedRunAreNotComplete) {
+    // Seed 2's runs write their whole report, then fail.
+    const auto lateFailure = dir.write(
+        "late.sh", std::string("#!/bin/sh\n'") + FOLKVALE_PROGRAM +
+                       "' \"$@\" || exit $?\ncase \"$*\" in *\"--seed 2 \"*) "
+                       "echo 'folkvale simulate: cannot write \"events.csv\"' >&2; exit 1;; esac\n");
+    fs::permissions(lateFailure, fs::perms::owner_all);
+    auto first = sweep({plan.string(), "--jobs", "2", "--out", out.string()}, lateFailure);
+    EXPECT_EQ(first.status, 1) << first.err;
+
+    const auto doctor = [&](const std::string& run, const nlohmann::json& patch) {
+        const fs::path file = out / "runs" / run / "summary.json";
+        auto j = nlohmann::json::parse(fileText(file));
+        j.merge_patch(patch);
+        std::string error;
+        ASSERT_TRUE(folkvale::TextFile::write(file, j.dump(2), error)) << error;
+    };
+    doctor("p000-seed1", {{"interrupted", true}, {"interrupted_by", "SIGTERM"}, {"game_seconds", 2.5}});
+    doctor("p001-seed1", {{"frames", 0}, {"game_seconds", 0}});
+
+    auto collected = sweep({plan.string(), "--collect", "--out", out.string()});
+    EXPECT_EQ(collected.status, 1);
+    EXPECT_NE(collected.out.find("collected 0 of 4 runs"), std::string::npos) << collected.out;
+    const std::string runs = fileText(out / "runs.csv");
+    const std::vector<std::string> rows = {
+        "p000-seed1,0,0.0,1,0,interrupted,interrupted by SIGTERM at 2.5 s of game time\n",
+        "p001-seed1,1,2.0,1,0,interrupted,ran 0 of 6.0 s of game time\n",
+        "p000-seed2,0,0.0,2,0,failed,\"folkvale simulate: cannot write \"\"events.csv\"\"\"\n",
+        "p001-seed2,1,2.0,2,0,failed,\"folkvale simulate: cannot write \"\"events.csv\"\"\"\n",
+    };
+    for (const auto& row : rows) EXPECT_NE(runs.find(row), std::string::npos) << row << "\n" << runs;
+    EXPECT_EQ(lines(fileText(out / "timelines.csv")), 0);
+
+    auto again = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("already complete"), std::string::npos) << again.out;
+    const std::string rerun = fileText(out / "runs.csv");
+    for (const char* run : {"p000-seed1", "p001-seed1", "p000-seed2", "p001-seed2"})
+        EXPECT_NE(rerun.find(std::string(run) + "," + (run[3] == '0' ? "0,0.0," : "1,2.0,") +
+                             (run[9] == '1' ? "1" : "2") + ",0,complete,,"),
+                  std::string::npos)
+            << run << "\n" << rerun;
+}
+
 TEST_F(SweepCommandTest, ArrayTasksRunOneRunAndCollectListsWhatIsMissing) {
     auto task = sweep({plan.string(), "--task", "2", "--out", out.string()});
     ASSERT_EQ(task.status, 0) << task.err;
