@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
 #include "apps/folkvale/folkvale_test_support.hpp"
@@ -228,6 +229,65 @@ TEST_F(SweepCommandTest, ArrayTasksRunOneRunAndCollectListsWhatIsMissing) {
               std::string::npos)
         << script.out;
     EXPECT_FALSE(fs::exists(out / "sweep.sbatch"));  // a dry run writes nothing
+}
+
+// The array tasks get the sweep's own settings, and no name from outside can end a line of
+// the script or change what Slurm or the shell does with it.
+TEST_F(SweepCommandTest, AnArrayCarriesTheSweepsSettingsAndQuotesEveryName) {
+    const fs::path hostile = dir.path() / "we ird %x \"q\" 'a' $(touch pwned) #c";
+    const auto settings = dir.write("s.toml", "\"Folkvale/Log.indicesPeriod\" = 3.0\n");
+    auto script = sweep({plan.string(), "--slurm", "--dry-run", "--out", hostile.string(), "--set-file",
+                         settings.string(), "--set", "Folkvale/PopulationManager.heightAnchors=2"});
+    ASSERT_EQ(script.status, 0) << script.err;
+    const std::string escaped = dir.path().string() + "/we ird %%x \\\"q\\\" 'a' $(touch pwned) #c";
+    EXPECT_NE(script.out.find("#SBATCH --output=\"" + escaped + "/logs/slurm-%A_%a.out\"\n"), std::string::npos)
+        << script.out;
+    EXPECT_NE(script.out.find(" --out '" + dir.path().string() + "/we ird %x \"q\" '\\''a'\\'' $(touch pwned) #c'"
+                              " --set-file '" + settings.string() +
+                              "' --set 'Folkvale/PopulationManager.heightAnchors=2'\n"),
+              std::string::npos)
+        << script.out;
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"--out", (dir.path() / "a\nb").string()}, "--out: \""},
+        {{"--out", (dir.path() / "a\rb").string()}, "holds a line break or another control character"},
+        {{"--out", (dir.path() / "a\\b").string()}, "holds a backslash"},
+    };
+    for (auto [args, expected] : refused) {
+        args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
+        auto outcome = sweep(args);
+        EXPECT_EQ(outcome.status, 2) << args[4];
+        EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+// A local sweep holds its folder alone; an array's tasks and --collect share it.
+TEST_F(SweepCommandTest, NoSweepTaskCollectOrSubmissionGoesAheadInAFolderInUse) {
+    fs::create_directories(out);
+    {
+        folkvale::FolderLock local;
+        std::string error;
+        ASSERT_TRUE(local.take(out, folkvale::FolderLock::Kind::Alone, error)) << error;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--collect"}, {"--task", "0"}, {"--slurm"}, {"--collect", "--resubmit"}}) {
+            std::vector<std::string> full = {plan.string(), "--out", out.string()};
+            full.insert(full.end(), args.begin(), args.end());
+            auto outcome = sweep(full);
+            EXPECT_EQ(outcome.status, 1) << args[0];
+            EXPECT_NE(outcome.err.find("another sweep is running in"), std::string::npos) << outcome.err;
+        }
+    }
+    folkvale::FolderLock task;
+    std::string error;
+    ASSERT_TRUE(task.take(out, folkvale::FolderLock::Kind::Shared, error)) << error;
+    auto local = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(local.status, 1);
+    EXPECT_NE(local.err.find("another sweep is running in"), std::string::npos) << local.err;
+    auto another = sweep({plan.string(), "--task", "1", "--out", out.string()});
+    EXPECT_EQ(another.status, 0) << another.err;
+    auto collected = sweep({plan.string(), "--collect", "--out", out.string()});
+    EXPECT_NE(collected.out.find("collected 1 of 4 runs"), std::string::npos) << collected.err;
 }
 
 TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
