@@ -10,6 +10,7 @@
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/debug_log_file.hpp"
+#include "apps/folkvale/population_settings.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
@@ -77,9 +78,8 @@ std::string gameDuration(double seconds) {
 
 }  // namespace
 
-// The settings of --set-file and --set, checked against the scene and its templates, then
-// put into the scene's description (the templates get theirs as they load).
-bool Simulation::prepareSettings(std::string& error) {
+// The settings of --set-file and --set, later ones winning.
+bool Simulation::readSettings(std::string& error) {
     for (const auto& file : options_.settingFiles)
         if (!settings_.addFile(file, error)) {
             error = "--set-file: " + error;
@@ -90,6 +90,12 @@ bool Simulation::prepareSettings(std::string& error) {
             error = "--set: " + error;
             return false;
         }
+    return true;
+}
+
+// The settings not decided by the population file, checked against the scene and its
+// templates, then put into the scene's description (the templates get theirs as they load).
+bool Simulation::prepareSettings(std::string& error) {
     if (settings_.empty()) return true;
     crowd::registerComponentTypes();
     if (!settings_.check(scene_->description(), error)) {
@@ -131,7 +137,7 @@ bool Simulation::prepare(std::string& error) {
         error = "--scene: " + why;
         return false;
     }
-    if (!prepareSettings(error)) return false;
+    if (!readSettings(error)) return false;
 
     // The population the crowd reads at start-up: the file given, or the assets' own.
     std::optional<crowd::populationDB> db;
@@ -159,6 +165,17 @@ bool Simulation::prepare(std::string& error) {
             }
         }
     }
+
+    // Settings the population file decides go to its data, the rest to the scene.
+    if (db) {
+        const crowd::populationDB asRead = *db;
+        if (!PopulationSettings::apply(settings_, scene_->description(), *db, populationFile_, error)) {
+            error = "--set: " + error;
+            return false;
+        }
+        if (*db != asRead) populationXml_ = db->toXml();
+    }
+    if (!prepareSettings(error)) return false;
 
     summary_.populationQuantity = managerQuantity(scene_->description().objects);
     if (db && !db->list.empty()) summary_.populationQuantity = db->list.back().quantidade;

@@ -82,6 +82,7 @@ class Simulation {
     bool refuseFatal(const std::string& populationText, const std::string& option,
                      std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
+    bool readSettings(std::string& error);
     bool prepareSettings(std::string& error);
 
     SimulateOptions options_;

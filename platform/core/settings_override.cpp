@@ -74,16 +74,40 @@ std::string SettingsOverride::objectInTemplate() const {
     return slash == std::string::npos ? std::string() : object.substr(slash + 1);
 }
 
-nlohmann::json::json_pointer SettingsOverride::pointer() const {
-    std::string p;
+std::vector<std::string> SettingsOverride::fieldSteps() const {
+    std::vector<std::string> out;
     std::size_t from = 0;
     while (true) {
         const auto dot = field.find('.', from);
-        p += "/" + pointerStep(field.substr(from, dot == std::string::npos ? dot : dot - from));
-        if (dot == std::string::npos) break;
+        out.push_back(field.substr(from, dot == std::string::npos ? dot : dot - from));
+        if (dot == std::string::npos) return out;
         from = dot + 1;
     }
+}
+
+nlohmann::json::json_pointer SettingsOverride::pointer() const {
+    std::string p;
+    for (const auto& step : fieldSteps()) p += "/" + pointerStep(step);
     return nlohmann::json::json_pointer(p);
+}
+
+const char* SettingsOverride::kindOf(const nlohmann::json& v) {
+    if (v.is_number_integer()) return "a whole number";
+    if (v.is_number()) return "a number";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_string()) return "a text";
+    if (v.is_array()) return "a list";
+    if (v.is_object()) return "a table";
+    return "empty";
+}
+
+std::optional<std::size_t> SettingsOverride::listIndex(const std::string& step) {
+    constexpr std::size_t kMostDigits = 9;  // no list of a file comes near
+    if (step.empty() || step.size() > kMostDigits ||
+        step.find_first_not_of("0123456789") != std::string::npos ||
+        (step.size() > 1 && step.front() == '0'))
+        return std::nullopt;
+    return static_cast<std::size_t>(std::stoul(step));
 }
 
 }  // namespace platform

@@ -72,31 +72,11 @@ std::vector<std::string> templateNames() {
     return names;
 }
 
-const char* kindOf(const nlohmann::json& v) {
-    if (v.is_number_integer()) return "a whole number";
-    if (v.is_number()) return "a number";
-    if (v.is_boolean()) return "true or false";
-    if (v.is_string()) return "a text";
-    if (v.is_array()) return "a list";
-    if (v.is_object()) return "a table";
-    return "empty";
-}
-
 // A value fits where the file has another of the same kind; any number where a number is
 // (a float setting written "12" takes 12.5; a whole-number setting refuses it as it reads).
 bool fits(const nlohmann::json& value, const nlohmann::json& fileValue) {
     if (fileValue.is_number()) return value.is_number();
     return value.type() == fileValue.type();
-}
-
-// A list entry's number as JSON pointers read it: "0", or digits without a leading zero.
-std::optional<std::size_t> listIndex(const std::string& name) {
-    constexpr std::size_t kMostDigits = 9;  // no list of a file comes near
-    if (name.empty() || name.size() > kMostDigits ||
-        name.find_first_not_of("0123456789") != std::string::npos ||
-        (name.size() > 1 && name.front() == '0'))
-        return std::nullopt;
-    return static_cast<std::size_t>(std::stoul(name));
 }
 
 std::vector<std::pair<std::string, std::string>> rejections(const std::string& type,
@@ -142,6 +122,7 @@ bool SettingsOverrides::addFile(const std::filesystem::path& file, std::string& 
 
 bool SettingsOverrides::check(const SceneDescription& scene, std::string& error) {
     for (auto& setting : settings_) {
+        if (!setting.decidedBy.empty()) continue;
         std::string why;
         if (!checkOne(setting, scene, why)) {
             error = setting.path() + ": " + why;
@@ -205,7 +186,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     // A path into a structured setting follows what the file has.
     const nlohmann::json* here = &component->settings;
     std::string reference;
-    for (const auto& name : split(setting.field, '.')) {
+    for (const auto& name : setting.fieldSteps()) {
         reference += (reference.empty() ? "" : ".") + name;
         if (here->is_object()) {
             if (!here->contains(name)) {
@@ -221,7 +202,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
             }
             here = &(*here)[name];
         } else if (here->is_array()) {
-            const auto index = listIndex(name);
+            const auto index = SettingsOverride::listIndex(name);
             if (!index || *index >= here->size()) {
                 error = "\"" + reference + "\": the list has " + std::to_string(here->size()) +
                         " entries, numbered from 0";
@@ -229,7 +210,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
             }
             here = &(*here)[*index];
         } else {
-            error = "\"" + reference + "\" goes into " + kindOf(*here) + ", which has no parts";
+            error = "\"" + reference + "\" goes into " + SettingsOverride::kindOf(*here) + ", which has no parts";
             return false;
         }
     }
@@ -239,8 +220,8 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     }
     setting.fileValue = here ? *here : nlohmann::json();
     if (here && !fits(setting.value, *here)) {
-        error = setting.value.dump() + " is " + kindOf(setting.value) + "; the setting takes " +
-                kindOf(*here) + " (the file has " + here->dump() + ")";
+        error = setting.value.dump() + " is " + SettingsOverride::kindOf(setting.value) + "; the setting takes " +
+                SettingsOverride::kindOf(*here) + " (the file has " + here->dump() + ")";
         return false;
     }
 
@@ -261,7 +242,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
 void SettingsOverrides::applyTo(SceneDescription& scene) const {
     std::string ignored;
     for (const auto& setting : settings_) {
-        if (setting.onTemplate()) continue;
+        if (setting.onTemplate() || !setting.decidedBy.empty()) continue;
         if (auto* object = find(scene.objects, setting.object, scene.name, ignored))
             if (auto* component = componentOf(*object, setting.component))
                 component->settings[setting.pointer()] = setting.value;

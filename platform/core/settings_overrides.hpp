@@ -32,6 +32,7 @@ public:
     void applyToTemplate(const std::string& path, ObjectDescription& description) const;
 
     const std::vector<SettingsOverride>& list() const { return settings_; }
+    std::vector<SettingsOverride>& list() { return settings_; }
     bool empty() const { return settings_.empty(); }
 
     // The settings templates get when they load (the Resources cache keeps them so).

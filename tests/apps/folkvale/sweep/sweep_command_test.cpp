@@ -102,6 +102,29 @@ TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
     EXPECT_NE(resumed.out.find("1 of 4 runs already complete"), std::string::npos) << resumed.out;
 }
 
+// The population file decides the quantity; an axis over it still gives each point the
+// citizens it asks for.
+TEST_F(SweepCommandTest, AQuantityAxisGivesTheCitizensAsked) {
+    const auto quantities = writePlan("quantity.toml", "[grid]\n\"Folkvale/PopulationManager.quantity\" = [2, 5]\n");
+    auto outcome = sweep({quantities.string(), "--jobs", "2", "--out", out.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream runs(fileText(out / "runs.csv"));
+    std::string header, row;
+    std::getline(runs, header);
+    std::vector<std::string> names;
+    for (std::istringstream cells(header); std::getline(cells, row, ',');) names.push_back(row);
+    const auto column = std::find(names.begin(), names.end(), "citizens_created") - names.begin();
+    ASSERT_LT(column, static_cast<long>(names.size())) << header;
+    int rows = 0;
+    while (std::getline(runs, row)) {
+        std::vector<std::string> cells;
+        for (std::istringstream in(row); std::getline(in, header, ',');) cells.push_back(header);
+        EXPECT_EQ(cells[static_cast<std::size_t>(column)], cells[2]) << row;  // created = asked
+        ++rows;
+    }
+    EXPECT_EQ(rows, 4);
+}
+
 TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobsAndThreads) {
     auto summaryWithoutMeasured = [](const fs::path& file) {
         auto j = nlohmann::json::parse(fileText(file));
