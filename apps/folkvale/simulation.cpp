@@ -24,6 +24,7 @@
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/population_db.hpp"
 #include "crowd/population/population_limits.hpp"
+#include "platform/core/component_fields.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/random.hpp"
@@ -176,6 +177,13 @@ bool Simulation::prepare(std::string& error) {
         if (*db != asRead) populationXml_ = db->toXml();
     }
     if (!prepareSettings(error)) return false;
+    // A field out of its range would be logged and left at its default: the run would not
+    // be of the scene asked for. Refused as a population file that cannot start is.
+    crowd::registerComponentTypes();
+    if (auto rejected = platform::ComponentFields::firstRejected(scene_->description().objects)) {
+        error = "--scene: \"" + scene_->file().string() + "\": " + *rejected;
+        return false;
+    }
 
     summary_.populationQuantity = managerQuantity(scene_->description().objects);
     if (db && !db->list.empty()) summary_.populationQuantity = db->list.back().quantidade;

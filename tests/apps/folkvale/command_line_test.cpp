@@ -151,7 +151,18 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         dir.write("deep.json", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"X\", "
                                "\"s\": " + std::string(10000, '[') + std::string(10000, ']') + "}]}]}")
             .string();
+    // Component settings a run would log and leave at their defaults.
+    const std::string hugeManager = dir.write("huge-manager.json", R"({"objects": [{"name": "Folkvale",
+        "components": [{"type": "PopulationManager", "quantity": 1e30}]}]})").string();
+    const std::string wrongLog = dir.write("wrong-log.json", R"({"objects": [{"name": "A", "children": [
+        {"name": "B", "components": [{"type": "Log", "indicesPeriod": "often"}]}]}]})").string();
+    const std::string negativeRadius = dir.write("negative-radius.json", R"({"objects": [{"name": "F",
+        "components": [{"type": "PopulationManager", "influenceRadius": -5}]}]})").string();
     const std::vector<BadLine> table = {
+        {{"simulate", "--scene", hugeManager},
+         "--scene: \"" + hugeManager + "\": Folkvale: PopulationManager: \"quantity\" is out of range: 1e+30"},
+        {{"simulate", "--scene", wrongLog}, "A/B: Log: \"indicesPeriod\" has a value of the wrong type: \"often\""},
+        {{"simulate", "--scene", negativeRadius}, "F: PopulationManager: \"influenceRadius\" is out of range: -5"},
         {{"simulate", "--population", fifo}, "--population: \"" + fifo + "\" is a FIFO, not a file"},
         {{"simulate", "--population", "/dev/zero"}, "--population: \"/dev/zero\" is a device, not a file"},
         {{"simulate", "--population", "/dev/urandom"}, "\"/dev/urandom\" is a device, not a file"},
