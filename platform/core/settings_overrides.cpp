@@ -104,15 +104,19 @@ void SettingsOverrides::add(SettingsOverride setting) {
 
 bool SettingsOverrides::addFile(const std::filesystem::path& file, std::string& error) {
     auto document = DataFile::read(file, error);
-    if (!document) return false;
-    if (!document->is_object()) {
-        error = "\"" + file.string() + "\" must be a table of OBJECT/COMPONENT.FIELD = VALUE";
+    return document && addDocument(*document, file.string(), error);
+}
+
+bool SettingsOverrides::addDocument(const nlohmann::json& document, const std::string& file,
+                                    std::string& error) {
+    if (!document.is_object()) {
+        error = "\"" + file + "\" must be a table of OBJECT/COMPONENT.FIELD = VALUE";
         return false;
     }
-    for (const auto& [path, value] : document->items()) {
+    for (const auto& [path, value] : document.items()) {
         auto setting = SettingsOverride::make(path, value, error);
         if (!setting) {
-            error = "\"" + file.string() + "\": " + error;
+            error = "\"" + file + "\": " + error;
             return false;
         }
         add(std::move(*setting));
