@@ -215,11 +215,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
             return kFailed;
         }
         if (const int signal = simulation.interruptedBy()) {
-            err_ << "folkvale simulate: interrupted by " << platform::StopRequest::name(signal)
-                 << " at " << fmt::format("{:.1f}", simulation.summary().gameSeconds)
-                 << " s of game time; "
-                 << "the report in " << simulation.summary().reportFolder
-                 << " covers the time run\n";
+            err_ << "folkvale simulate: " << simulation.interruptionText() << "\n";
             return kInterrupted + signal;
         }
         return kOk;

@@ -414,6 +414,12 @@ bool Simulation::finish(std::string& error) {
     return true;
 }
 
+std::string Simulation::interruptionText() const {
+    return std::string("interrupted by ") + platform::StopRequest::name(summary_.interruptedBy) + " at " +
+           fmt::format("{:.1f}", summary_.gameSeconds) + " s of game time; the report in " +
+           summary_.reportFolder + " covers the time run";
+}
+
 platform::World* Simulation::world() const { return live_ ? live_->world.get() : nullptr; }
 
 PopulationProbe* Simulation::probe() const { return live_ ? live_->probe.get() : nullptr; }
