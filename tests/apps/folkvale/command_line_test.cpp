@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "crowd/class_wide.hpp"
@@ -196,6 +198,19 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         {{"validate", "/dev/zero"}, "\"/dev/zero\" is a device, not a file"},
     };
     expectRefused(table, report);
+}
+
+// A name on the command line that is not UTF-8 is the run's own (its report folder); the
+// summary, which records the command line, is written with it replaced, never lost.
+TEST_F(CommandLineTest, ACommandLineThatIsNotUtf8StillLeavesItsWholeReport) {
+    const std::string report = (dir.path() / "report-\xff\xfe").string();
+    const Outcome o = runArgs({"simulate", "--quiet", "--minutes", "0.005", "--report", report});
+    ASSERT_EQ(o.status, CommandLine::kOk) << o.err;
+    std::ifstream in(std::filesystem::path(report) / "summary.json");
+    ASSERT_TRUE(in);
+    const auto summary = nlohmann::json::parse(in);
+    EXPECT_EQ(summary["options"]["report"], (dir.path() / "report-\xef\xbf\xbd\xef\xbf\xbd").string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(report) / "params.json"));
 }
 
 // What validate calls fatal it says of a file; what it only warns about a run still takes.
