@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "apps/folkvale/assets_overlay.hpp"
 #include "folkvale_test_support.hpp"
@@ -15,18 +17,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An hour of the yard (COMMAND and its options first) with the signal already pending; the
+// report goes to DIR/report.
+testing_support::Exit interruptedYard(std::vector<std::string> args, int signal,
+                                      const testing_support::TempDir& dir) {
+    const auto scene = dir.write("Yard.json", folkvale_test::yardScene(6));
+    const auto population = dir.write("yard.xml", folkvale_test::yardPopulation(6));
+    args.insert(args.end(), {"--scene", scene.string(), "--population", population.string(), "--minutes",
+                             "60", "--report", (dir.path() / "report").string(), "--quiet"});
+    return testing_support::runWithPendingSignal(FOLKVALE_PROGRAM, args, signal, dir.path());
+}
+
 TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) {
     for (const auto& c : testing_support::stopSignals()) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
-        const auto scene = dir.write("Yard.json", folkvale_test::yardScene(6));
-        const auto population = dir.write("yard.xml", folkvale_test::yardPopulation(6));
         const fs::path report = dir.path() / "report";
-        const testing_support::Exit e = testing_support::runWithPendingSignal(
-            FOLKVALE_PROGRAM,
-            {"simulate", "--scene", scene.string(), "--population", population.string(),
-             "--minutes", "60", "--report", report.string(), "--quiet"},
-            c.signal, dir.path());
+        const testing_support::Exit e = interruptedYard({"simulate"}, c.signal, dir);
         EXPECT_EQ(e.status, c.status) << e.err;
         EXPECT_EQ(e.err.rfind("folkvale simulate: interrupted by " + c.name + " at ", 0), 0u)
             << e.err;
@@ -40,19 +47,37 @@ TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) 
 }
 
 // The window ends on a signal as simulate does: the report marked, the signal's status.
+// An environment variable set for the programs a test starts, put back after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* v = std::getenv(name)) before_ = v;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    const std::optional<std::string>& before() const { return before_; }
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
 TEST(InterruptedProgramTest, ViewStopsWithTheSignalsStatusAndAMarkedReport) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    // The GL driver and the fonts leave allocations behind at the end of a program of their
+    // own; the view's own code is leak-checked by the viewer's tests, in their process.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv leaks("ASAN_OPTIONS", sanitizer ? std::string(sanitizer) + ":detect_leaks=0" : "detect_leaks=0");
     for (const auto& c : testing_support::stopSignals()) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
-        const auto scene = dir.write("Yard.json", folkvale_test::yardScene(6));
-        const auto population = dir.write("yard.xml", folkvale_test::yardPopulation(6));
         const fs::path report = dir.path() / "report";
-        const testing_support::Exit e = testing_support::runWithPendingSignal(
-            FOLKVALE_PROGRAM,
-            {"view", "--scene", scene.string(), "--population", population.string(), "--minutes", "60",
-             "--frames", "100000", "--report", report.string(), "--quiet"},
-            c.signal, dir.path());
+        const testing_support::Exit e = interruptedYard({"view", "--frames", "100000"}, c.signal, dir);
         if (e.err.find("this build has no window") != std::string::npos) GTEST_SKIP() << e.err;
         EXPECT_EQ(e.status, c.status) << e.err;
         EXPECT_EQ(e.err.rfind("folkvale view: interrupted by " + c.name + " at ", 0), 0u) << e.err;
@@ -62,7 +87,6 @@ TEST(InterruptedProgramTest, ViewStopsWithTheSignalsStatusAndAMarkedReport) {
         EXPECT_EQ(summary["interrupted"], true);
         EXPECT_EQ(summary["interrupted_by"], c.name);
     }
-    ::unsetenv("SDL_VIDEODRIVER");
 }
 
 // A second Ctrl-C ends the program at once; the run's temporary assets folder goes with it.
