@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/object_template.hpp"
 #include "platform/core/scene_reader.hpp"
 
 namespace platform {
@@ -22,6 +24,9 @@ public:
         std::vector<SceneReader::FieldNote> fields;                 // what each asked key takes
     };
     static Reading read(const std::string& type, const nlohmann::json& settings);
+    // The first field a component of these objects (or of their children) rejects, as
+    // "OBJECT/PATH: TYPE: \"field\" what is wrong"; nothing when every one reads clean.
+    static std::optional<std::string> firstRejected(const std::vector<ObjectDescription>& objects);
 };
 
 }  // namespace platform

@@ -96,6 +96,15 @@ TEST(SweepPlanTest, UnsoundPlansSayWhatIsWrong) {
         {"minutes = 1\nseeds = [1]\ndesign = \"sobol\"\nsamples = 4\n[ranges]\n\"a/B.c\" = [0, 1]\n\"a/B.d\" = [0, 1]\n"
          "\"a/B.e\" = [0, 1]\n\"a/B.f\" = [0, 1]\n\"a/B.g\" = [0, 1]\n\"a/B.h\" = [0, 1]\n\"a/B.i\" = [0, 1]\n\"a/B.j\" = [0, 1]\n"
          "\"a/B.k\" = [0, 1]\n\"a/B.l\" = [0, 1]\n\"a/B.m\" = [0, 1]", "at most 10 ranges"},
+        // Counts that once read as something else, and seeds that shared one run folder.
+        {"minutes = 1\nseeds = [1]\nreplicates = 1.5", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nreplicates = 4294967297", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nreplicates = 67108864", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nreplicates = \"2\"", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1, 1, 1]", "\"seeds\": 1 is listed twice"},
+        {"minutes = 1\nseeds = { from = 0, to = 999999 }\nreplicates = 2", "more than a million runs"},
+        {"minutes = 1\nseeds = { from = 0, to = 999 }\nreplicates = 1000\n[grid]\ncitizens = [1, 2]",
+         "more than a million runs"},
     };
     for (const auto& [toml, expected] : table) {
         std::string error;
