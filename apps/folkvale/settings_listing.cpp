@@ -9,6 +9,7 @@
 #include "apps/folkvale/scene_choice.hpp"
 #include "crowd/class_wide.hpp"
 #include "platform/core/component_fields.hpp"
+#include "platform/core/component_registry.hpp"
 #include "platform/core/object_template.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/settings_override.hpp"
@@ -47,6 +48,15 @@ const std::map<std::string, std::string>& meanings() {
         {"NavMeshSource.center", "centre of that box in the object's frame, metres"},
         {"NavMeshSource.kind", "\"walkable\": the box's top is ground to walk on; \"obstacle\": cut out of the mesh"},
         {"MeshFilter.part", "a named part of the mesh to draw (empty: all of it)"},
+        {"GajoCitizen.proxemia", "metres within which living citizens count as a citizen's neighbours"},
+        {"GajoCitizen.hitDistance", "metres within which a citizen can attack another"},
+        {"GajoCitizen.reproductiveDistance", "metres within which a citizen can mate"},
+        {"GajoCitizen.deathRadius", "metres from its cemetery point within which a zombie is reborn"},
+        {"GajoCitizen.priceMovement", "energy a citizen spends on a move"},
+        {"GajoCitizen.priceAttack", "energy a citizen spends on an attack"},
+        {"Global.normalDispatcherInterval", "seconds between a citizen's choices once a link ends"},
+        {"Global.hasProdutores", "whether workers take part in the citizens' sensing and choices"},
+        {"Global.hasNurseries", "whether a citizen born of a parent starts at one of its goal points"},
     };
     return m;
 }
@@ -80,8 +90,10 @@ void addParts(const std::string& prefix, const nlohmann::json& value, const std:
         for (std::size_t i = 0; i < value.size(); ++i) add(prefix + "." + std::to_string(i), value[i]);
 }
 
+// object: "" for a class of class-wide switches. addedLater: a component the layer adds at
+// run time, which the files do not build (so cannot switch off).
 void addComponent(const std::string& object, const platform::ComponentDescription& component,
-                  std::vector<SettingsListing::Setting>& out) {
+                  std::vector<SettingsListing::Setting>& out, bool addedLater = false) {
     const auto reading = platform::ComponentFields::read(component.type, component.settings);
     if (!reading.typeKnown) return;
     auto fields = reading.fields;
@@ -92,13 +104,13 @@ void addComponent(const std::string& object, const platform::ComponentDescriptio
     // through helpers of their own): their kind is what the file holds.
     for (const auto& [key, v] : component.settings.items())
         if (!listed(key)) fields.push_back({key, kindOfValue(v), {}, {}, v});
-    if (!listed("enabled")) fields.push_back({"enabled", "true or false", {}, {}, true});
+    if (!listed("enabled") && !addedLater) fields.push_back({"enabled", "true or false", {}, {}, true});
     for (auto& f : fields)
         if (f.kind == "structured" && f.value.is_array() && !f.value.empty() &&
             std::all_of(f.value.begin(), f.value.end(), [](const auto& x) { return x.is_number(); }))
             f.kind = fmt::format("{} numbers", f.value.size());
     for (const auto& f : fields) {
-        const std::string path = object + "/" + component.type + "." + f.key;
+        const std::string path = (object.empty() ? "" : object + "/") + component.type + "." + f.key;
         const bool inFiles = component.settings.contains(f.key);
         SettingsListing::Setting s{path, f.kind, inFiles ? component.settings[f.key] : f.value, inFiles, {}, {},
                                    SettingsListing::meaningOf(component.type, f.key)};
@@ -160,6 +172,8 @@ std::optional<std::vector<SettingsListing::Setting>> SettingsListing::of(const s
     crowd::registerComponentTypes();
     std::vector<Setting> out;
     addObjects("", scene->description().objects, out);
+    for (const auto& type : platform::ComponentRegistry::classWideTypes())
+        addComponent("", {type, nlohmann::json::object()}, out, true);
 
     // Every object template of the assets, as --set reaches them.
     std::vector<std::string> templates;
@@ -174,6 +188,10 @@ std::optional<std::vector<SettingsListing::Setting>> SettingsListing::of(const s
         std::vector<std::string> ignored;
         const auto root = platform::parseObjectDescription(asset->document, path, ignored);
         for (const auto& c : root.components) addComponent(path, c, out);
+        for (const auto& type : platform::ComponentRegistry::addedAtRunTimeTo(root.tag))
+            if (std::none_of(root.components.begin(), root.components.end(),
+                             [&](const auto& c) { return c.type == type; }))
+                addComponent(path, {type, nlohmann::json::object()}, out, true);
         addObjects(path, root.children, out);
     }
     return out;

@@ -17,6 +17,7 @@
 #include "crowd/population/utils.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr float kWalkThreshold = 0.15f;    // farther than this from the destination: walking
 constexpr float kMeshSearchRadius = 5.0f;  // a linked citizen with no mesh this near stops
+constexpr double kMostDistance = 100000.0;  // metres: beyond any town
 
 }  // namespace
 
@@ -96,6 +98,15 @@ void GajoCitizen::init(int regNum, Genome dnaMyParent) {
     }
     id = regNum;
     CrowdEvents::citizen(CrowdEvent::Kind::Created, *this, nullptr);
+}
+
+void GajoCitizen::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {
+    reader.readInRange(settings, "proxemia", proxemia, 0.0, kMostDistance);
+    reader.readInRange(settings, "hitDistance", hitDistance, 0.0, kMostDistance);
+    reader.readInRange(settings, "reproductiveDistance", reproductiveDistance, 0.0, kMostDistance);
+    reader.readInRange(settings, "deathRadius", deathRadius, 0.0, kMostDistance);
+    reader.read(settings, "priceMovement", priceMovement);
+    reader.read(settings, "priceAttack", priceAttack);
 }
 
 void GajoCitizen::update() {

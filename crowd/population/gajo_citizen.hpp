@@ -45,6 +45,8 @@ public:
     int getId() const { return id; }
 
     void update() override;
+    // Its distances and prices, from the settings its template gives the citizens.
+    void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
     void startInteraction(GajoCitizen& g, float duracao);
     void startInteraction(GajoWorker& m, float duracao);

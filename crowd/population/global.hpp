@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "crowd/behaviour/actions.hpp"
@@ -44,6 +45,19 @@ public:
     static inline platform::Ref<platform::GameObject> spot;
 
     static void resetClassWide();
+
+    // The switches a run may be given (Global.normalDispatcherInterval=...); they take
+    // effect when the component wakes, so reading settings alone changes nothing.
+    void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
+    void awake() override;
+
+private:
+    struct Switches {
+        float normalDispatcherInterval;
+        bool hasProdutores;
+        bool hasNurseries;
+    };
+    std::optional<Switches> given_;
 };
 
 }  // namespace crowd

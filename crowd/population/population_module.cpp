@@ -33,6 +33,9 @@ void registerPopulationTypes() {
     platform::ComponentRegistry::add<MeasureSpaceAround>("MeasureSpaceAround");
     platform::ComponentRegistry::add<MonitorFPS>("MonitorFPS");
     platform::ComponentRegistry::add<GajoCitizen>("GajoCitizen");
+    // The factory makes citizens of the templates so tagged; --set reaches them there.
+    platform::ComponentRegistry::addedAtRunTime("GajoCitizen", "Citizen");
+    platform::ComponentRegistry::classWide("Global");
 }
 
 }  // namespace crowd

@@ -1,5 +1,7 @@
 #include "platform/core/component_registry.hpp"
 
+#include <algorithm>
+
 namespace platform {
 
 std::map<std::string, ComponentRegistry::Factory, std::less<>>& ComponentRegistry::factories() {
@@ -20,5 +22,49 @@ std::vector<std::string> ComponentRegistry::typeNames() {
     for (const auto& [name, f] : factories()) names.push_back(name);
     return names;
 }
+
+std::map<std::type_index, std::string>& ComponentRegistry::names() {
+    static std::map<std::type_index, std::string> n;
+    return n;
+}
+
+std::string_view ComponentRegistry::nameOf(const Component& component) {
+    const auto& n = names();
+    auto it = n.find(std::type_index(typeid(component)));
+    return it == n.end() ? std::string_view() : std::string_view(it->second);
+}
+
+std::map<std::string, std::string, std::less<>>& ComponentRegistry::addedAtRunTime() {
+    static std::map<std::string, std::string, std::less<>> a;
+    return a;
+}
+
+void ComponentRegistry::addedAtRunTime(const std::string& typeName, const std::string& tag) {
+    addedAtRunTime()[typeName] = tag;
+}
+
+std::vector<std::string> ComponentRegistry::addedAtRunTimeTo(std::string_view tag) {
+    std::vector<std::string> types;
+    for (const auto& [type, its] : addedAtRunTime())
+        if (its == tag) types.push_back(type);
+    return types;
+}
+
+std::vector<std::string>& ComponentRegistry::classWideNames() {
+    static std::vector<std::string> c;
+    return c;
+}
+
+void ComponentRegistry::classWide(const std::string& typeName) {
+    auto& c = classWideNames();
+    if (std::find(c.begin(), c.end(), typeName) == c.end()) c.push_back(typeName);
+}
+
+bool ComponentRegistry::isClassWide(std::string_view typeName) {
+    const auto& c = classWideNames();
+    return std::find(c.begin(), c.end(), typeName) != c.end();
+}
+
+std::vector<std::string> ComponentRegistry::classWideTypes() { return classWideNames(); }
 
 }  // namespace platform

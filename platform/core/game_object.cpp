@@ -1,6 +1,9 @@
 #include "platform/core/game_object.hpp"
 
+#include "platform/core/component_registry.hpp"
 #include "platform/core/layers.hpp"
+#include "platform/core/scene_reader.hpp"
+#include "platform/core/settings_overrides.hpp"
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -52,11 +55,27 @@ void GameObject::propagateActivation(bool nowActive) {
     for (Transform* child : transform_.children()) child->gameObject().propagateActivation(nowActive);
 }
 
+void GameObject::readLaterSettings(Component& component) {
+    const auto& classWide = SettingsOverrides::forTemplates();
+    if (!settingsForAdded_ && classWide.empty()) return;
+    const std::string_view type = ComponentRegistry::nameOf(component);
+    if (type.empty()) return;
+    nlohmann::json settings = classWide.classWide(type);
+    if (settingsForAdded_)
+        for (const auto& c : *settingsForAdded_)
+            if (c.type == type) settings.update(c.settings, true);
+    if (settings.empty()) return;
+    // Before it wakes: it starts with them, as with its file's.
+    SceneReader reader(*world_, "--set");
+    component.deserialize(settings, reader);
+}
+
 Component& GameObject::addComponent(std::unique_ptr<Component> c, unsigned hooks) {
     Component& ref = *c;
     ref.gameObject_ = this;
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
+    readLaterSettings(ref);
     if (hooks & HookAnimatorMove) animatorMoveHandlers_.push_back(&ref);
     world_->registerComponent(ref);
     return ref;

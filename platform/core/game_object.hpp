@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct ComponentDescription;
+
 class World;
 
 // An object in the scene: name, tag, physics layer, activation, transform and components.
@@ -104,6 +106,7 @@ private:
             child->gameObject().collectInChildren(out, includeInactive);
     }
     void propagateActivation(bool becameActive);
+    void readLaterSettings(Component& component);
 
     World* world_;
     std::string name_;
@@ -119,6 +122,8 @@ private:
     // Those of components_ with an onAnimatorMove, in the same order: the animation step
     // hands root motion to them without looking at every component.
     std::vector<Component*> animatorMoveHandlers_;
+    // Settings of the template it was built from for components added to it later.
+    std::shared_ptr<const std::vector<ComponentDescription>> settingsForAdded_;
 };
 
 template <class T>

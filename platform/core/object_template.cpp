@@ -90,7 +90,10 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::fromJson(const std::string& path
     auto d = parseObjectDescription(j, path, errors);
     for (const auto& e : errors) Debug::logError(e);
     SettingsOverrides::forTemplates().applyToTemplate(path, d);
-    return std::make_shared<ObjectTemplate>(path, std::move(d));
+    auto later = SettingsOverrides::forTemplates().addedLater(path, d);
+    auto made = std::make_shared<ObjectTemplate>(path, std::move(d));
+    made->setAddedLater(std::move(later));
+    return made;
 }
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::loadResource(const std::string& path) {
@@ -104,6 +107,7 @@ GameObject& World::instantiate(const ObjectTemplate& source, const Vector3& posi
     SceneReader reader(*this, source.path());
     GameObject& object = reader.build(source.description(), parent);
     object.setName(source.name() + "(Clone)");
+    object.settingsForAdded_ = source.addedLater();
     object.transform().setPosition(position);
     object.transform().setRotation(rotation);
     reader.finish();

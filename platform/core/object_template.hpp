@@ -45,6 +45,12 @@ public:
     const std::string& path() const { return path_; }
     const std::string& name() const { return description_.name; }
     const ObjectDescription& description() const { return description_; }
+    // Settings for components added to its copies at run time (see SettingsOverrides).
+    const std::shared_ptr<const std::vector<ComponentDescription>>& addedLater() const { return addedLater_; }
+    void setAddedLater(std::vector<ComponentDescription> settings) {
+        addedLater_ = settings.empty() ? nullptr
+                                       : std::make_shared<const std::vector<ComponentDescription>>(std::move(settings));
+    }
 
     // Loads and reports (to the debug log) problems with the file.
     static std::shared_ptr<ObjectTemplate> loadResource(const std::string& path);
@@ -53,6 +59,7 @@ public:
 private:
     std::string path_;
     ObjectDescription description_;
+    std::shared_ptr<const std::vector<ComponentDescription>> addedLater_;
 };
 
 }  // namespace platform

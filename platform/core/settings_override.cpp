@@ -27,17 +27,19 @@ std::optional<SettingsOverride> SettingsOverride::make(const std::string& path, 
         error = path + ": the value " + why;
         return std::nullopt;
     }
+    // No object before the component: a class-wide switch (Global.normalDispatcherInterval).
     const auto slash = path.rfind('/');
-    const auto dot = slash == std::string::npos ? std::string::npos : path.find('.', slash);
+    const auto from = slash == std::string::npos ? 0 : slash + 1;
+    const auto dot = path.find('.', from);
     SettingsOverride o;
-    if (slash != std::string::npos && dot != std::string::npos) {
-        o.object = path.substr(0, slash);
-        o.component = path.substr(slash + 1, dot - slash - 1);
+    if (dot != std::string::npos) {
+        o.object = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        o.component = path.substr(from, dot - from);
         o.field = path.substr(dot + 1);
     }
     const bool emptyStep = o.field.empty() || o.field.front() == '.' || o.field.back() == '.' ||
                            o.field.find("..") != std::string::npos;
-    if (o.object.empty() || o.component.empty() || emptyStep ||
+    if ((o.object.empty() && slash != std::string::npos) || o.component.empty() || emptyStep ||
         (o.onTemplate() && o.object.size() == std::strlen(kTemplatesFolder))) {
         error = "\"" + path + "\" is not OBJECT/COMPONENT.FIELD (for example Folkvale/PopulationManager.quantity)";
         return std::nullopt;

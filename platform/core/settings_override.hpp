@@ -12,7 +12,8 @@ namespace platform {
 // OBJECT is an object's path in the scene ("Folkvale", "Parent/Child") or an object
 // template's resource path, with a child path after it ("templates/CitizenMan",
 // "templates/CitizenMan/Head"). FIELD is a setting's name as the files write it, or a path
-// into a structured one ("workersDB.list.0.count").
+// into a structured one ("workersDB.list.0.count"). Without OBJECT/ it sets a class-wide
+// switch of a component class that keeps them ("Global.normalDispatcherInterval").
 struct SettingsOverride {
     std::string object;
     std::string component;
@@ -31,8 +32,10 @@ struct SettingsOverride {
     static std::optional<SettingsOverride> make(const std::string& path, nlohmann::json value,
                                                 std::string& error);
 
-    std::string path() const { return object + "/" + component + "." + field; }
+    std::string path() const { return (classWide() ? "" : object + "/") + component + "." + field; }
     bool onTemplate() const { return object.rfind(kTemplatesFolder, 0) == 0; }
+    // A switch of a whole component class ("Global.normalDispatcherInterval"), on no object.
+    bool classWide() const { return object.empty(); }
     // For a template's setting: "templates/CitizenMan" and the child's path in it ("" for
     // the template's root object).
     std::string templatePath() const;

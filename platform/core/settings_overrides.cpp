@@ -4,6 +4,7 @@
 
 #include "platform/core/closest_names.hpp"
 #include "platform/core/component_fields.hpp"
+#include "platform/core/component_registry.hpp"
 #include "platform/core/data_file.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/resources.hpp"
@@ -141,7 +142,19 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     // The object's description, from the scene or from its template's file.
     ObjectDescription templateRoot;
     const ObjectDescription* object = nullptr;
-    if (setting.onTemplate()) {
+    // A component the files do not carry that the layer adds at run time, or a class of
+    // class-wide switches: its settings start from the component's own defaults.
+    ComponentDescription added;
+    const ComponentDescription* component = nullptr;
+    if (setting.classWide()) {
+        if (!ComponentRegistry::isClassWide(setting.component)) {
+            error = "\"" + setting.component + "\" keeps no class-wide switches; " +
+                    ClosestNames::describe(setting.component, ComponentRegistry::classWideTypes());
+            return false;
+        }
+        added = {setting.component, nlohmann::json::object()};
+        component = &added;
+    } else if (setting.onTemplate()) {
         const auto names = templateNames();
         const std::string path = setting.templatePath();
         if (std::find(names.begin(), names.end(), path) == names.end()) {
@@ -165,10 +178,19 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
         if (!object) return false;
     }
 
-    const ComponentDescription* component = componentOf(*object, setting.component);
+    if (!component) component = componentOf(*object, setting.component);
+    if (!component && object == &templateRoot) {
+        const auto later = ComponentRegistry::addedAtRunTimeTo(templateRoot.tag);
+        if (std::find(later.begin(), later.end(), setting.component) != later.end()) {
+            added = {setting.component, nlohmann::json::object()};
+            component = &added;
+        }
+    }
     if (!component) {
         std::vector<std::string> types;
         for (const auto& c : object->components) types.push_back(c.type);
+        if (object == &templateRoot)
+            for (const auto& type : ComponentRegistry::addedAtRunTimeTo(templateRoot.tag)) types.push_back(type);
         error = "the object \"" + setting.object + "\" has no component \"" + setting.component +
                 "\"; " + ClosestNames::describe(setting.component, types);
         return false;
@@ -177,7 +199,8 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     // The setting's names: those the file uses and those the component reads.
     const auto reading = ComponentFields::read(component->type, component->settings);
     std::vector<std::string> fields = reading.asked;
-    fields.emplace_back("enabled");
+    // Only what the files build can be switched off before it runs.
+    if (component != &added) fields.emplace_back("enabled");
     for (const auto& [key, value] : component->settings.items())
         if (std::find(fields.begin(), fields.end(), key) == fields.end()) fields.push_back(key);
     std::string top = setting.field.substr(0, setting.field.find('.'));
@@ -246,7 +269,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
 void SettingsOverrides::applyTo(SceneDescription& scene) const {
     std::string ignored;
     for (const auto& setting : settings_) {
-        if (setting.onTemplate() || !setting.decidedBy.empty()) continue;
+        if (setting.onTemplate() || setting.classWide() || !setting.decidedBy.empty()) continue;
         if (auto* object = find(scene.objects, setting.object, scene.name, ignored))
             if (auto* component = componentOf(*object, setting.component))
                 component->settings[setting.pointer()] = setting.value;
@@ -264,6 +287,27 @@ void SettingsOverrides::applyToTemplate(const std::string& path, ObjectDescripti
         if (auto* component = componentOf(*object, setting.component))
             component->settings[setting.pointer()] = setting.value;
     }
+}
+
+std::vector<ComponentDescription> SettingsOverrides::addedLater(const std::string& path,
+                                                               const ObjectDescription& root) const {
+    std::vector<ComponentDescription> out;
+    for (const auto& setting : settings_) {
+        if (!setting.onTemplate() || setting.templatePath() != path || !setting.objectInTemplate().empty() ||
+            componentOf(root, setting.component))
+            continue;
+        auto same = std::find_if(out.begin(), out.end(), [&](const auto& c) { return c.type == setting.component; });
+        if (same == out.end()) same = out.insert(out.end(), {setting.component, nlohmann::json::object()});
+        same->settings[setting.pointer()] = setting.value;
+    }
+    return out;
+}
+
+nlohmann::json SettingsOverrides::classWide(std::string_view type) const {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& setting : settings_)
+        if (setting.classWide() && setting.component == type) out[setting.pointer()] = setting.value;
+    return out;
 }
 
 void SettingsOverrides::setForTemplates(SettingsOverrides settings) {

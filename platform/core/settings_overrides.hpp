@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object_template.hpp"
@@ -12,7 +13,8 @@ namespace platform {
 
 // Component settings given from outside the scene's files (a command line, a settings
 // file), applied to the plain descriptions a scene or template file loads into, before any
-// object is built. A later setting of the same path replaces an earlier one.
+// object is built. A later setting of the same path replaces an earlier one. Components a
+// layer adds at run time, and class-wide switches, read theirs when they are added.
 class SettingsOverrides {
 public:
     // "PATH=VALUE". False (and why in error) when malformed.
@@ -32,6 +34,11 @@ public:
     void applyTo(SceneDescription& scene) const;
     // Applies the settings of the template at `path` ("templates/CitizenMan").
     void applyToTemplate(const std::string& path, ObjectDescription& description) const;
+    // The settings of the components the template's root object does not carry, which
+    // the layer adds at run time to objects built from it.
+    std::vector<ComponentDescription> addedLater(const std::string& path, const ObjectDescription& root) const;
+    // The class-wide switches of a component type, as settings (empty when none is set).
+    nlohmann::json classWide(std::string_view type) const;
 
     const std::vector<SettingsOverride>& list() const { return settings_; }
     std::vector<SettingsOverride>& list() { return settings_; }

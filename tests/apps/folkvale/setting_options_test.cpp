@@ -140,6 +140,48 @@ TEST_F(SettingOptionsTest, SettingsThePopulationFileDecidesReachItsDataOrAreRefu
     }
 }
 
+// A citizen's own numbers live on a component the factory adds to copies of its template,
+// and the dispatcher interval and the like are class-wide: --set reaches both, the run
+// records them, and they change what runs.
+TEST_F(SettingOptionsTest, CitizensOwnNumbersAndClassWideSwitchesReachTheRun) {
+    std::string err, error;
+    ASSERT_EQ(simulate({"--spawn-at-once"}, err), 0) << err;
+    const std::string plain = folkvale::TextFile::read(report / "events.csv", error).value_or("");
+    const std::vector<std::pair<std::vector<std::string>, nlohmann::json>> table = {
+        {{"templates/CitizenMan/GajoCitizen.proxemia=40", "templates/CitizenWoman/GajoCitizen.proxemia=40",
+          "templates/CitizenMan/GajoCitizen.reproductiveDistance=40",
+          "templates/CitizenWoman/GajoCitizen.reproductiveDistance=40"},
+         nlohmann::json::parse(R"({"value": 40, "in_files": null})")},
+        {{"Global.hasProdutores=false"}, nlohmann::json::parse(R"({"value": false, "in_files": null})")},
+    };
+    for (const auto& [settings, recorded] : table) {
+        fs::remove_all(report);
+        std::vector<std::string> args = {"--spawn-at-once"};
+        for (const auto& s : settings) args.insert(args.end(), {"--set", s});
+        ASSERT_EQ(simulate(args, err), 0) << settings[0] << ": " << err;
+        EXPECT_EQ(params()["settings"][settings[0].substr(0, settings[0].find('='))], recorded) << settings[0];
+        EXPECT_NE(folkvale::TextFile::read(report / "events.csv", error).value_or(""), plain) << settings[0];
+    }
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"templates/CitizenMan/GajoCitizen.proxemia=-1", "is out of range"},
+        {"templates/CitizenMan/GajoCitizen.proxemia=near", "\"near\" is a text"},
+        {"templates/CitizenMan/GajoCitizen.enabled=false", "GajoCitizen has no setting \"enabled\""},
+        // Workers are not citizens: the factory adds no citizen to them.
+        {"templates/Farmer/GajoCitizen.proxemia=3", "has no component \"GajoCitizen\""},
+        {"Global.normalDispatcherInterval=0", "is out of range"},
+        {"Global.normalDispatcherIntrval=1", "Global has no setting \"normalDispatcherIntrval\"; closest: "
+                                             "\"normalDispatcherInterval\""},
+        {"Globl.hasNurseries=false", "\"Globl\" keeps no class-wide switches; closest: \"Global\""},
+    };
+    for (const auto& [setting, expected] : refused) {
+        fs::remove_all(report);
+        EXPECT_EQ(simulate({"--set", setting}, err), 2) << setting;
+        EXPECT_NE(err.find(expected), std::string::npos) << setting << "\n  got: " << err;
+        EXPECT_FALSE(fs::exists(report)) << err;
+    }
+}
+
 TEST_F(SettingOptionsTest, BadSettingsStopTheRunWithStatusTwoAndWriteNothing) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
         {{"--set", "Folkvale/PopulationManager.quantty=5"},

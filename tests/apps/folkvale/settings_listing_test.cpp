@@ -45,6 +45,10 @@ TEST_F(SettingsListingTest, TheTownsSettingsWithTheirKindValueRangeAndMeaning) {
         {"templates/CitizenMan/Metabolism.metabolicRate_Day", "number", 5.151, true, {}, {}},
         {"templates/CitizenWoman/Metabolism.boostConnectednessWithEncounters", "number", 5.0, false, {}, {}},
         {"templates/CitizenMan/Head/MeshFilter.mesh", "text", "Sphere", true, {}, {}},
+        // Added to the citizens at run time, and class-wide: their defaults.
+        {"templates/CitizenWoman/GajoCitizen.proxemia", "number", 5.25, false, 0, 100000},
+        {"Global.normalDispatcherInterval", "number", 0.5, false, 0.001, 3600},
+        {"Global.hasProdutores", "true or false", true, false, {}, {}},
     };
     for (const auto& e : table) {
         const auto* s = find(*all, e.path);
@@ -56,6 +60,10 @@ TEST_F(SettingsListingTest, TheTownsSettingsWithTheirKindValueRangeAndMeaning) {
         EXPECT_EQ(s->highest, e.highest) << e.path;
         EXPECT_FALSE(s->meaning.empty()) << e.path;
     }
+    // What the files do not build cannot be switched off; workers get no citizen.
+    for (const char* absent : {"templates/CitizenMan/GajoCitizen.enabled", "Global.enabled",
+                               "templates/Farmer/GajoCitizen.proxemia"})
+        EXPECT_FALSE(find(*all, absent)) << absent;
 }
 
 // Whatever the listing names, --set takes, with the value it shows.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/text_file.hpp"
@@ -124,6 +125,40 @@ TEST_F(SweepCommandTest, AQuantityAxisGivesTheCitizensAsked) {
         ++rows;
     }
     EXPECT_EQ(rows, 4);
+}
+
+// The population file decides the radius and adds its workers after the manager's own:
+// points over them give each run the value asked, and what the file holds in a form of its
+// own is refused before any run, naming the file.
+TEST_F(SweepCommandTest, PointsVaryThePopulationFilesRadiusAndWorkers) {
+    const auto varied = writePlan("population.toml",
+                                  "points = [{ \"Folkvale/PopulationManager.influenceRadius\" = 3, "
+                                  "\"Folkvale/PopulationManager.workersDB.list.1.count\" = 2 },\n"
+                                  "          { \"Folkvale/PopulationManager.influenceRadius\" = 8, "
+                                  "\"Folkvale/PopulationManager.workersDB.list.1.count\" = 0 }]\n");
+    auto outcome = sweep({varied.string(), "--jobs", "2", "--out", out.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::tuple<std::string, int, int>> expected = {
+        {"p000-seed1", 3, 2}, {"p000-seed2", 3, 2}, {"p001-seed1", 8, 0}, {"p001-seed2", 8, 0}};
+    for (const auto& [run, radius, count] : expected) {
+        const auto params = nlohmann::json::parse(fileText(out / "runs" / run / "params.json"));
+        const auto& entry = params["population"]["entries"][0];
+        EXPECT_EQ(entry["anchor_radius"], radius) << run;
+        EXPECT_EQ(entry["workers"][0]["count"], count) << run;
+    }
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"[grid]\n\"Folkvale/PopulationManager.anchors\" = [[\"AnchorWell\"]]\n", "decides the anchors"},
+        {"[grid]\n\"Folkvale/PopulationManager.workersDB.list.1.actor\" = [\"templates/Baker\"]\n",
+         "decides this worker"},
+    };
+    for (const auto& [rest, why] : refused) {
+        const auto bad = writePlan("refused-" + std::to_string(++plans) + ".toml", rest);
+        auto refusal = sweep({bad.string(), "--out", (dir.path() / "refused").string()});
+        EXPECT_EQ(refusal.status, 2) << rest;
+        EXPECT_NE(refusal.err.find(why), std::string::npos) << refusal.err;
+        EXPECT_NE(refusal.err.find("yard.xml"), std::string::npos) << refusal.err;
+    }
 }
 
 TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobsAndThreads) {
