@@ -107,7 +107,8 @@ class BehaviorAI : public SensingFlags {
     std::unique_ptr<Rewards> rewards;
     std::unique_ptr<Actions> actions;
     // Seconds the dispatch loop waits after a tick.
-    float dispatcherSpeed = 0.09f;
+    static constexpr float kFirstDispatcherSpeed = 0.09f;
+    float dispatcherSpeed = kFirstDispatcherSpeed;
     platform::Ref<Dispatcher> dispatcher;
     platform::RoutineHandle dispatcherRoutine;
     std::unique_ptr<InteractionHandler> _interacaoHandler;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +101,8 @@ private:
     void keepLinkInShape();
     void recombineGenome();
 
+    // The decision engine's first interval, when its template's settings give one.
+    std::optional<float> dispatcherSpeed_;
     // The mesh under a linked citizen, who stands still while the link lasts.
     platform::NavMeshSampleCache groundUnderLink_;
 };

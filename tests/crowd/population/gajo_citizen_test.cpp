@@ -13,7 +13,9 @@
 #include "crowd/population/town_fixture.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/anim/animator_controller.hpp"
+#include "platform/core/component_fields.hpp"
 #include "platform/core/layers.hpp"
+#include "platform/core/settings_overrides.hpp"
 #include "platform/core/random.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/physics/capsule_collider.hpp"
@@ -345,6 +347,40 @@ TEST_F(GajoCitizenTest, APartnerFartherThanTheBreakOffDistanceEndsTheLink) {
     world.step();
     EXPECT_FALSE(handler(a).isInteracting);
     EXPECT_FALSE(handler(b).isInteracting);
+}
+
+// The citizen's own component and the class-wide switches are added at run time: they read
+// the settings given for them as they are added, before they wake.
+TEST_F(GajoCitizenTest, ComponentsAddedAtRunTimeReadTheSettingsGivenForThem) {
+    assets.folder.write("templates/Settled.json",
+                        R"({"name": "Settled", "tag": "Citizen", "children": [{"name": "Head"}]})");
+    platform::SettingsOverrides settings;
+    std::string error;
+    for (const char* text : {"templates/Settled/GajoCitizen.proxemia=7.5",
+                             "templates/Settled/GajoCitizen.dispatcherSpeed=0.4", "Global.normalDispatcherInterval=2",
+                             "Global.hasNurseries=false"})
+        ASSERT_TRUE(settings.add(text, error)) << error;
+    platform::SettingsOverrides::setForTemplates(settings);
+
+    const auto settled = platform::Resources::load<platform::ObjectTemplate>("templates/Settled");
+    auto& citizen = world.instantiate(*settled, {2, 0, 3}, platform::Quaternion::identity()).addComponent<GajoCitizen>();
+    citizen.init(CitizenFactory::qtGajosSinceBeginning++, nullptr);
+    CitizenFactory::listaGajos.emplace_back(&citizen);
+    EXPECT_FLOAT_EQ(citizen.proxemia, 7.5f);
+    EXPECT_FLOAT_EQ(citizen.behavior->dispatcherSpeed, 0.4f);
+    EXPECT_FLOAT_EQ(citizen.deathRadius, 250.0f);  // what is not given keeps its default
+    // Copies of another template keep theirs.
+    GajoCitizen& plain = spawn({-2, 0, 3});
+    EXPECT_FLOAT_EQ(plain.proxemia, 5.25f);
+    EXPECT_FLOAT_EQ(plain.behavior->dispatcherSpeed, BehaviorAI::kFirstDispatcherSpeed);
+
+    // Checking a value (a scratch component that never wakes) leaves the switches alone.
+    platform::ComponentFields::read("Global", {{"normalDispatcherInterval", 3}});
+    EXPECT_FLOAT_EQ(Global::normalDispatcherInterval, 0.5f);
+    world.createGameObject("Switches").addComponent<Global>();
+    EXPECT_FLOAT_EQ(Global::normalDispatcherInterval, 2.0f);
+    EXPECT_FALSE(Global::hasNurseries);
+    EXPECT_TRUE(Global::hasProdutores);
 }
 
 }  // namespace
