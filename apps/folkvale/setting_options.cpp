@@ -8,7 +8,8 @@ void SettingOptions::add(CLI::App& command, std::vector<std::string>& settings,
         .add_option("--set", settings,
                     "A component setting of the scene or of a template, by the files' names "
                     "(repeatable): Folkvale/Log.indicesPeriod=30, "
-                    "templates/CitizenMan/Metabolism.metabolicRate_Day=6")
+                    "templates/CitizenMan/Metabolism.metabolicRate_Day=6; or a class-wide switch: "
+                    "Global.normalDispatcherInterval=1 (folkvale settings lists them all)")
         ->type_name("OBJECT/COMPONENT.FIELD=VALUE")
         ->expected(1)
         ->take_all();

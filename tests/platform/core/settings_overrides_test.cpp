@@ -55,6 +55,9 @@ TEST_F(SettingsOverridesTest, ParsesPathsAndValues) {
         {"A/B.c=\"7\"", "A", "B", "c", "7"},
         {"A/B.c=[1, 2]", "A", "B", "c", nlohmann::json::array({1, 2})},
         {"A/B.c=a=b", "A", "B", "c", "a=b"},
+        // No object: a class-wide switch, refused by the check unless its class keeps some.
+        {"Global.normalDispatcherInterval=1", "", "Global", "normalDispatcherInterval", 1},
+        {"Crate.mass=1", "", "Crate", "mass", 1},
     };
     for (const auto& c : table) {
         std::string error;
@@ -65,7 +68,7 @@ TEST_F(SettingsOverridesTest, ParsesPathsAndValues) {
         EXPECT_EQ(o->field, c.field) << c.text;
         EXPECT_EQ(o->value, c.value) << c.text;
     }
-    for (const std::string bad : {"nothing", "Crate.mass=1", "Crate/Rigidbody=1", "Crate/Rigidbody.=1",
+    for (const std::string bad : {"nothing", "Crate=1", ".mass=1", "Crate/Rigidbody=1", "Crate/Rigidbody.=1",
                                   "/Rigidbody.mass=1", "templates//Metabolism.x=1", "Crate/Rigidbody.a..b=1"}) {
         std::string error;
         EXPECT_FALSE(SettingsOverride::parse(bad, error)) << bad;
@@ -79,6 +82,7 @@ TEST_F(SettingsOverridesTest, BadSettingsNameTheClosestExistingNames) {
         {"Crate/Lidd/SphereCollider.radius=1", "no object \"Crate/Lidd\" in the scene \"Yard\"; closest: \"Lid\""},
         {"Crate/Rigidbdy.mass=1", "has no component \"Rigidbdy\"; closest: \"Rigidbody\""},
         {"Crate/Rigidbody.mas=1", "Rigidbody has no setting \"mas\"; closest: \"mass\""},
+        {"Crate.mass=1", "\"Crate\" keeps no class-wide switches"},
         // A setting the file leaves at its default is known from what the component reads.
         {"Cart/Rigidbody.drag=0.5", "ok"},
         {"Cart/Rigidbody.dragg=0.5", "closest: \"drag\""},
