@@ -141,31 +141,44 @@ TEST_F(SettingOptionsTest, SettingsThePopulationFileDecidesReachItsDataOrAreRefu
 }
 
 // A citizen's own numbers live on a component the factory adds to copies of its template,
-// and the dispatcher interval and the like are class-wide: --set reaches both, the run
-// records them, and they change what runs.
+// and the dispatcher interval and the like are class-wide: --set reaches both and the run
+// records them (GajoCitizenTest shows the switches taken when the run's Global wakes).
 TEST_F(SettingOptionsTest, CitizensOwnNumbersAndClassWideSwitchesReachTheRun) {
-    std::string err, error;
-    ASSERT_EQ(simulate({"--spawn-at-once"}, err), 0) << err;
-    const std::string plain = folkvale::TextFile::read(report / "events.csv", error).value_or("");
-    const std::vector<std::pair<std::vector<std::string>, nlohmann::json>> table = {
-        {{"templates/CitizenMan/GajoCitizen.proxemia=40", "templates/CitizenWoman/GajoCitizen.proxemia=40",
-          "templates/CitizenMan/GajoCitizen.reproductiveDistance=40",
-          "templates/CitizenWoman/GajoCitizen.reproductiveDistance=40"},
-         nlohmann::json::parse(R"({"value": 40, "in_files": null})")},
-        {{"Global.hasProdutores=false"}, nlohmann::json::parse(R"({"value": false, "in_files": null})")},
+    // Where each citizen walks, every second: the choices show there first.
+    auto walks = [&] {
+        std::string error;
+        return folkvale::TextFile::read(report / "agents.csv", error).value_or("");
     };
-    for (const auto& [settings, recorded] : table) {
+    std::string err;
+    ASSERT_EQ(simulate({"--spawn-at-once", "--agents", "1"}, err), 0) << err;
+    const std::string plain = walks();
+    struct Case {
+        std::vector<std::string> settings;
+        nlohmann::json recorded;
+        bool walksChange;  // within the yard's few seconds (the switches act on links' ends)
+    };
+    const std::vector<Case> table = {
+        {{"templates/CitizenMan/GajoCitizen.dispatcherSpeed=1", "templates/CitizenWoman/GajoCitizen.dispatcherSpeed=1"},
+         nlohmann::json::parse(R"({"value": 1, "in_files": null})"), true},
+        {{"Global.normalDispatcherInterval=3", "Global.hasProdutores=false"},
+         nlohmann::json::parse(R"({"value": 3, "in_files": null})"), false},
+    };
+    for (const auto& c : table) {
         fs::remove_all(report);
-        std::vector<std::string> args = {"--spawn-at-once"};
-        for (const auto& s : settings) args.insert(args.end(), {"--set", s});
-        ASSERT_EQ(simulate(args, err), 0) << settings[0] << ": " << err;
-        EXPECT_EQ(params()["settings"][settings[0].substr(0, settings[0].find('='))], recorded) << settings[0];
-        EXPECT_NE(folkvale::TextFile::read(report / "events.csv", error).value_or(""), plain) << settings[0];
+        std::vector<std::string> args = {"--spawn-at-once", "--agents", "1"};
+        for (const auto& s : c.settings) args.insert(args.end(), {"--set", s});
+        ASSERT_EQ(simulate(args, err), 0) << c.settings[0] << ": " << err;
+        const auto recorded = params()["settings"];
+        EXPECT_EQ(recorded[c.settings[0].substr(0, c.settings[0].find('='))], c.recorded) << c.settings[0];
+        EXPECT_EQ(recorded.size(), c.settings.size()) << recorded.dump();
+        if (c.walksChange) {
+            EXPECT_NE(walks(), plain) << c.settings[0];
+        }
     }
 
     const std::vector<std::pair<std::string, std::string>> refused = {
         {"templates/CitizenMan/GajoCitizen.proxemia=-1", "is out of range"},
-        {"templates/CitizenMan/GajoCitizen.proxemia=near", "\"near\" is a text"},
+        {"templates/CitizenMan/GajoCitizen.proxemia=near", "does not take \"near\": \"proxemia\" has a value of the wrong type"},
         {"templates/CitizenMan/GajoCitizen.enabled=false", "GajoCitizen has no setting \"enabled\""},
         // Workers are not citizens: the factory adds no citizen to them.
         {"templates/Farmer/GajoCitizen.proxemia=3", "has no component \"GajoCitizen\""},
