@@ -89,6 +89,13 @@ public:
     static int getIndexGajo(int index);
 
     static void resetClassWide();
+
+private:
+    // Every citizen copies the template into its own chain when it is made, so the template
+    // must exist before the first one; built once per factory.
+    void buildBehaviourTemplate();
+
+    bool behaviourTemplateBuilt_ = false;
 };
 
 }  // namespace crowd
