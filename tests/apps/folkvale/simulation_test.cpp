@@ -1,5 +1,6 @@
 #include "apps/folkvale/simulation.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,12 +150,12 @@ TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
     EXPECT_NE(first["map.svg"].find("<svg"), std::string::npos);
 }
 
-// The engine's threads change nothing but the speed: the default town on one thread and on
-// four gives the same report.
-TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreadAndOnFour) {
-    std::map<std::string, std::string> reports[2];
-    const int threads[2] = {1, 4};
-    for (int i = 0; i < 2; ++i) {
+// The engine's threads change nothing but the speed: the default town on one, three and
+// eight threads gives the same report byte for byte.
+TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreeAndEightThreads) {
+    const int threads[] = {1, 3, 8};
+    std::map<std::string, std::string> reports[std::size(threads)];
+    for (std::size_t i = 0; i < std::size(threads); ++i) {
         SimulateOptions o;
         o.minutes = 0.5;
         o.quiet = true;
@@ -165,7 +166,53 @@ TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreadAndOnFour) {
         EXPECT_EQ(summary["measured"]["threads"].get<int>(), threads[i]);
         EXPECT_GT(summary["totals"]["citizens_created"].get<int>(), 30);
     }
-    expectSameReports(reports[0], reports[1]);
+    for (std::size_t i = 1; i < std::size(threads); ++i) {
+        SCOPED_TRACE(threads[i]);
+        auto first = reports[0];
+        expectSameReports(first, reports[i]);
+    }
+}
+
+// A crowd made whole at the first frame lives like one made a citizen every 0.05 s: over
+// ten seeds, the median links, trades, matings and wanderings per minute of the one fall
+// within the spread of the other (a crowd made before its behaviour table never linked).
+TEST_F(SimulationTest, ACrowdMadeAtOnceLivesLikeOneMadeOneByOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "twenty town minutes take minutes under the sanitizers; "
+                    "CitizenFactoryTest.ACrowdMadeAtOnceBeforeTheFirstFrameGetsTheWholeBehaviourChain "
+                    "covers the cause there";
+#endif
+    constexpr int kSeeds = 10;
+    constexpr double kMinutes = 1.0;
+    const char* figures[] = {"links_started", "trades", "matings", "Wander"};
+    std::map<std::string, std::vector<double>> perMinute[2];  // one by one, at once
+    for (int atOnce = 0; atOnce < 2; ++atOnce)
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            SimulateOptions o;
+            o.minutes = kMinutes;
+            o.seed = static_cast<std::uint64_t>(seed);
+            o.threads = 2;
+            o.quiet = true;
+            o.spawnAtOnce = atOnce == 1;
+            o.report = (dir.path() / fmt::format("{}-{}", atOnce, seed)).string();
+            const auto totals = nlohmann::json::parse(runReport(o)["summary.json"])["totals"];
+            for (const std::string figure : figures) {
+                const auto& value =
+                    totals.contains(figure) ? totals[figure] : totals["actions"][figure];
+                perMinute[atOnce][figure].push_back(value.get<double>() / kMinutes);
+            }
+        }
+    for (const std::string figure : figures) {
+        SCOPED_TRACE(figure);
+        auto spawned = perMinute[0][figure];
+        auto atOnce = perMinute[1][figure];
+        std::sort(spawned.begin(), spawned.end());
+        std::sort(atOnce.begin(), atOnce.end());
+        const double median = (atOnce[kSeeds / 2 - 1] + atOnce[kSeeds / 2]) / 2.0;
+        EXPECT_GT(spawned.front(), 0.0) << "the crowd made one by one lives";
+        EXPECT_GE(median, spawned.front());
+        EXPECT_LE(median, spawned.back());
+    }
 }
 
 TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesEveryLine) {
