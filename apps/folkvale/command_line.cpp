@@ -113,7 +113,7 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
                      "citizen every 0.05 s of game time)");
     command
         .add_option("--threads", sim.threads,
-                    fmt::format("Threads the engine uses, 1 to {} (default: the machine's cores)",
+                    fmt::format("Threads the engine uses, 1 to {} (default: the cores the process may use)",
                                 kMostThreads))
         ->type_name("N")
         ->check(wholeNumber(1, kMostThreads, "a whole number of 1 or more"));
