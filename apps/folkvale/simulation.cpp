@@ -148,17 +148,23 @@ bool Simulation::prepare(std::string& error) {
         }
         if (!refuseFatal(*text, "--population: ", error)) return false;
         populationXml_ = *text;
-    } else {
-        const fs::path own = platform::Resources::findFile("Folkvale/population", {".xml"});
-        if (!own.empty()) {
-            populationFile_ = own.string();
-            if (auto text = TextFile::read(own, why)) {
-                if (!refuseFatal(*text, "", error)) return false;
-                db = crowd::populationDB::fromXml(*text, why);
-            }
+    } else if (!scene_->populationFile().empty()) {
+        // The scene's own population data, and no other scene's.
+        populationFile_ = scene_->populationFile().string();
+        auto text = TextFile::read(populationFile_, why);
+        if (!text) {
+            error = "--scene: " + why;
+            return false;
         }
+        if (!refuseFatal(*text, "", error)) return false;
+        db = crowd::populationDB::fromXml(*text, why);
+        std::error_code ec;
+        const fs::path assets = platform::Resources::findFile("Folkvale/population", {".xml"});
+        if (assets.empty() || !fs::equivalent(assets, populationFile_, ec))
+            populationXml_ = *text;
+    } else {
+        ownAssets_ = true;  // the manager's settings alone
     }
-
     summary_.populationQuantity = managerQuantity(scene_->description().objects);
     if (db && !db->list.empty()) summary_.populationQuantity = db->list.back().quantidade;
     if (options_.citizens) {
@@ -254,8 +260,8 @@ bool Simulation::start(std::string& error) {
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
     if (!live->streams.open(report, options_, error)) return false;
-    if (populationXml_ &&
-        !live->overlay.create(platform::Resources::assetsRoot(), *populationXml_, error))
+    if ((ownAssets_ || populationXml_) &&
+        !live->overlay.create(platform::Resources::assetsRoot(), populationXml_, error))
         return false;
     live_ = std::move(live);
 

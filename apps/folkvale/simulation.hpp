@@ -91,6 +91,9 @@ class Simulation {
     std::optional<SceneChoice> scene_;
     std::string populationFile_;                // the file the crowd's population comes from
     std::optional<std::string> populationXml_;  // the text it reads in its place, if any
+    // The run's own assets folder: for a population text of its own, or to hide the assets'
+    // population file from a scene that has none.
+    bool ownAssets_ = false;
     RunSummary summary_;
     platform::SettingsOverrides settings_;         // --set-file and --set, checked
     std::optional<crowd::populationDB> population_;  // the population file's values in force
