@@ -21,6 +21,8 @@ class World;
 
 namespace folkvale {
 
+class AnchorCheck;
+
 // `folkvale simulate`: runs a scene headless with a fixed frame step, samples the crowd,
 // shows progress and writes the report folder. The same seed and options give the same
 // report, byte for byte (but for summary.json's "measured" block).
@@ -80,7 +82,7 @@ class Simulation {
     void takeSample(double at);
     void spawnWholePopulation();
     bool refuseFatal(const std::string& populationText, const std::string& option,
-                     std::string& error) const;
+                     const AnchorCheck& scene, std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
     bool prepareSettings(std::string& error);
 
