@@ -137,6 +137,8 @@ bool Simulation::prepare(std::string& error) {
 
     // The population the crowd reads at start-up: the file given, or the scene's own.
     std::optional<crowd::populationDB> db;
+    populationXml_.reset();
+    ownAssets_ = false;
     if (options_.population) {
         populationFile_ = *options_.population;
         auto text = TextFile::read(populationFile_, why);
@@ -172,6 +174,7 @@ bool Simulation::prepare(std::string& error) {
             return false;
         }
     }
+
     summary_.populationQuantity = managerQuantity(scene_->description().objects);
     if (db && !db->list.empty()) summary_.populationQuantity = db->list.back().quantidade;
     if (options_.citizens) {
