@@ -46,12 +46,10 @@ const char* const kScenes[] = {"Town", "City"};
 // first comes a second after it is made) and the crowd is about its business.
 constexpr double kWarmUp = 2.0;
 
-// Frames measured (after the warm-up): fewer for the big crowds, which are slower.
-int framesFor(int citizens) {
-    if (citizens <= 300) return 120;
-    if (citizens <= 1000) return 60;
-    return citizens <= 3000 ? 30 : 8;
-}
+// Frames measured (after the warm-up): fewer for the big crowds, which are slower, but a
+// second of game time at least. A crowd made at once ticks in step (every citizen's dispatch
+// loop began in the same frame), so a shorter window would catch a tick of everyone or none.
+int framesFor(int citizens) { return citizens <= 300 ? 120 : 60; }
 
 // Heap bytes in use (glibc's count): freed towns do not hide the next one's growth.
 double heapBytes() {
