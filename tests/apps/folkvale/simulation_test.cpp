@@ -189,7 +189,7 @@ TEST_F(SimulationTest, ACrowdMadeAtOnceLivesLikeOneMadeOneByOne) {
 #endif
     constexpr int kSeeds = 10;
     constexpr double kMinutes = 1.0;
-    const char* figures[] = {"links_started", "trades", "matings", "Wander"};
+    const char* figures[] = {"links_started", "trades", "matings", "wander"};
     std::map<std::string, std::vector<double>> perMinute[2];  // one by one, at once
     for (int atOnce = 0; atOnce < 2; ++atOnce)
         for (int seed = 1; seed <= kSeeds; ++seed) {
