@@ -122,6 +122,23 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
 
 }  // namespace
 
+bool CommandLine::simulateOptions(const std::vector<std::string>& words, SimulateOptions& options,
+                                  std::string& error) {
+    CLI::App app{"folkvale simulate", "folkvale simulate"};
+    SimulateOptions parsed;
+    addRunOptions(app, parsed);
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    parsed.commandLine = std::move(options.commandLine);
+    options = std::move(parsed);
+    return true;
+}
+
 CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTerminal)
     : out_(out), err_(err), terminal_(outIsTerminal) {}
 
