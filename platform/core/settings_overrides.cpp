@@ -89,7 +89,46 @@ bool fits(const nlohmann::json& value, const nlohmann::json& fileValue) {
     return value.type() == fileValue.type();
 }
 
+// The names check takes for a component: those the component reads, "enabled", and any
+// other the file writes.
+std::vector<std::string> fieldsOf(const ComponentDescription& component) {
+    std::vector<std::string> fields = ComponentFields::read(component.type, component.settings).asked;
+    fields.emplace_back("enabled");
+    for (const auto& [key, value] : component.settings.items())
+        if (std::find(fields.begin(), fields.end(), key) == fields.end()) fields.push_back(key);
+    return fields;
+}
+
+void offerObjects(const std::vector<ObjectDescription>& objects, const std::string& prefix,
+                  std::vector<SettingsOverrides::Offered>& out) {
+    for (const auto& o : objects) {
+        const std::string object = prefix + o.name;
+        for (const auto& c : o.components)
+            for (const auto& field : fieldsOf(c)) {
+                auto value = c.settings.find(field);
+                out.push_back({object + "/" + c.type + "." + field,
+                               value != c.settings.end() ? *value : nlohmann::json(nullptr)});
+            }
+        offerObjects(o.children, object + "/", out);
+    }
+}
+
 }  // namespace
+
+std::vector<SettingsOverrides::Offered> SettingsOverrides::offered(const SceneDescription& scene) {
+    std::vector<Offered> out;
+    offerObjects(scene.objects, "", out);
+    for (const auto& path : templateNames()) {
+        auto asset = loadJsonAsset(path);
+        if (!asset) continue;
+        std::vector<std::string> ignored;
+        ObjectDescription root = parseObjectDescription(asset->document, path, ignored);
+        // The template's root object is named by its path, its children below it.
+        root.name = path;
+        offerObjects({root}, "", out);
+    }
+    return out;
+}
 
 bool SettingsOverrides::add(const std::string& text, std::string& error) {
     auto setting = SettingsOverride::parse(text, error);
@@ -174,12 +213,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
         return false;
     }
 
-    // The setting's names: those the file uses and those the component reads.
-    const auto reading = ComponentFields::read(component->type, component->settings);
-    std::vector<std::string> fields = reading.asked;
-    fields.emplace_back("enabled");
-    for (const auto& [key, value] : component->settings.items())
-        if (std::find(fields.begin(), fields.end(), key) == fields.end()) fields.push_back(key);
+    const std::vector<std::string> fields = fieldsOf(*component);
     std::string top = setting.field.substr(0, setting.field.find('.'));
     if (std::find(fields.begin(), fields.end(), top) == fields.end()) {
         error = setting.component + " has no setting \"" + top + "\"; " +

@@ -31,6 +31,15 @@ public:
     // Applies the settings of the template at `path` ("templates/CitizenMan").
     void applyToTemplate(const std::string& path, ObjectDescription& description) const;
 
+    // What check accepts: every setting of every component of the scene's objects and of the
+    // assets' templates, with its value in the files (null where the component's default
+    // holds), objects in file order, templates by name.
+    struct Offered {
+        std::string path;  // OBJECT/COMPONENT.FIELD
+        nlohmann::json fileValue;
+    };
+    static std::vector<Offered> offered(const SceneDescription& scene);
+
     const std::vector<SettingsOverride>& list() const { return settings_; }
     bool empty() const { return settings_.empty(); }
 
