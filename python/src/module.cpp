@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
 #include <string>
 
 #include "apps/folkvale/scene_choice.hpp"
@@ -28,15 +27,21 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 // reference per row.
 class SharedStrings {
   public:
-    py::str operator()(const std::string& text) {
-        auto it = made_.find(text);
-        if (it == made_.end()) it = made_.emplace(text, py::str(text)).first;
-        return it->second;
+    py::handle operator()(const std::string& text) {
+        for (const auto& [known, object] : made_)
+            if (known == text) return object;
+        made_.emplace_back(text, py::str(text));
+        return made_.back().second;
     }
 
   private:
-    std::map<std::string, py::str> made_;
+    std::vector<std::pair<std::string, py::str>> made_;  // a handful: a search beats a hash
 };
+
+// A list of n items, each filled in once below (PyList_SET_ITEM steals a reference).
+void setItem(py::list& list, std::size_t k, py::handle item) {
+    PyList_SET_ITEM(list.ptr(), static_cast<py::ssize_t>(k), item.inc_ref().ptr());
+}
 
 template <class T>
 py::array_t<T> column(std::size_t rows) {
@@ -66,16 +71,16 @@ py::dict agentColumns(const std::vector<AgentRecord>& agents) {
         xW(i) = a.position.x;
         yW(i) = a.position.y;
         zW(i) = a.position.z;
-        life[k] = shared(a.lifeState);
+        setItem(life, k, shared(a.lifeState));
         hasChainW(i) = a.chainState.has_value();
         chainW(i) = a.chainState.value_or(0);
-        action[k] = shared(a.lastAction);
+        setItem(action, k, shared(a.lastAction));
         eW(i) = a.energy.value_or(kNone);
         cW(i) = a.connectedness.value_or(kNone);
         mxW(i) = a.mood ? a.mood->x : kNone;
         myW(i) = a.mood ? a.mood->y : kNone;
         mzW(i) = a.mood ? a.mood->z : kNone;
-        genome[k] = py::str(a.genome);
+        PyList_SET_ITEM(genome.ptr(), i, py::str(a.genome).release().ptr());
     }
     py::dict out;
     out["id"] = id;
@@ -108,7 +113,7 @@ py::dict eventColumns(const std::vector<crowd::CrowdEvent>& events) {
         const auto i = static_cast<py::ssize_t>(k);
         time.mutable_at(i) = e.gameTime;
         frame.mutable_at(i) = e.frame;
-        kind[k] = shared(std::string(crowd::eventKindName(e.kind)));
+        setItem(kind, k, shared(std::string(crowd::eventKindName(e.kind))));
         citizen.mutable_at(i) = e.citizen;
         other.mutable_at(i) = e.other;
         worker.mutable_at(i) = e.worker;
@@ -116,7 +121,7 @@ py::dict eventColumns(const std::vector<crowd::CrowdEvent>& events) {
         y.mutable_at(i) = e.position.y;
         z.mutable_at(i) = e.position.z;
         amount.mutable_at(i) = e.amount;
-        detail[k] = shared(std::string(e.detail));
+        setItem(detail, k, shared(std::string(e.detail)));
     }
     py::dict out;
     out["game_time_s"] = time;
