@@ -155,10 +155,11 @@ def test_a_finished_run_steps_no_more_but_writes_its_report_again(small_sim, tmp
 
 CTRL_C = r"""
 import signal, sys, folkvale
+# Held until the engine steps, so the signal lands in a frame, not between two lines here
+# (blocked first, so the engine's worker threads are born blocking it too).
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
 sim = folkvale.Simulation(seed=4, citizens=12, spawn_at_once=True, threads=2)
 sim.step(1)
-# Held until the engine steps, so the signal lands in a frame, not between two lines here.
-signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
 print("running", flush=True)
 try:
     sim.run(minutes=600)

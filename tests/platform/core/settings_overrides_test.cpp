@@ -169,3 +169,28 @@ TEST_F(SettingsOverridesTest, SettingsFilesInJsonAndToml) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsOverridesTest, TheOfferedSettingsAreWhatTheCheckAcceptsWithTheFilesValues) {
+    const auto offered = SettingsOverrides::offered(scene);
+    std::map<std::string, nlohmann::json> values;
+    for (const auto& o : offered) EXPECT_TRUE(values.emplace(o.path, o.fileValue).second) << o.path;
+    // The scene's objects, children included, with what the file says or null for a default.
+    EXPECT_EQ(values.at("Crate/Rigidbody.mass"), 2.5);
+    EXPECT_EQ(values.at("Crate/Lid/SphereCollider.radius"), 0.5);
+    EXPECT_TRUE(values.at("Cart/Rigidbody.mass").is_null());
+    EXPECT_TRUE(values.at("Cart/Rigidbody.enabled").is_null());
+    // The templates', by their resource path.
+    EXPECT_TRUE(values.count("templates/CitizenMan/Metabolism.metabolicRate_Day"));
+    EXPECT_FALSE(values.count("Crate/Rigidbody.massa"));
+    // Every one the check takes, at its file's value (or at a plain value where the file has
+    // none and the component reads a number).
+    for (const auto& o : offered) {
+        if (o.fileValue.is_null()) continue;
+        EXPECT_EQ(check(o.path + "=" + o.fileValue.dump()), "ok") << o.path;
+    }
+    EXPECT_EQ(check("Cart/Rigidbody.mass=3"), "ok");
+}
+
+}  // namespace
