@@ -160,6 +160,7 @@ import signal, sys, folkvale
 signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
 sim = folkvale.Simulation(seed=4, citizens=12, spawn_at_once=True, threads=2)
 sim.step(1)
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})  # stepping unblocked it
 print("running", flush=True)
 try:
     sim.run(minutes=600)
