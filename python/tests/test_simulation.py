@@ -154,33 +154,34 @@ def test_a_finished_run_steps_no_more_but_writes_its_report_again(small_sim, tmp
 
 
 CTRL_C = r"""
-import signal, sys, folkvale
-# Held until the engine steps, so the signal lands in a frame, not between two lines here
-# (blocked first, so the engine's worker threads are born blocking it too).
+import signal, sys, threading, folkvale
+# SIGINT to the main thread, held (blocked) until the engine steps its next frame: the
+# Ctrl-C of a person, landing in a frame.
 signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
 sim = folkvale.Simulation(seed=4, citizens=12, spawn_at_once=True, threads=2)
-sim.step(1)
-signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})  # stepping unblocked it
-print("running", flush=True)
+def ctrl_c(s):
+    if s.time > 0.5:
+        signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
+        signal.pthread_kill(threading.main_thread().ident, signal.SIGINT)
+sim.add_reporter("ctrl_c", ctrl_c, every=1)
 try:
     sim.run(minutes=600)
     print("not interrupted")
 except KeyboardInterrupt as e:
     frame = sim.frame
-    print("interrupted", e, flush=True)
+    print("interrupted", e, round(sim.time, 3))
     sim.step(5)
     assert sim.frame == frame + 5
     assert len(sim.agents()) == 12
-    sim.write_report(sys.argv[1] if len(sys.argv) > 1 else "report")
+    sim.write_report("report")
     print("usable", sim.summary()["frames"] == frame + 5)
 """
 
 
 def test_ctrl_c_stops_at_the_end_of_a_frame_and_leaves_the_run_usable(tmp_path):
     child = run_python(CTRL_C, cwd=tmp_path)
-    assert child.stdout.readline().strip() == "running"
-    child.send_signal(signal.SIGINT)
     out, err = child.communicate(timeout=120)
     assert child.returncode == 0, err
-    assert "interrupted the run stopped at the end of frame" in out
+    assert "interrupted the run stopped at the end of frame 60 (1.00 s of game time)" in out
     assert "usable True" in out
+    assert folkvale.read_report(tmp_path / "report").summary["frames"] == 65
