@@ -15,8 +15,12 @@ import os as _os
 
 from . import _paths
 
-# The engine finds its assets here unless told otherwise.
-_os.environ.setdefault("FOLKVALE_ASSETS", _paths.ASSETS)
+# The engine's assets: an installed copy's own, as for the installed program; in a build
+# tree those of FOLKVALE_ASSETS when set, else the source tree's.
+if _paths.INSTALLED:
+    _os.environ["FOLKVALE_ASSETS"] = _paths.ASSETS
+else:
+    _os.environ.setdefault("FOLKVALE_ASSETS", _paths.ASSETS)
 
 from .reports import Report, Sweep, read_report, read_sweep  # noqa: E402
 from .settings import settings  # noqa: E402
