@@ -38,14 +38,14 @@ def wall_seconds(folder):
 
 def stepping(minutes, threads):
     """Wall seconds of the same run, scene loading included, as each summary measures them."""
-    folder = tempfile.mkdtemp(prefix="folkvale-bench-")
-    ours, theirs = os.path.join(folder, "python"), os.path.join(folder, "program")
-    with folkvale.Simulation(seed=1, threads=threads) as sim:
-        sim.run(minutes=minutes)
-        sim.write_report(ours)
-        command = sim.command_line(theirs)
-    subprocess.run(command, executable=folkvale.PROGRAM, check=True)
-    return wall_seconds(ours), wall_seconds(theirs)
+    with tempfile.TemporaryDirectory(prefix="folkvale-bench-") as folder:
+        ours, theirs = os.path.join(folder, "python"), os.path.join(folder, "program")
+        with folkvale.Simulation(seed=1, threads=threads) as sim:
+            sim.run(minutes=minutes)
+            sim.write_report(ours)
+            command = sim.command_line(theirs)
+        subprocess.run(command, executable=folkvale.PROGRAM, check=True)
+        return wall_seconds(ours), wall_seconds(theirs)
 
 
 def main():

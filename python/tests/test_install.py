@@ -33,7 +33,10 @@ def test_the_installed_package_uses_its_own_program_and_assets(tmp_path):
     shutil.copy(scenes / "Town.json", scenes / "InstalledTown.json")
     packages = next((moved / "lib").glob("python3*/dist-packages"))
     env = dict(os.environ, PYTHONPATH=str(packages), FOLKVALE_ASSETS=str(tmp_path / "nowhere"))
-    done = subprocess.run([sys.executable, "-c", CHECK, str(moved)], cwd=tmp_path, env=env,
-                          capture_output=True, text=True)
+    try:
+        done = subprocess.run([sys.executable, "-c", CHECK, str(moved)], cwd=tmp_path, env=env,
+                              capture_output=True, text=True)
+    finally:
+        shutil.rmtree(moved)  # the programs with their debug information are large
     assert done.returncode == 0, done.stderr
     assert done.stdout.strip() == f"ok {scenes / 'InstalledTown.json'}"
