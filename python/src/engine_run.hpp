@@ -30,8 +30,6 @@ class EngineRun {
     EngineRun(const EngineRun&) = delete;
     EngineRun& operator=(const EngineRun&) = delete;
 
-    const std::vector<std::string>& warnings() const { return simulation_.warnings(); }
-
     // Steps frames until the game time reaches `until` seconds, at most `frames` of them, or
     // until SIGINT/SIGTERM arrives (then at the end of that frame). The frames stepped and
     // the signal that stopped them (0 for none).
