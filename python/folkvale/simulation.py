@@ -134,6 +134,16 @@ class Simulation:
     def __enter__(self):
         return self
 
+    def __repr__(self):
+        scene, seed = self._words[1], self._words[3]
+        if self._run is None:
+            return f"<folkvale.Simulation {scene}, seed {seed}, closed>"
+        if not self._run.running:
+            where = f"report in {self._report}" if self._report else "over"
+            return f"<folkvale.Simulation {scene}, seed {seed}, {where}>"
+        return (f"<folkvale.Simulation {scene}, seed {seed}, {self._run.time:.1f} s of game time, "
+                f"frame {self._run.frame}>")
+
     def __exit__(self, *exc):
         self.close()
         return False
