@@ -14,14 +14,16 @@ def without_measured(file):
     return summary
 
 
-@pytest.mark.parametrize("steps", [
+@pytest.mark.parametrize("steps, settings", [
     # one run of the minutes, or the same minutes in pieces, with frames between
-    [("run", 0.5)],
-    [("run", 0.1), ("step", 120), ("run", 0.2), ("step", 300)],
+    ([("run", 0.5)], SETTINGS),
+    ([("run", 0.1), ("step", 120), ("run", 0.2), ("step", 300)], SETTINGS),
+    # the evolution switch, as --set gives it to the program
+    ([("run", 0.5)], {**SETTINGS, folkvale.EVOLUTION: True}),
 ])
-def test_the_report_is_that_of_the_same_simulate_run(tmp_path, steps):
+def test_the_report_is_that_of_the_same_simulate_run(tmp_path, steps, settings):
     ours, theirs = tmp_path / "python", tmp_path / "program"
-    with folkvale.Simulation(seed=11, citizens=20, settings=SETTINGS, agents_every=10,
+    with folkvale.Simulation(seed=11, citizens=20, settings=settings, agents_every=10,
                              threads=2) as sim:
         for kind, amount in steps:
             sim.run(minutes=amount) if kind == "run" else sim.step(amount)
