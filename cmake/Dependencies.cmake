@@ -54,10 +54,11 @@ if(FOLKVALE_WINDOW)
 endif()
 
 # The Python module (python/): pybind11 over Debian's own interpreter, whose numpy and pandas
-# are Debian's too. Optional: without them the module and its tests are left out. Under the
-# sanitizers the interpreter would need their runtimes preloaded, so those trees leave it out.
+# are Debian's too. Optional: without them the module and its tests are left out. Under
+# AddressSanitizer the interpreter runs its tests with the sanitizers' runtimes preloaded; the
+# ThreadSanitizer and fuzz trees build only their own targets.
 set(folkvale_python_default OFF)
-if(NOT (FOLKVALE_SANITIZE OR FOLKVALE_TSAN OR FOLKVALE_FUZZ))
+if(NOT (FOLKVALE_TSAN OR FOLKVALE_FUZZ))
   set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The interpreter the module is for")
   find_package(Python3 QUIET COMPONENTS Interpreter Development.Module)
   find_package(pybind11 CONFIG QUIET)
