@@ -43,6 +43,13 @@ void setItem(py::list& list, std::size_t k, py::handle item) {
     PyList_SET_ITEM(list.ptr(), static_cast<py::ssize_t>(k), item.inc_ref().ptr());
 }
 
+// The columns of a table, by name, in order.
+py::dict named(std::initializer_list<std::pair<const char*, py::object>> columns) {
+    py::dict out;
+    for (const auto& [name, values] : columns) out[name] = values;
+    return out;
+}
+
 template <class T>
 py::array_t<T> column(std::size_t rows) {
     return py::array_t<T>(static_cast<py::ssize_t>(rows));
@@ -82,22 +89,10 @@ py::dict agentColumns(const std::vector<AgentRecord>& agents) {
         mzW(i) = a.mood ? a.mood->z : kNone;
         PyList_SET_ITEM(genome.ptr(), i, py::str(a.genome).release().ptr());
     }
-    py::dict out;
-    out["id"] = id;
-    out["x"] = x;
-    out["y"] = y;
-    out["z"] = z;
-    out["life_state"] = life;
-    out["chain_state"] = chain;
-    out["chain_state_known"] = hasChain;
-    out["last_action"] = action;
-    out["energy"] = energy;
-    out["connectedness"] = connectedness;
-    out["mood_x"] = moodX;
-    out["mood_y"] = moodY;
-    out["mood_z"] = moodZ;
-    out["genome"] = genome;
-    return out;
+    return named({{"id", id}, {"x", x}, {"y", y}, {"z", z}, {"life_state", life},
+                  {"chain_state", chain}, {"chain_state_known", hasChain},
+                  {"last_action", action}, {"energy", energy}, {"connectedness", connectedness},
+                  {"mood_x", moodX}, {"mood_y", moodY}, {"mood_z", moodZ}, {"genome", genome}});
 }
 
 py::dict eventColumns(const std::vector<crowd::CrowdEvent>& events) {
@@ -123,19 +118,9 @@ py::dict eventColumns(const std::vector<crowd::CrowdEvent>& events) {
         amount.mutable_at(i) = e.amount;
         setItem(detail, k, shared(std::string(e.detail)));
     }
-    py::dict out;
-    out["game_time_s"] = time;
-    out["frame"] = frame;
-    out["kind"] = kind;
-    out["citizen"] = citizen;
-    out["other"] = other;
-    out["worker"] = worker;
-    out["x"] = x;
-    out["y"] = y;
-    out["z"] = z;
-    out["amount"] = amount;
-    out["detail"] = detail;
-    return out;
+    return named({{"game_time_s", time}, {"frame", frame}, {"kind", kind}, {"citizen", citizen},
+                  {"other", other}, {"worker", worker}, {"x", x}, {"y", y}, {"z", z},
+                  {"amount", amount}, {"detail", detail}});
 }
 
 py::dict agentRow(const AgentRecord& a) {
