@@ -271,7 +271,8 @@ class Simulation:
         c = self._engine().agent_columns()
         data = {name: c[name] for name in _AGENT_COLUMNS}
         data["chain_state"] = pd.arrays.IntegerArray(c["chain_state"], ~c["chain_state_known"])
-        return pd.DataFrame(data, columns=_AGENT_COLUMNS)
+        # The columns are new arrays of their own: no copy needed.
+        return pd.DataFrame(data, copy=False)
 
     def events(self, since=0.0):
         """The crowd's events from game time `since` on: the columns of events.csv; a
@@ -280,7 +281,7 @@ class Simulation:
         data = {name: c[name] for name in _EVENT_COLUMNS}
         for name in ("citizen", "other", "worker"):
             data[name] = pd.arrays.IntegerArray(c[name], c[name] < 0)
-        return pd.DataFrame(data, columns=_EVENT_COLUMNS)
+        return pd.DataFrame(data, copy=False)
 
     def timeline(self):
         """The samples so far (timeline.csv's columns), then a column per reporter."""

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "apps/folkvale/scene_choice.hpp"
 #include "crowd/class_wide.hpp"
@@ -28,20 +29,36 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 class SharedStrings {
   public:
     py::handle operator()(const std::string& text) {
-        for (const auto& [known, object] : made_)
-            if (known == text) return object;
-        made_.emplace_back(text, py::str(text));
-        return made_.back().second;
+        if (last_ && last_->first == text) return last_->second;
+        auto it = made_.find(text);
+        if (it == made_.end()) it = made_.emplace(text, py::str(text)).first;
+        last_ = &*it;
+        return it->second;
     }
 
   private:
-    std::vector<std::pair<std::string, py::str>> made_;  // a handful: a search beats a hash
+    std::unordered_map<std::string, py::str> made_;
+    const std::pair<const std::string, py::str>* last_ = nullptr;  // rows often repeat
 };
 
-// A list of n items, each filled in once below (PyList_SET_ITEM steals a reference).
-void setItem(py::list& list, std::size_t k, py::handle item) {
-    PyList_SET_ITEM(list.ptr(), static_cast<py::ssize_t>(k), item.inc_ref().ptr());
-}
+// A column of Python objects (numpy's "O"), so pandas takes it as it is rather than
+// looking through a list. Its slots start empty; put fills one with a new reference.
+class ObjectColumn {
+  public:
+    explicit ObjectColumn(std::size_t rows)
+        : array_(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows)}),
+          slots_(static_cast<PyObject**>(array_.mutable_data())) {}
+    void put(std::size_t row, py::handle item) { take(row, item.inc_ref().ptr()); }
+    void take(std::size_t row, PyObject* owned) {
+        Py_XDECREF(slots_[row]);
+        slots_[row] = owned;
+    }
+    operator py::object() const { return array_; }
+
+  private:
+    py::array array_;
+    PyObject** slots_;
+};
 
 // The columns of a table, by name, in order.
 py::dict named(std::initializer_list<std::pair<const char*, py::object>> columns) {
@@ -62,7 +79,7 @@ py::dict agentColumns(const std::vector<AgentRecord>& agents) {
     auto x = column<double>(n), y = column<double>(n), z = column<double>(n);
     auto energy = column<double>(n), connectedness = column<double>(n);
     auto moodX = column<double>(n), moodY = column<double>(n), moodZ = column<double>(n);
-    py::list life(n), action(n), genome(n);
+    ObjectColumn life(n), action(n), genome(n);
     SharedStrings shared;
     auto idW = id.mutable_unchecked<1>();
     auto chainW = chain.mutable_unchecked<1>();
@@ -78,16 +95,16 @@ py::dict agentColumns(const std::vector<AgentRecord>& agents) {
         xW(i) = a.position.x;
         yW(i) = a.position.y;
         zW(i) = a.position.z;
-        setItem(life, k, shared(a.lifeState));
+        life.put(k, shared(a.lifeState));
         hasChainW(i) = a.chainState.has_value();
         chainW(i) = a.chainState.value_or(0);
-        setItem(action, k, shared(a.lastAction));
+        action.put(k, shared(a.lastAction));
         eW(i) = a.energy.value_or(kNone);
         cW(i) = a.connectedness.value_or(kNone);
         mxW(i) = a.mood ? a.mood->x : kNone;
         myW(i) = a.mood ? a.mood->y : kNone;
         mzW(i) = a.mood ? a.mood->z : kNone;
-        PyList_SET_ITEM(genome.ptr(), i, py::str(a.genome).release().ptr());
+        genome.take(k, py::str(a.genome).release().ptr());
     }
     return named({{"id", id}, {"x", x}, {"y", y}, {"z", z}, {"life_state", life},
                   {"chain_state", chain}, {"chain_state_known", hasChain},
@@ -101,14 +118,14 @@ py::dict eventColumns(const std::vector<crowd::CrowdEvent>& events) {
          z = column<double>(n), amount = column<double>(n);
     auto frame = column<std::int64_t>(n), citizen = column<std::int64_t>(n),
          other = column<std::int64_t>(n), worker = column<std::int64_t>(n);
-    py::list kind(n), detail(n);
+    ObjectColumn kind(n), detail(n);
     SharedStrings shared;
     for (std::size_t k = 0; k < n; ++k) {
         const crowd::CrowdEvent& e = events[k];
         const auto i = static_cast<py::ssize_t>(k);
         time.mutable_at(i) = e.gameTime;
         frame.mutable_at(i) = e.frame;
-        setItem(kind, k, shared(std::string(crowd::eventKindName(e.kind))));
+        kind.put(k, shared(std::string(crowd::eventKindName(e.kind))));
         citizen.mutable_at(i) = e.citizen;
         other.mutable_at(i) = e.other;
         worker.mutable_at(i) = e.worker;
@@ -116,7 +133,7 @@ py::dict eventColumns(const std::vector<crowd::CrowdEvent>& events) {
         y.mutable_at(i) = e.position.y;
         z.mutable_at(i) = e.position.z;
         amount.mutable_at(i) = e.amount;
-        setItem(detail, k, shared(std::string(e.detail)));
+        detail.put(k, shared(std::string(e.detail)));
     }
     return named({{"game_time_s", time}, {"frame", frame}, {"kind", kind}, {"citizen", citizen},
                   {"other", other}, {"worker", worker}, {"x", x}, {"y", y}, {"z", z},
