@@ -125,6 +125,27 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
 
 }  // namespace
 
+bool CommandLine::simulateOptions(const std::vector<std::string>& words, SimulateOptions& options,
+                                  std::string& error) {
+    // Parsed as the program parses `folkvale simulate WORDS`, so the messages are its own.
+    CLI::App app{"folkvale", "folkvale"};
+    auto* simulate = app.add_subcommand("simulate");
+    SimulateOptions parsed;
+    addRunOptions(*simulate, parsed);
+    std::vector<std::string> args = {"folkvale", "simulate"};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = CommandHelp::mistake(app, simulate, args).value_or(e.what());
+        return false;
+    }
+    parsed.commandLine = std::move(options.commandLine);
+    options = std::move(parsed);
+    return true;
+}
+
 CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTerminal)
     : out_(out), err_(err), terminal_(outIsTerminal) {}
 

@@ -266,19 +266,7 @@ bool Simulation::run(std::string& error) {
     return finish(error);
 }
 
-bool Simulation::start(std::string& error) {
-    // A fresh crowd, on the assets the command was started with.
-    const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
-    crowd::resetClassWideState();
-    platform::Resources::setAssetsRoot(assetsInUse);
-    crowd::registerComponentTypes();
-    platform::SettingsOverrides::setForTemplates(settings_);
-    platform::Random::initState(options_.seed);
-    platform::Threads::setCount(options_.threads);
-    summary_.threads = platform::Threads::count();
-    platform::Debug::setCaptureLimit(kCaptureLines);
-
-    const fs::path report = summary_.reportFolder;
+bool Simulation::clearReportFolder(const fs::path& report, std::string& error) {
     std::error_code ec;
     fs::create_directories(report, ec);
     if (ec) {
@@ -293,6 +281,29 @@ bool Simulation::start(std::string& error) {
             return false;
         }
     }
+    return true;
+}
+
+void Simulation::setMinutes(double minutes) {
+    options_.minutes = minutes;
+    summary_.options.minutes = minutes;
+    if (live_) live_->figures.totalGameTime = minutes * 60.0;
+}
+
+bool Simulation::start(std::string& error) {
+    // A fresh crowd, on the assets the command was started with.
+    const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
+    crowd::resetClassWideState();
+    platform::Resources::setAssetsRoot(assetsInUse);
+    crowd::registerComponentTypes();
+    platform::SettingsOverrides::setForTemplates(settings_);
+    platform::Random::initState(options_.seed);
+    platform::Threads::setCount(options_.threads);
+    summary_.threads = platform::Threads::count();
+    platform::Debug::setCaptureLimit(kCaptureLines);
+
+    const fs::path report = summary_.reportFolder;
+    if (!clearReportFolder(report, error)) return false;
     summary_.interruptedBy = 0;
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
@@ -399,12 +410,7 @@ bool Simulation::finish(std::string& error) {
     // A run closed early ends its timeline where it stopped.
     const double end = world.time().time >= total - kSlack ? total : world.time().time;
     if (summary_.samples.empty() || summary_.samples.back().gameTime < end - kSlack) takeSample(end);
-    summary_.frames = live.frames;
-    summary_.gameSeconds = world.time().time;
-    summary_.citizensCreated = live.probe->citizensCreated();
-    summary_.extremes = live.probe->extremes();
-    summary_.provenance.templateSha256 = RunProvenance::templates();
-    summary_.wallSeconds = live.meter.wallSeconds();
+    updateSummary();
     if (!options_.quiet) {
         live.figures.gameTime = summary_.gameSeconds;
         live.figures.simSecondsPerWallSecond = summary_.simSecondsPerWallSecond();
@@ -447,6 +453,17 @@ std::string Simulation::interruptionText() const {
     return std::string("interrupted by ") + platform::StopRequest::name(summary_.interruptedBy) + " at " +
            fmt::format("{:.1f}", summary_.gameSeconds) + " s of game time; the report in " +
            summary_.reportFolder + " covers the time run";
+}
+
+void Simulation::updateSummary() {
+    if (!live_) return;
+    summary_.frames = live_->frames;
+    summary_.gameSeconds = live_->world->time().time;
+    summary_.citizensCreated = live_->probe->citizensCreated();
+    summary_.extremes = live_->probe->extremes();
+    summary_.provenance.templateSha256 = RunProvenance::templates();
+    summary_.wallSeconds = live_->meter.wallSeconds();
+    summary_.events = live_->streams.events();
 }
 
 platform::World* Simulation::world() const { return live_ ? live_->world.get() : nullptr; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,14 @@ class Simulation {
     // folder never mixes two runs.
     static const std::vector<std::string>& reportFiles();
 
+    // Makes the report folder and removes an earlier run's files from it, so a folder never
+    // mixes two runs. False with why in error.
+    static bool clearReportFolder(const std::filesystem::path& folder, std::string& error);
+
+    // The game time to run, changed while the run goes on, for a program that decides it as
+    // it goes; the summary names the last.
+    void setMinutes(double minutes);
+
     // Checks the options against the files they name (the scene, the population file, the
     // report folder). Nothing is written. False with one line saying what is wrong.
     bool prepare(std::string& error);
@@ -82,6 +91,8 @@ class Simulation {
     void refreshFigures();
 
     const RunSummary& summary() const { return summary_; }
+    // The summary's figures brought up to the last frame (finish does it before it writes).
+    void updateSummary();
 
   private:
     struct Live;
