@@ -61,8 +61,8 @@ CLI::Validator positiveNumber(double highest, const std::string& what) {
 
 constexpr long long kSmallestWindow = 200;
 constexpr long long kLargestWindow = 8192;
-constexpr double kMostMinutes = 10080;          // a week of game time
-constexpr double kMostSampleEvery = 3600;       // seconds
+constexpr double kMostMinutes = SimulateOptions::kMostMinutes;
+constexpr double kMostSampleEvery = SimulateOptions::kMostSampleEvery;
 constexpr long long kMostFrames = 10'000'000;   // about two days at 60 frames a second
 constexpr long long kMostThreads = 1024;
 
@@ -215,11 +215,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
             return kFailed;
         }
         if (const int signal = simulation.interruptedBy()) {
-            err_ << "folkvale simulate: interrupted by " << platform::StopRequest::name(signal)
-                 << " at " << fmt::format("{:.1f}", simulation.summary().gameSeconds)
-                 << " s of game time; "
-                 << "the report in " << simulation.summary().reportFolder
-                 << " covers the time run\n";
+            err_ << "folkvale simulate: " << simulation.interruptionText() << "\n";
             return kInterrupted + signal;
         }
         return kOk;

@@ -163,7 +163,7 @@ std::string RunSummary::table() const {
 }
 
 bool RunSummary::write(const std::filesystem::path& file, std::string& error) const {
-    return TextFile::write(file, toJson().dump(2) + "\n", error);
+    return TextFile::write(file, toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
 }
 
 }  // namespace folkvale

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/object_template.hpp"
 
 namespace platform {
 
@@ -19,6 +22,9 @@ public:
         std::vector<std::pair<std::string, std::string>> rejected;  // field, what is wrong
     };
     static Reading read(const std::string& type, const nlohmann::json& settings);
+    // The first field a component of these objects (or of their children) rejects, as
+    // "OBJECT/PATH: TYPE: \"field\" what is wrong"; nothing when every one reads clean.
+    static std::optional<std::string> firstRejected(const std::vector<ObjectDescription>& objects);
 };
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "platform/core/data_file.hpp"
+#include "platform/core/json_types.hpp"
 #include "platform/core/settings_override.hpp"
 
 namespace folkvale {
@@ -44,8 +47,18 @@ bool readSeeds(const nlohmann::json& seeds, std::vector<std::uint64_t>& out, std
         error = "\"seeds\" must be a list of seeds or { from = A, to = B }";
         return false;
     }
-    if (out.empty()) error = "\"seeds\" names no seed";
-    return !out.empty();
+    if (out.empty()) {
+        error = "\"seeds\" names no seed";
+        return false;
+    }
+    // Each seed has one run folder: a seed given twice would run twice into it at once.
+    std::set<std::uint64_t> seen;
+    for (const auto s : out)
+        if (!seen.insert(s).second) {
+            error = "\"seeds\": " + std::to_string(s) + " is listed twice (use replicates for more runs of a seed)";
+            return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -87,7 +100,6 @@ std::optional<SweepPlan> SweepPlan::fromJson(const nlohmann::json& j, const std:
         }
         plan.minutes = j["minutes"].get<double>();
         if (j.contains("sample_every")) plan.sampleEvery = j["sample_every"].get<double>();
-        if (j.contains("replicates")) plan.replicates = j["replicates"].get<int>();
     } catch (const nlohmann::json::exception&) {
         error = "scene and population are texts; minutes, sample_every and replicates numbers";
         return std::nullopt;
@@ -96,9 +108,15 @@ std::optional<SweepPlan> SweepPlan::fromJson(const nlohmann::json& j, const std:
         error = "\"minutes\" and \"sample_every\" must be above 0";
         return std::nullopt;
     }
-    if (plan.replicates < 1) {
-        error = "\"replicates\" must be 1 or more";
-        return std::nullopt;
+    if (j.contains("replicates")) {
+        std::string why;
+        const auto r = platform::numberAs<int>(j["replicates"], 1, kMostRuns, why);
+        if (!r) {
+            error = "\"replicates\" must be 1 or more, a whole number at most " +
+                    std::to_string(kMostRuns) + ": " + j["replicates"].dump();
+            return std::nullopt;
+        }
+        plan.replicates = *r;
     }
     if (!j.contains("seeds")) {
         error = "\"seeds\" is missing";
@@ -197,10 +215,13 @@ std::optional<SweepPlan> SweepPlan::fromJson(const nlohmann::json& j, const std:
                     error = "\"citizens\": " + point[i].dump() + " is not a whole number of 0 or more";
                     return std::nullopt;
                 }
-    if (plan.points.size() * plan.seeds.size() * static_cast<std::size_t>(plan.replicates) > kMostRuns) {
-        error = "the plan has more than a million runs";
-        return std::nullopt;
-    }
+    // Counted so that no product wraps round: each factor is at most the cap.
+    std::size_t count = plan.points.size();
+    for (const std::size_t factor : {plan.seeds.size(), static_cast<std::size_t>(plan.replicates)})
+        if (count > kMostRuns || factor > kMostRuns || (count *= factor) > kMostRuns) {
+            error = "the plan has more than a million runs";
+            return std::nullopt;
+        }
     return plan;
 }
 

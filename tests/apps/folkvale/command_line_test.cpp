@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "crowd/class_wide.hpp"
@@ -151,7 +153,18 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         dir.write("deep.json", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"X\", "
                                "\"s\": " + std::string(10000, '[') + std::string(10000, ']') + "}]}]}")
             .string();
+    // Component settings a run would log and leave at their defaults.
+    const std::string hugeManager = dir.write("huge-manager.json", R"({"objects": [{"name": "Folkvale",
+        "components": [{"type": "PopulationManager", "quantity": 1e30}]}]})").string();
+    const std::string wrongLog = dir.write("wrong-log.json", R"({"objects": [{"name": "A", "children": [
+        {"name": "B", "components": [{"type": "Log", "indicesPeriod": "often"}]}]}]})").string();
+    const std::string negativeRadius = dir.write("negative-radius.json", R"({"objects": [{"name": "F",
+        "components": [{"type": "PopulationManager", "influenceRadius": -5}]}]})").string();
     const std::vector<BadLine> table = {
+        {{"simulate", "--scene", hugeManager},
+         "--scene: \"" + hugeManager + "\": Folkvale: PopulationManager: \"quantity\" is out of range: 1e+30"},
+        {{"simulate", "--scene", wrongLog}, "A/B: Log: \"indicesPeriod\" has a value of the wrong type: \"often\""},
+        {{"simulate", "--scene", negativeRadius}, "F: PopulationManager: \"influenceRadius\" is out of range: -5"},
         {{"simulate", "--population", fifo}, "--population: \"" + fifo + "\" is a FIFO, not a file"},
         {{"simulate", "--population", "/dev/zero"}, "--population: \"/dev/zero\" is a device, not a file"},
         {{"simulate", "--population", "/dev/urandom"}, "\"/dev/urandom\" is a device, not a file"},
@@ -185,6 +198,19 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         {{"validate", "/dev/zero"}, "\"/dev/zero\" is a device, not a file"},
     };
     expectRefused(table, report);
+}
+
+// A name on the command line that is not UTF-8 is the run's own (its report folder); the
+// summary, which records the command line, is written with it replaced, never lost.
+TEST_F(CommandLineTest, ACommandLineThatIsNotUtf8StillLeavesItsWholeReport) {
+    const std::string report = (dir.path() / "report-\xff\xfe").string();
+    const Outcome o = runArgs({"simulate", "--quiet", "--minutes", "0.005", "--report", report});
+    ASSERT_EQ(o.status, CommandLine::kOk) << o.err;
+    std::ifstream in(std::filesystem::path(report) / "summary.json");
+    ASSERT_TRUE(in);
+    const auto summary = nlohmann::json::parse(in);
+    EXPECT_EQ(summary["options"]["report"], (dir.path() / "report-\xef\xbf\xbd\xef\xbf\xbd").string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(report) / "params.json"));
 }
 
 // What validate calls fatal it says of a file; what it only warns about a run still takes.

@@ -77,6 +77,15 @@ TEST(SweepPlanTest, UnsoundPlansSayWhatIsWrong) {
         {"minutes = 1\nseeds = [1]\npoints = [{citizens = 1}]\n[grid]\ncitizens = [2]", "not both"},
         {"minutes = 1\nseeds = [1]\n[set]\ncitizens = 2\n[grid]\ncitizens = [2]", "both set and varied"},
         {"minutes = 1\nseeds = [1\n", "plan.toml:2: not valid TOML"},
+        // Counts that once read as something else, and seeds that shared one run folder.
+        {"minutes = 1\nseeds = [1]\nreplicates = 1.5", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nreplicates = 4294967297", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nreplicates = 67108864", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1]\nreplicates = \"2\"", "\"replicates\" must be 1 or more"},
+        {"minutes = 1\nseeds = [1, 1, 1]", "\"seeds\": 1 is listed twice"},
+        {"minutes = 1\nseeds = { from = 0, to = 999999 }\nreplicates = 2", "more than a million runs"},
+        {"minutes = 1\nseeds = { from = 0, to = 999 }\nreplicates = 1000\n[grid]\ncitizens = [1, 2]",
+         "more than a million runs"},
     };
     for (const auto& [toml, expected] : table) {
         std::string error;
