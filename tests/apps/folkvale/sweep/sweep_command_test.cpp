@@ -70,6 +70,19 @@ protected:
         return {status, o.str(), e.str()};
     }
 
+    // Each line of Slurm options (after the plan, --slurm and --dry-run) stops with status 2
+    // and its reason, writing nothing.
+    using Refused = std::vector<std::pair<std::vector<std::string>, std::string>>;
+    void expectRefusedArrays(const Refused& table) {
+        for (auto [args, expected] : table) {
+            args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
+            auto outcome = sweep(args);
+            EXPECT_EQ(outcome.status, 2) << args[3] << " " << args.back();
+            EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+    }
+
     testing_support::TempDir dir;
     fs::path scene, population, plan, out;
     int plans = 0;
@@ -271,18 +284,11 @@ TEST_F(SweepCommandTest, AnArrayCarriesTheSweepsSettingsAndQuotesEveryName) {
               std::string::npos)
         << script.out;
 
-    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+    expectRefusedArrays({
         {{"--out", (dir.path() / "a\nb").string()}, "--out: \""},
         {{"--out", (dir.path() / "a\rb").string()}, "holds a line break or another control character"},
         {{"--out", (dir.path() / "a\\b").string()}, "holds a backslash"},
-    };
-    for (auto [args, expected] : refused) {
-        args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
-        auto outcome = sweep(args);
-        EXPECT_EQ(outcome.status, 2) << args[4];
-        EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
-    }
-    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+    });
 }
 
 // What sites ask of a job: an account, a QOS, the memory, and any other sbatch option, each
@@ -307,7 +313,7 @@ TEST_F(SweepCommandTest, AnArrayAsksForTheSitesAccountQosMemoryAndOtherOptions) 
     auto plainScript = sweep({plan.string(), "--slurm", "--dry-run", "--out", out.string()});
     EXPECT_EQ(plainScript.out.find("#SBATCH --mem"), std::string::npos) << plainScript.out;
 
-    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+    expectRefusedArrays({
         {{"--account", "a b"}, "--account: \"a b\" is not a Slurm name"},
         {{"--qos", "x;touch pwned"}, "--qos: \"x;touch pwned\" is not a Slurm name"},
         {{"--mem", "4GB"}, "--mem: \"4GB\" is not an amount of memory"},
@@ -316,14 +322,7 @@ TEST_F(SweepCommandTest, AnArrayAsksForTheSitesAccountQosMemoryAndOtherOptions) 
         {{"--sbatch-option=--comment=a\nb"}, "holds a line break or another control character"},
         {{"--sbatch-option=--array=0-1"}, "the sweep's script sets --array itself"},
         {{"--sbatch-option=--output=/tmp/x"}, "the sweep's script sets --output itself"},
-    };
-    for (auto [args, expected] : refused) {
-        args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
-        auto outcome = sweep(args);
-        EXPECT_EQ(outcome.status, 2) << args[3];
-        EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
-    }
-    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+    });
 }
 
 // A local sweep holds its folder alone; an array's tasks and --collect share it.
