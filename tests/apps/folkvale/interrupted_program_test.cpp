@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "apps/folkvale/assets_overlay.hpp"
@@ -42,6 +44,21 @@ TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) 
 // The window ends on a signal as simulate does: the report marked, the signal's status.
 TEST(InterruptedProgramTest, ViewStopsWithTheSignalsStatusAndAMarkedReport) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The viewer runs with the leak checker off, as the window tests do: Mesa's driver and the
+    // font libraries keep allocations for the process's life, the driver's stacks unreadable
+    // once it is unloaded. AddressSanitizer's other checks still apply.
+    struct LeaksUnchecked {
+        LeaksUnchecked() {
+            if (const char* options = std::getenv("ASAN_OPTIONS")) {
+                had = true;
+                kept = options;
+            }
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        }
+        ~LeaksUnchecked() { had ? ::setenv("ASAN_OPTIONS", kept.c_str(), 1) : ::unsetenv("ASAN_OPTIONS"); }
+        bool had = false;
+        std::string kept;
+    } leaksUnchecked;
     for (const auto& c : testing_support::stopSignals()) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
