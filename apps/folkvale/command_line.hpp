@@ -43,8 +43,8 @@ class CommandLine {
     void setViewRunner(ViewRunner runner) { viewRunner_ = std::move(runner); }
 
     static constexpr const char* kNoWindow =
-        "this build has no window (it was built without FOLKVALE_WINDOW: SDL2, OpenGL and "
-        "Dear ImGui); use folkvale simulate";
+        "this build has no window (no folkvale-view beside this program: it is built only "
+        "with FOLKVALE_WINDOW, SDL2, OpenGL and Dear ImGui); use folkvale simulate";
 
   private:
     std::ostream& out_;

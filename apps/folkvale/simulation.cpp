@@ -41,7 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kManagerType = "PopulationManager";
 constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
 // Enough of the log kept in memory for the engine's own use; the file gets every line.
 constexpr std::size_t kCaptureLines = 2000;

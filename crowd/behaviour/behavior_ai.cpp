@@ -9,6 +9,7 @@
 #include "crowd/locomotion/interaction_animations.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/global.hpp"
 #include "crowd/population/person_grid.hpp"
@@ -42,8 +43,6 @@ constexpr std::string_view kLastRule =
 // Crowding: more than this many persons around the chosen partner sends the citizen to
 // another one.
 constexpr int kCrowdLimit = 5;
-
-bool alive(const GajoCitizen* g) { return g != nullptr && g->iEstado == State::VIVO; }
 
 std::string number(float v) { return Utils::toText(v); }
 

@@ -17,14 +17,13 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_anchor.hpp"
+#include "platform/window/imgui_draw.hpp"
 
 namespace platform {
 namespace {
 
 // The face of a button without an image of its own.
 constexpr Color kButtonFace{0.92f, 0.92f, 0.92f, 1.0f};
-
-ImU32 toImGui(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 Color tinted(Color color, const GameObject& object) {
     const Button* button = object.getComponent<Button>();
@@ -36,10 +35,6 @@ Color tinted(Color color, const GameObject& object) {
     }
     return color;
 }
-
-// Screen rectangle (y up) to ImGui's corners (y down).
-ImVec2 topLeft(const Rect& r, float screenHeight) { return {r.x, screenHeight - r.yMax()}; }
-ImVec2 bottomRight(const Rect& r, float screenHeight) { return {r.xMax(), screenHeight - r.y}; }
 
 // Where a ray from the rectangle's centre at this angle (radians, counter-clockwise from +x)
 // leaves it, in ImGui's coordinates.

@@ -29,10 +29,13 @@
 
 using namespace platform;
 using window_test::click;
+using window_test::near;
 using window_test::pushKey;
 using window_test::pushMouse;
+using window_test::reddish;
 
-namespace {
+// Its own namespace, tests too: the window tests are compiled as one.
+namespace front_end_test {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -60,11 +63,6 @@ class Counter : public Component {
     }
 };
 
-bool reddish(const Color& c) { return c.r > 0.3f && c.r > 2.0f * c.g && c.r > 2.0f * c.b; }
-bool near(const Color& a, const Color& b) {
-    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
-           std::abs(a.b - b.b) < 0.02f;
-}
 
 RectTransform& layout(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 position,
                       Vector2 size) {
@@ -144,8 +142,6 @@ class FrontEndTest : public testing_support::WorldTest {
     Button* button = nullptr;
     std::unique_ptr<FrontEnd> frontEnd;
 };
-
-}  // namespace
 
 TEST_F(FrontEndTest, TheSceneIsDrawnFromTheMainCamera) {
     const Screenshot shot = shoot();
@@ -356,3 +352,5 @@ TEST_F(FrontEndTest, ARunOfSomeFramesSavesTheLastAsPng) {
     EXPECT_TRUE(
         Debug::contains("Screenshot " + options.screenshot + ": the file could not be written"));
 }
+
+}  // namespace front_end_test
