@@ -12,6 +12,8 @@ class ArenaModel {
     static constexpr float RingRadius = 4.6f;
 
     static platform::Model ring();
+    // The flash where a kick lands: a bright core with sparks flying out, about 1 across.
+    static platform::Model hitBurst();
 };
 
 }  // namespace game

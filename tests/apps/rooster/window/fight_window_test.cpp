@@ -1,6 +1,10 @@
 // A fight in the window, played with the keys: Control crouches where it is seen, and a kick
-// at the enemy that walked up shortens its health bar on the screen.
+// at the enemy that walked up flashes where it lands, sounds, and shortens the enemy's health
+// bar on the screen.
 #include "game/arena/fight_damage.hpp"
+#include "game/arena/hit_effect.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "game/state/static_variables.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -94,10 +98,25 @@ TEST_F(FightWindowTest, AKickAtTheEnemyThatWalkedUpShortensItsBarOnTheScreen) {
               2.3f)
         << "the enemy did not come to the rooster";
     const int full = drawnWidth("EnemyHealthFill");
+    auto* thud = object("Hitclip2forenemy").getComponent<platform::AudioSource>();
+    ASSERT_NE(thud, nullptr);
+    const int thudsBefore = thud->count(platform::AudioEvent::Kind::Play);
     pushKey(SDL_KEYDOWN, SDLK_k);
     shoot();
     pushKey(SDL_KEYUP, SDLK_k);
+    game::HitEffect* flash = nullptr;
+    for (int i = 0; i < 30 && !flash; ++i) {
+        shoot();
+        flash = world().findObjectOfType<game::HitEffect>();
+    }
+    ASSERT_NE(flash, nullptr) << "no hit effect where the kick landed";
+    EXPECT_EQ(thud->count(platform::AudioEvent::Kind::Play), thudsBefore + 1);
+    EXPECT_EQ(thud->clip()->name(), "Hit");
+    shoot();  // grown a little
+    const auto rows = drawnRows(flash->gameObject().name());
+    EXPECT_GE(rows.second - rows.first, 10) << "the hit effect is not seen";
     for (int i = 0; i < 30; ++i) shoot();
+    EXPECT_FALSE(world().findObjectOfType<game::HitEffect>()) << "the hit effect stays";
     EXPECT_FLOAT_EQ(game::FightDamage::health(enemy), 0.9f);
     const int after = drawnWidth("EnemyHealthFill");
     EXPECT_NEAR(static_cast<float>(after), 0.9f * static_cast<float>(full), 2.0f);
