@@ -80,7 +80,9 @@ TEST_F(FightWindowTest, ControlHeldTheRoosterIsDrawnCrouching) {
     for (int i = 0; i < 20; ++i) shoot();
     const auto crouching = drawnRows("PlayerRooster/Body");
     pushKey(SDL_KEYUP, SDLK_LCTRL);
-    EXPECT_LE(crouching.second, standing.second - 4) << "the top of the rooster is no lower";
+    // Lower by a fifth of its height at least.
+    EXPECT_LE(crouching.second - crouching.first, (standing.second - standing.first) * 4 / 5)
+        << "the top of the rooster is hardly lower";
     EXPECT_NEAR(crouching.first, standing.first, 3) << "the feet stay on the ground";
 }
 
