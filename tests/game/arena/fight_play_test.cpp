@@ -39,6 +39,8 @@ class FightPlayTest : public game_test::GameTest {
         StaticVariables::LevelCounter = level;
         Prefs::setString("UAERooster", "UAERooster");
         CoinBalance::write(0);
+        frames = 0;
+        closest = 1e9f;
         ASSERT_TRUE(world.sceneManager().loadScene("Gameplayfighting"));
         world.step();
         world.service<InputSystem>().setProvider(input);
