@@ -12,6 +12,8 @@
 #include "game/menus/level_selection.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/city/main_script.hpp"
+#include "game/city/minimap.hpp"
+#include "game/city/minimap_marker.hpp"
 #include "game/city/player_car.hpp"
 #include "game/shop/player_rooster_selection.hpp"
 #include "game/city/power_up_rotation.hpp"
@@ -38,6 +40,8 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<LevelSelection>("LevelSelection");
     ComponentRegistry::add<MainMenu>("MainMenu");
     ComponentRegistry::add<MainScript>("MainScript");
+    ComponentRegistry::add<Minimap>("Minimap");
+    ComponentRegistry::add<MinimapMarker>("MinimapMarker");
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
     ComponentRegistry::add<ShownEvents>("ShownEvents");

@@ -55,8 +55,6 @@ const MeshBuilder::Look kKerb{{0.5f, 0.5f, 0.5f, 1}};
 const MeshBuilder::Look kGrass{{0.33f, 0.55f, 0.27f, 1}};
 const MeshBuilder::Look kMarking{{0.95f, 0.95f, 0.9f, 1}};
 
-float edge() { return CityScenery::Pitch * static_cast<float>(CityScenery::BlocksPerSide) * 0.5f; }
-
 void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
     const float s = CityScenery::BlockSize;
     b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
@@ -110,7 +108,7 @@ void square(MeshBuilder& b, int column, int row, const Vector3& c,
 }
 
 void laneMarkings(MeshBuilder& b) {
-    const float e = edge();
+    const float e = CityScenery::edge();
     for (int k = 0; k <= CityScenery::BlocksPerSide; ++k) {
         const float line = -e + CityScenery::Pitch * static_cast<float>(k);
         for (float u = -e; u < e; u += 5.0f) {
@@ -158,20 +156,29 @@ platform::Model CityScenery::build(const std::vector<Vector3>& keepClear) {
     return model;
 }
 
+bool CityScenery::built(int column, int row) const {
+    if (column < 0 || row < 0 || column >= BlocksPerSide || row >= BlocksPerSide) return false;
+    const auto i = static_cast<std::size_t>(column * BlocksPerSide + row);
+    return i < built_.size() && built_[i];
+}
+
 void CityScenery::awake() {
-    if (!platform::ModelLibrary::has(ModelName)) {
-        // Every place of the scene, shown or not, except the ground, the camera and the
-        // screen's panels.
-        std::vector<Vector3> keepClear;
-        for (const platform::GameObject* o : world().allObjects()) {
-            if (o == &gameObject() || o->getComponentInParent<platform::Canvas>()) continue;
-            if (o->transform().lossyScale().x > 50.0f) continue;
-            const auto* filter = o->getComponent<platform::MeshFilter>();
-            if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground
-            keepClear.push_back(o->transform().position());
-        }
-        platform::ModelLibrary::add(ModelName, [keepClear] { return build(keepClear); });
+    // Every place of the scene, shown or not, except the ground, the camera and the screen's
+    // panels.
+    std::vector<Vector3> keepClear;
+    for (const platform::GameObject* o : world().allObjects()) {
+        if (o == &gameObject() || o->getComponentInParent<platform::Canvas>()) continue;
+        if (o->transform().lossyScale().x > 50.0f) continue;
+        const auto* filter = o->getComponent<platform::MeshFilter>();
+        if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground
+        keepClear.push_back(o->transform().position());
     }
+    built_.clear();
+    for (int column = 0; column < BlocksPerSide; ++column)
+        for (int row = 0; row < BlocksPerSide; ++row)
+            built_.push_back(blockIsFree(column, row, keepClear));
+    if (!platform::ModelLibrary::has(ModelName))
+        platform::ModelLibrary::add(ModelName, [keepClear] { return build(keepClear); });
     auto& view = world().createGameObject("CitySceneryModel");
     view.transform().setParent(&transform());
     platform::Mesh mesh;
