@@ -15,7 +15,9 @@
 #include "game/city/minimap.hpp"
 #include "game/city/minimap_marker.hpp"
 #include "game/city/player_car.hpp"
+#include "game/shop/country_flag.hpp"
 #include "game/shop/player_rooster_selection.hpp"
+#include "game/shop/shop_tile.hpp"
 #include "game/city/power_up_rotation.hpp"
 #include "game/arena/rooster_animation.hpp"
 #include "game/audio_cameras/shown_events.hpp"
@@ -30,6 +32,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<Ads>("Ads");
     ComponentRegistry::add<CarWheels>("CarWheels");
     ComponentRegistry::add<CityScenery>("CityScenery");
+    ComponentRegistry::add<CountryFlag>("CountryFlag");
     ComponentRegistry::add<DailyRewardClaim>("DailyRewardClaim");
     ComponentRegistry::add<EnemyNewAI>("EnemyNewAI");
     ComponentRegistry::add<FightRooster>("FightRooster");
@@ -45,6 +48,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
     ComponentRegistry::add<ShownEvents>("ShownEvents");
+    ComponentRegistry::add<ShopTile>("ShopTile");
     ComponentRegistry::add<RoosterAnimation>("RoosterAnimation");
     ComponentRegistry::add<Splash>("Splash");
     ComponentRegistry::add<Typingtext>("Typingtext");

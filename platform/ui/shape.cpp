@@ -15,12 +15,13 @@ Vector2 onCircle(const Vector2& centre, float radius, float degrees) {
     return {centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius};
 }
 
-enum class Figure { None, Star, Disc };
+enum class Figure { None, Star, Disc, Sector };
 
 std::optional<Figure> figureFromName(std::string_view name) {
     if (name == "none") return Figure::None;
     if (name == "star") return Figure::Star;
     if (name == "disc") return Figure::Disc;
+    if (name == "sector") return Figure::Sector;
     return std::nullopt;
 }
 
@@ -67,11 +68,18 @@ void Shape::deserialize(const nlohmann::json& settings, SceneReader& reader) {
     reader.read(settings, "square", square_);
     Figure figure = Figure::None;
     int tips = 5;
+    float radius = 0.5f;
+    float from = 0.0f;
+    float to = 360.0f;
     reader.readNamed(settings, "figure", figure, figureFromName);
     reader.readInRange(settings, "tips", tips, 3, 64);
+    reader.readInRange(settings, "radius", radius, 0.0, 0.5);
+    reader.readInRange(settings, "fromAngle", from, -720.0, 720.0);
+    reader.readInRange(settings, "toAngle", to, -720.0, 720.0);
     const Vector2 middle{0.5f, 0.5f};
-    if (figure == Figure::Star) polygons_ = {star(middle, 0.5f, 0.2f, tips, Color::white())};
-    if (figure == Figure::Disc) polygons_ = {disc(middle, 0.5f, Color::white())};
+    if (figure == Figure::Star) polygons_ = {star(middle, radius, radius * 0.4f, tips, Color::white())};
+    if (figure == Figure::Disc) polygons_ = {disc(middle, radius, Color::white())};
+    if (figure == Figure::Sector) polygons_ = {sector(middle, radius, from, to, Color::white())};
 }
 
 }  // namespace platform

@@ -45,7 +45,9 @@ public:
     // Where the unit square lies on the screen for an element's rectangle.
     Rect area(const Rect& rect) const;
 
-    // "figure": "star" (with "tips", default 5) or "disc" fills the square with that figure.
+    // "figure": "star" (with "tips", default 5), "disc", or "sector" (from "fromAngle" to
+    // "toAngle", degrees counter-clockwise from the right) fills the square with that figure,
+    // of "radius" (default 0.5, the whole square), in white for the graphic's colour to tint.
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
 
 private:
