@@ -42,7 +42,7 @@ public:
             return readInRange(settings, key, out, static_cast<double>(std::numeric_limits<T>::lowest()),
                                static_cast<double>(std::numeric_limits<T>::max()));
         }
-        noteAsked(settings, key);
+        if (!claim(settings, key)) return false;
         auto it = settings.find(key);
         if (it == settings.end() || it->is_null()) return false;
         try {
@@ -59,7 +59,7 @@ public:
     template <class T>
     bool readInRange(const nlohmann::json& settings, std::string_view key, T& out, double lowest,
                      double highest) {
-        noteAsked(settings, key);
+        if (!claim(settings, key)) return false;
         auto it = settings.find(key);
         if (it == settings.end() || it->is_null()) return false;
         std::string why;
@@ -112,6 +112,8 @@ public:
                    std::vector<std::shared_ptr<const ObjectTemplate>>& out);
 
     void error(const std::string& field, const std::string& what);
+    // Keys of a component's entry that belong to the scene format, not to the component.
+    static bool formatKey(std::string_view key) { return key == "type" || key == "enabled"; }
     // Instead of logging: the keys a component asks of `settings` (its own, not of the
     // tables inside) and the fields it rejects go to these lists (how the settings given on
     // a command line are checked).
@@ -137,10 +139,14 @@ private:
     void noteAsked(const nlohmann::json& settings, std::string_view key) {
         if (asked_ && &settings == askedOf_) asked_->emplace_back(key);
     }
+    // Notes a key a component asks of its settings; false (and an error) for a key the
+    // scene format keeps for itself, which would never reach the component.
+    bool claim(const nlohmann::json& settings, std::string_view key);
 
     World& world_;
     std::string source_;
     GameObject* current_ = nullptr;
+    const nlohmann::json* componentSettings_ = nullptr;  // of the component being read
     std::vector<Ref<GameObject>> built_;  // roots of this build, in order
     std::vector<std::function<void()>> deferred_;
     int errors_ = 0;
