@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "game/city/minimap_marker.hpp"
 #include "game/level_end/game_over_script.hpp"
+#include "game/shop/shop_tile.hpp"
 #include "game/state/coin_balance.hpp"
 #include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -50,26 +53,41 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         float reach() const { return std::sqrt(x * x + y * y); }
     };
     Sighting readMap(const platform::Screenshot& shot) {
+        if (!onScreen("Minimap")) return {};  // put away with the play controls
         const platform::Rect r = rectOf("Minimap");
-        const float side = std::min(r.width, r.height);
+        const float half = std::min(r.width, r.height) / 2;
         const platform::Vector2 c = r.center();
         const platform::Color want = game::MinimapMarker::Objective;
-        double sx = 0, sy = 0;
-        int count = 0;
-        for (int y = static_cast<int>(c.y - side / 2); y < static_cast<int>(c.y + side / 2); ++y)
-            for (int x = static_cast<int>(c.x - side / 2); x < static_cast<int>(c.x + side / 2);
-                 ++x) {
+        std::vector<platform::Vector2> marked;
+        for (int y = static_cast<int>(c.y - half); y < static_cast<int>(c.y + half); ++y)
+            for (int x = static_cast<int>(c.x - half); x < static_cast<int>(c.x + half); ++x) {
                 const platform::Color p = shot.pixel(x, shot.height - 1 - y);
                 if (std::abs(p.r - want.r) < 0.08f && std::abs(p.g - want.g) < 0.08f &&
-                    std::abs(p.b - want.b) < 0.08f) {
-                    sx += x - c.x;
-                    sy += y - c.y;
-                    ++count;
-                }
+                    std::abs(p.b - want.b) < 0.08f)
+                    marked.push_back({(x - c.x) / half, (y - c.y) / half});
             }
-        if (count < 4) return {};
-        return {true, static_cast<float>(sx / count / (side / 2)),
-                static_cast<float>(sy / count / (side / 2))};
+        if (marked.size() < 4) return {};
+        // Several objectives (the opponents): the one nearest the middle.
+        auto reach = [](const platform::Vector2& p) { return std::hypot(p.x, p.y); };
+        const platform::Vector2 nearest = *std::min_element(
+            marked.begin(), marked.end(),
+            [&](const auto& a, const auto& b) { return reach(a) < reach(b); });
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (const auto& p : marked)
+            if (std::hypot(p.x - nearest.x, p.y - nearest.y) < 0.15f) {
+                sx += p.x;
+                sy += p.y;
+                ++count;
+            }
+        return {true, static_cast<float>(sx / count), static_cast<float>(sy / count)};
+    }
+
+    // Whether an element of the interface is on the screen now.
+    bool onScreen(const std::string& name) {
+        for (const auto& e : platform::UiRenderer::elements(world(), screen()))
+            if (e.object->name() == name) return true;
+        return false;
     }
 
     void release(SDL_Keycode& key) {
@@ -81,7 +99,8 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
     // off to that side (a walk keeps the heading it began with, so each tap turns it). Two
     // frames in three are stepped without drawing. True once the map shows no objective
     // (it was taken) or the next one somewhere else, within `seconds` of game time.
-    bool walkToObjective(double seconds) {
+    // With `until` named, the walk ends when that element shows instead.
+    bool walkToObjective(double seconds, const std::string& until = "") {
         pushKey(SDL_KEYDOWN, SDLK_w);
         SDL_Keycode side = SDLK_UNKNOWN;
         Sighting last;
@@ -90,7 +109,11 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         for (int i = 0; i < steps && !taken; ++i) {
             const Sighting seen = readMap(shoot());
             // Taken: gone from the map, or the map shows the next objective elsewhere.
-            taken = !seen.seen || (last.seen && std::hypot(seen.x - last.x, seen.y - last.y) > 0.3f);
+            if (until.empty())
+                taken = !seen.seen ||
+                        (last.seen && std::hypot(seen.x - last.x, seen.y - last.y) > 0.3f);
+            else
+                taken = onScreen(until);
             last = seen;
             if (side != SDLK_UNKNOWN) {
                 release(side);
@@ -151,6 +174,133 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         keep(picture);
     }
 
+    // From the splash screen through a new game into the city.
+    void newGame() {
+        open("Splash");
+        keep("splash");
+        waitFor("Main", 2.5);
+        keep("main-menu");
+        click("PlayButton");
+        ASSERT_TRUE(object("NewGameDialogue").activeSelf());
+        keep("new-game");
+        click("NewGameYes");
+        ASSERT_TRUE(closeAdvert()) << "a new game opens with an interstitial";
+        waitFor("Loading", 1.0);
+        keep("loading");
+    }
+
+    // Level 1, left alone: the clock runs out and the level is lost.
+    void loseLevelOneOnTheClock() {
+        using game::StoredKeys;
+        beginLevel("level-1");
+        EXPECT_EQ(text("TimeText").substr(0, 3), "01:");
+        skip(60.0);
+        keep("level-1-clock");
+        levelEnd(12.0, "time-up");
+        EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::TimeIsUpHeading);
+        expectDrawn("LevelFailPanel");
+        EXPECT_EQ(stored(StoredKeys::TimesUp), StoredKeys::LevelLost);
+        EXPECT_EQ(stored(StoredKeys::LevelSuccess), 0);
+        EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 1);
+        EXPECT_EQ(game::CoinBalance::read(), 0);
+        click("RestartButton");
+    }
+
+    // Level 1: to the money box by the map.
+    void winLevelOne() {
+        using game::StoredKeys;
+        beginLevel("level-1-again");
+        ASSERT_TRUE(walkToObjective(40.0)) << "the money box was never reached";
+        keep("city");
+        levelEnd(7.0, "level-1-won");
+        EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(1));
+        EXPECT_EQ(text("GameOverCoins"), "$1700");
+        expectDrawn("LevelSuccessPanel");
+        EXPECT_EQ(stored(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
+        EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 2);
+        EXPECT_EQ(game::CoinBalance::read(), 700 + 1000);
+        click("NextButton");
+    }
+
+    // Level 2: on foot to the dealer, then the car to its destination.
+    void winLevelTwo() {
+        using game::StoredKeys;
+        beginLevel("level-2");
+        ASSERT_TRUE(walkToObjective(40.0)) << "the dealer was never reached";
+        skip(1.2);  // the car is brought
+        ASSERT_TRUE(readMap(shoot()).seen) << "the destination is not on the map";
+        pushKey(SDL_KEYDOWN, SDLK_UP);
+        for (int i = 0; i < 20; ++i) shoot();
+        pushKey(SDL_KEYUP, SDLK_UP);
+        keep("car");
+        ASSERT_TRUE(driveToObjective(60.0)) << "the car never reached its destination";
+        levelEnd(4.0, "level-2-won");
+        EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(2));
+        EXPECT_EQ(stored(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
+        EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 3);
+        EXPECT_EQ(game::CoinBalance::read(), 700 + 1000 - 1000 + 1000);
+        EXPECT_EQ(text("GameOverCoins"), "$1700");
+        click("NextButton");
+    }
+
+    // Level 3: an opponent's marker, the wheel, a rooster and an accessory bought, the arena.
+    void winLevelThree() {
+        using game::StoredKeys;
+        beginLevel("level-3");
+        // To the nearest opponent's marker, which opens the prize wheel.
+        ASSERT_TRUE(walkToObjective(60.0, "SpinButton")) << "no opponent's marker was reached";
+        keep("wheel");
+        click("SpinButton");
+        bool announced = false;
+        for (int i = 0; i < 30 * 60 && scene() != "PlayerSelection"; ++i) {
+            world().step();
+            if (!announced && onScreen("BetDialogue")) {
+                keep("bet");
+                announced = true;
+            }
+        }
+        ASSERT_EQ(scene(), "PlayerSelection");
+        EXPECT_TRUE(announced) << "the bet was never announced";
+        EXPECT_GE(stored(StoredKeys::Bet), 100);
+        closeAdvert();
+        skip(0.5);
+        keep("selection-open");
+
+        // India's rooster bought, then a cap: the rooster is seen wearing it.
+        click("FlagIndian");
+        ASSERT_TRUE(onScreen("BuyDialogue"));
+        EXPECT_EQ(text("BuyWhat"), "Buy India's rooster for");
+        keep("buy-rooster");
+        click("BuyOk");
+        skip(1.0);
+        const platform::Screenshot bare = shoot();
+        click("ShopButton");
+        EXPECT_EQ(text("PriceCap"), "$500");
+        keep("shop");
+        click("BuyCap");
+        EXPECT_FALSE(onScreen("ShopPanel")) << "buying closes the shop";
+        skip(1.0);
+        const platform::Screenshot dressed = keep("selection");
+        const platform::Rect rooster{screen().x * 0.55f, screen().y * 0.2f, screen().x * 0.45f,
+                                     screen().y * 0.65f};
+        EXPECT_GT(changed(bare, dressed, rooster), 150) << "the cap is not seen on the rooster";
+        click("ShopButton");
+        EXPECT_EQ(text("PriceCap"), game::ShopTile::WornText);
+        keep("shop-worn");
+        click("ShopClose");
+        EXPECT_FALSE(onScreen("ShopPanel"));
+        EXPECT_EQ(stored("India"), 1);
+        EXPECT_EQ(stored("Cap"), 1);
+        EXPECT_EQ(game::CoinBalance::read(), 1700 - 500 - 500);
+
+        // Into the arena.
+        click("PlayButton");
+        waitFor("Gameplayfighting", 3.0);
+        closeAdvert();
+        skip(1.0);
+        keep("arena");
+    }
+
     std::string text(const std::string& name) {
         return object(name).getComponent<platform::Text>()->text();
     }
@@ -159,61 +309,10 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
 
 }  // namespace
 
-TEST_F(RoosterPlayerBotTest, PlaysTheFirstLevelsThroughFromAFreshStore) {
-    using game::StoredKeys;
-    open("Splash");
-    keep("splash");
-    waitFor("Main", 2.5);
-    keep("main-menu");
-    click("PlayButton");
-    ASSERT_TRUE(object("NewGameDialogue").activeSelf());
-    keep("new-game");
-    click("NewGameYes");
-    ASSERT_TRUE(closeAdvert()) << "a new game opens with an interstitial";
-    waitFor("Loading", 1.0);
-    keep("loading");
-
-    // Level 1, left alone: the clock runs out and the level is lost.
-    beginLevel("level-1");
-    EXPECT_EQ(text("TimeText").substr(0, 3), "01:");
-    skip(60.0);
-    keep("level-1-clock");
-    levelEnd(12.0, "time-up");
-    EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::TimeIsUpHeading);
-    expectDrawn("LevelFailPanel");
-    EXPECT_EQ(stored(StoredKeys::TimesUp), StoredKeys::LevelLost);
-    EXPECT_EQ(stored(StoredKeys::LevelSuccess), 0);
-    EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 1);
-    EXPECT_EQ(game::CoinBalance::read(), 0);
-
-    // Level 1 again: to the money box by the map, the level won.
-    click("RestartButton");
-    beginLevel("level-1-again");
-    ASSERT_TRUE(walkToObjective(40.0)) << "the money box was never reached";
-    keep("city");
-    levelEnd(7.0, "level-1-won");
-    EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(1));
-    EXPECT_EQ(text("GameOverCoins"), "$1700");
-    expectDrawn("LevelSuccessPanel");
-    EXPECT_EQ(stored(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
-    EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 2);
-    EXPECT_EQ(game::CoinBalance::read(), 700 + 1000);
-
-    // Level 2: on foot to the dealer, then the car to its destination.
-    click("NextButton");
-    beginLevel("level-2");
-    ASSERT_TRUE(walkToObjective(40.0)) << "the dealer was never reached";
-    skip(1.2);  // the car is brought
-    ASSERT_TRUE(readMap(keep("car-brought")).seen) << "the destination is not on the map";
-    pushKey(SDL_KEYDOWN, SDLK_UP);
-    for (int i = 0; i < 20; ++i) shoot();
-    pushKey(SDL_KEYUP, SDLK_UP);
-    keep("car");
-    ASSERT_TRUE(driveToObjective(60.0)) << "the car never reached its destination";
-    levelEnd(4.0, "level-2-won");
-    EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(2));
-    EXPECT_EQ(stored(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
-    EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 3);
-    EXPECT_EQ(game::CoinBalance::read(), 700 + 1000 - 1000 + 1000);
-    EXPECT_EQ(text("GameOverCoins"), "$1700");
+TEST_F(RoosterPlayerBotTest, PlaysTheGameThroughFromAFreshStore) {
+    ASSERT_NO_FATAL_FAILURE(newGame());
+    ASSERT_NO_FATAL_FAILURE(loseLevelOneOnTheClock());
+    ASSERT_NO_FATAL_FAILURE(winLevelOne());
+    ASSERT_NO_FATAL_FAILURE(winLevelTwo());
+    ASSERT_NO_FATAL_FAILURE(winLevelThree());
 }
