@@ -11,6 +11,7 @@
 #include "game/menus/key_button.hpp"
 #include "game/menus/level_selection.hpp"
 #include "game/menus/main_menu.hpp"
+#include "game/menus/settings_panel.hpp"
 #include "game/city/main_script.hpp"
 #include "game/city/minimap.hpp"
 #include "game/city/minimap_marker.hpp"
@@ -48,6 +49,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
     ComponentRegistry::add<ShownEvents>("ShownEvents");
+    ComponentRegistry::add<SettingsPanel>("SettingsPanel");
     ComponentRegistry::add<ShopTile>("ShopTile");
     ComponentRegistry::add<RoosterAnimation>("RoosterAnimation");
     ComponentRegistry::add<Splash>("Splash");

@@ -8,6 +8,7 @@
 #include "platform/core/debug.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/render/display_settings.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/window/advert_panel.hpp"
 #include "platform/window/audio_device.hpp"
@@ -77,6 +78,7 @@ bool FrontEnd::frame() {
         if (client_) client_->afterStep();
     }
     if (audio_) audio_->update(world_);
+    applyDisplaySettings();
     draw();
     ++framesDrawn_;
     return true;
@@ -91,6 +93,14 @@ int FrontEnd::run(World& world, const FrontEndOptions& options) {
         if (!frontEnd.frame()) break;
     if (options.screenshot.empty()) return 0;
     return frontEnd.capture().savePng(options.screenshot) ? 0 : 1;
+}
+
+void FrontEnd::applyDisplaySettings() {
+    if (!window_ || displayChanges_ == DisplaySettings::changes()) return;
+    displayChanges_ = DisplaySettings::changes();
+    if (!DisplaySettings::fullscreen() && DisplaySettings::width() > 0)
+        window_->setPointSize(DisplaySettings::width(), DisplaySettings::height());
+    window_->setFullscreen(DisplaySettings::fullscreen());
 }
 
 void FrontEnd::handleEvents() {

@@ -63,6 +63,8 @@ class FrontEnd {
     void handleMouseWheel(const SDL_Event& event);
     bool interfaceTakesMouse() const;
     void draw();
+    // Full screen and the window's size as the game last asked (DisplaySettings).
+    void applyDisplaySettings();
 
     World& world_;
     FrontEndOptions options_;
@@ -80,6 +82,7 @@ class FrontEnd {
     bool imgui_ = false;
     bool open_ = false;
     int framesDrawn_ = 0;
+    int displayChanges_ = 0;
 };
 
 }  // namespace platform
