@@ -7,6 +7,8 @@
 #include "game/arena/enemy_new_ai.hpp"
 #include "game/arena/fight_rooster.hpp"
 #include "game/arena/fight_rooster_input.hpp"
+#include "game/arena/hit_effect.hpp"
+#include "game/arena/kicking_foot.hpp"
 #include "game/arena/game_play_fighting.hpp"
 #include "game/menus/key_button.hpp"
 #include "game/menus/level_selection.hpp"
@@ -39,7 +41,9 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<FightRooster>("FightRooster");
     ComponentRegistry::add<FightRoosterInput>("FightRoosterInput");
     ComponentRegistry::add<GamePlayFighting>("GamePlayFighting");
+    ComponentRegistry::add<HitEffect>("HitEffect");
     ComponentRegistry::add<KeyButton>("KeyButton");
+    ComponentRegistry::add<KickingFoot>("KickingFoot");
     ComponentRegistry::add<PlayerRoosterSelection>("PlayerRoosterSelection");
     ComponentRegistry::add<LevelSelection>("LevelSelection");
     ComponentRegistry::add<MainMenu>("MainMenu");

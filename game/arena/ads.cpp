@@ -42,8 +42,9 @@ void Ads::fixedUpdate() {
     gameObject().setTag("Untagged");
     if (beaten_) return;
     beaten_ = true;
-    const bool canRevive =
-        RewardedVideoGate::rewardedVideoReady(world()) || CoinBalance::read() > RevivePrice;
+    // A video counts only once its button can be pressed: offered while the cool-down still
+    // runs, to a player without the coins, the frozen offer would have no way out.
+    const bool canRevive = RewardedVideoGate::open(world()) || CoinBalance::read() > RevivePrice;
     invoke(canRevive ? "specialofferdialogue" : "Fail", OfferDelay);
 }
 
