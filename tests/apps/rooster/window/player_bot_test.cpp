@@ -14,6 +14,7 @@
 #include "game/level_end/game_over_script.hpp"
 #include "game/shop/shop_tile.hpp"
 #include "game/state/coin_balance.hpp"
+#include "game/state/country_table.hpp"
 #include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/text.hpp"
@@ -293,16 +294,81 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         EXPECT_EQ(stored("Cap"), 1);
         EXPECT_EQ(game::CoinBalance::read(), 1700 - 500 - 500);
 
-        // Into the arena.
+        // The fight, won by kicks.
+        const int bet = stored(StoredKeys::Bet);
         click("PlayButton");
         waitFor("Gameplayfighting", 3.0);
         closeAdvert();
         skip(1.0);
         keep("arena");
+        bool kicking = false;
+        for (int i = 0; i < 90 * 20 && scene() == "Gameplayfighting"; ++i) {
+            pushKey(kicking ? SDL_KEYUP : SDL_KEYDOWN, SDLK_k);
+            kicking = !kicking;
+            if (i == 60) keep("fight");
+            shoot();
+            session->runFrames(2);
+        }
+        if (kicking) pushKey(SDL_KEYUP, SDLK_k);
+        levelEnd(6.0, "level-3-won");
+        EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(3));
+        EXPECT_EQ(stored(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
+        EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 4);
+        EXPECT_EQ(game::CoinBalance::read(), 700 + bet + 500);
+        EXPECT_EQ(defeated(), 1) << "the opponent fought is defeated";
+        click("NextButton");
+    }
+
+    // Level 4: the farm built, another opponent, and a fight lost by doing nothing.
+    void loseLevelFour() {
+        using game::StoredKeys;
+        waitFor("Gameplay", 4.0);
+        skip(2.6);
+        ASSERT_TRUE(onScreen("BuildFarmDialogue")) << "level 4 opens with the farm";
+        keep("build-farm");
+        const int before = game::CoinBalance::read();
+        click("BuildFarmButton");
+        skip(3.5);
+        EXPECT_EQ(game::CoinBalance::read(), before - 500);
+        ASSERT_TRUE(onScreen("ObjectivePanel"));
+        click("ObjectiveOk");
+        ASSERT_TRUE(walkToObjective(60.0, "SpinButton")) << "no opponent's marker was reached";
+        click("SpinButton");
+        for (int i = 0; i < 30 * 60 && scene() != "PlayerSelection"; ++i) world().step();
+        ASSERT_EQ(scene(), "PlayerSelection");
+        closeAdvert();
+        click("FlagIndian");  // owned: chosen at once
+        EXPECT_FALSE(onScreen("BuyDialogue"));
+        click("PlayButton");
+        waitFor("Gameplayfighting", 3.0);
+        closeAdvert();
+        keep("arena-level-4");
+        // Hands off: the enemy comes and kicks until the rooster is beaten; a revive
+        // offered is declined.
+        for (int i = 0; i < 120 * 10 && scene() == "Gameplayfighting"; ++i) {
+            if (onScreen("ReviveDecline")) {
+                keep("revive-offer");
+                click("ReviveDecline");
+            }
+            shoot();
+            session->runFrames(5);
+        }
+        levelEnd(4.0, "fight-lost");
+        EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::FightLostHeading);
+        expectDrawn("LevelFailPanel");
+        EXPECT_EQ(stored(StoredKeys::TimesUp), StoredKeys::LevelLost);
+        EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 4);
     }
 
     std::string text(const std::string& name) {
         return object(name).getComponent<platform::Text>()->text();
+    }
+    // Opponents whose challenge reads as defeated.
+    static int defeated() {
+        int n = 0;
+        for (const game::Country& c : game::CountryTable::rows())
+            n += platform::Prefs::getInt(c.opponentKey) == 1;
+        return n;
     }
     static int stored(std::string_view key) { return platform::Prefs::getInt(std::string(key)); }
 };
@@ -315,4 +381,5 @@ TEST_F(RoosterPlayerBotTest, PlaysTheGameThroughFromAFreshStore) {
     ASSERT_NO_FATAL_FAILURE(winLevelOne());
     ASSERT_NO_FATAL_FAILURE(winLevelTwo());
     ASSERT_NO_FATAL_FAILURE(winLevelThree());
+    ASSERT_NO_FATAL_FAILURE(loseLevelFour());
 }
