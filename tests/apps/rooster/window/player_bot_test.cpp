@@ -26,9 +26,13 @@ namespace {
 
 class RoosterPlayerBotTest : public RoosterWindowTest {
   protected:
+    // The README's pictures at the window's usual size; otherwise a smaller one, quicker to
+    // draw in software (and still wide enough for the advert banner to leave the panels'
+    // corners free).
     void SetUp() override {
-        width = 960;
-        height = 600;
+        const bool pictures = std::getenv("ROOSTER_PICTURES") != nullptr;
+        width = pictures ? 960 : 640;
+        height = pictures ? 600 : 400;
         RoosterWindowTest::SetUp();
     }
 
@@ -284,7 +288,8 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         const platform::Screenshot dressed = keep("selection");
         const platform::Rect rooster{screen().x * 0.55f, screen().y * 0.2f, screen().x * 0.45f,
                                      screen().y * 0.65f};
-        EXPECT_GT(changed(bare, dressed, rooster), 150) << "the cap is not seen on the rooster";
+        EXPECT_GT(changed(bare, dressed, rooster), static_cast<int>(rooster.width * rooster.height / 1500))
+            << "the cap is not seen on the rooster";
         click("ShopButton");
         EXPECT_EQ(text("PriceCap"), game::ShopTile::WornText);
         keep("shop-worn");
