@@ -104,15 +104,17 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
     // off to that side (a walk keeps the heading it began with, so each tap turns it). Two
     // frames in three are stepped without drawing. True once the map shows no objective
     // (it was taken) or the next one somewhere else, within `seconds` of game time.
-    // With `until` named, the walk ends when that element shows instead.
-    bool walkToObjective(double seconds, const std::string& until = "") {
+    // With `until` named, the walk ends when that element shows instead; a `picture` is
+    // kept a second and a half into the walk.
+    bool walkToObjective(double seconds, const std::string& until = "",
+                         const std::string& picture = "") {
         pushKey(SDL_KEYDOWN, SDLK_w);
         SDL_Keycode side = SDLK_UNKNOWN;
         Sighting last;
         bool taken = false;
         const int steps = static_cast<int>(seconds * 20.0);
         for (int i = 0; i < steps && !taken; ++i) {
-            const Sighting seen = readMap(shoot());
+            const Sighting seen = readMap(i == 30 && !picture.empty() ? keep(picture) : shoot());
             // Taken: gone from the map, or the map shows the next objective elsewhere.
             if (until.empty())
                 taken = !seen.seen ||
@@ -215,8 +217,7 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
     void winLevelOne() {
         using game::StoredKeys;
         beginLevel("level-1-again");
-        ASSERT_TRUE(walkToObjective(40.0)) << "the money box was never reached";
-        keep("city");
+        ASSERT_TRUE(walkToObjective(40.0, "", "city")) << "the money box was never reached";
         levelEnd(7.0, "level-1-won");
         EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(1));
         EXPECT_EQ(text("GameOverCoins"), "$1700");
