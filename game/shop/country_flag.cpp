@@ -150,6 +150,7 @@ void CountryFlag::start() {
     }
     auto* shape = gameObject().getComponent<Shape>();
     if (!shape) shape = &gameObject().addComponent<Shape>();
+    shape->setClip(true);  // the crosses' diagonals reach past the corners
     shape->setPolygons(flag(*c));
 }
 
