@@ -1,9 +1,7 @@
 #include "game/arena/hit_effect.hpp"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/transform.hpp"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/component.hpp"
-#include "platform/core/vector3.hpp"
 
 namespace game {
 
@@ -15,8 +14,6 @@ class HitEffect : public platform::Component {
     void awake() override;
     void update() override;
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
-
-    float age() const { return age_; }
 
   private:
     float age_ = 0.0f;

@@ -11,11 +11,11 @@ class RoosterAnimation;
 
 // The trigger volume of a fighter's kicking foot (or beak), moved with the kick its rooster
 // shows: out from `rest` inside its own body to `reach` and back over a kick, and switched
-// off between kicks. So a kick touches the other fighter once, and only when it really
-// reaches it (the foot goes off at its first touch, so a kick that meets the other rooster
-// again as it comes back lands once); a rooster standing against the other hurts nobody, and a foot at rest is
-// never met by the other's kick (which would count it against the wrong rooster). On a
-// child of the fighter (local positions), with the foot's collider on the same object.
+// off between kicks and after its first touch. So a kick lands only when it really reaches
+// the other fighter, and once (also when the other comes back into it); a rooster standing
+// against the other hurts nobody; and a foot at rest is never met by the other's kick
+// (which would count against the wrong rooster). On a child of the fighter (local
+// positions), with the foot's collider on the same object.
 class KickingFoot : public platform::Component {
   public:
     platform::Vector3 rest;

@@ -159,10 +159,14 @@ void RoosterAnimation::lateUpdate() {
             break;
         }
         case Motion::Crouch:
-            body.y -= 0.1f;
-            legOffset = {0.0f, -0.06f, 0.0f};
-            head = pitch(12.0f);
-            tail = pitch(-10.0f);
+            // Low enough to read at a glance: body and head well down, legs folded under.
+            body.y -= 0.2f;
+            legOffset = {0.0f, -0.12f, 0.0f};
+            legL = legR = pitch(35.0f);
+            head = pitch(25.0f);
+            tail = pitch(-15.0f);
+            wingL = roll(10.0f);
+            wingR = roll(-10.0f);
             break;
         case Motion::Hit: {
             const float k = arc(phase);

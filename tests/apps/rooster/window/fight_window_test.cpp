@@ -8,18 +8,11 @@
 #include "game/state/static_variables.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/prefs/prefs.hpp"
-#include "platform/window/front_end_client.hpp"
 #include "rooster_window_test.hpp"
 
 using namespace rooster_window_test;
 
 namespace {
-
-// Draws frames without moving the world, for pictures with one thing hidden.
-class StandStill : public platform::FrontEndClient {
-  public:
-    int stepsThisFrame() override { return 0; }
-};
 
 class FightWindowTest : public RoosterWindowTest {
   protected:
@@ -36,14 +29,7 @@ class FightWindowTest : public RoosterWindowTest {
     // The screen rows (from the bottom) where an object is drawn: those that change when it
     // is hidden, the world standing still meanwhile.
     std::pair<int, int> drawnRows(const std::string& name) {
-        StandStill still;
-        window->frontEnd().setClient(&still);
-        const platform::Screenshot shown = shoot();
-        platform::GameObject& o = object(name);
-        o.setActive(false);
-        const platform::Screenshot hidden = shoot();
-        o.setActive(true);
-        window->frontEnd().setClient(nullptr);
+        const auto [shown, hidden] = shownAndHidden(name);
         int low = height, high = -1;
         for (int y = 0; y < height; ++y) {
             const float row = static_cast<float>(y);
@@ -55,14 +41,7 @@ class FightWindowTest : public RoosterWindowTest {
     }
     int drawnWidth(const std::string& bar) {
         const platform::Rect r = rectOf(bar);
-        StandStill still;
-        window->frontEnd().setClient(&still);
-        const platform::Screenshot shown = shoot();
-        platform::GameObject& o = object(bar);
-        o.setActive(false);
-        const platform::Screenshot hidden = shoot();
-        o.setActive(true);
-        window->frontEnd().setClient(nullptr);
+        const auto [shown, hidden] = shownAndHidden(bar);
         int columns = 0;
         for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
             if (changed(shown, hidden, {static_cast<float>(x), r.y, 1.0f, r.height}) * 2 > r.height)
@@ -80,7 +59,9 @@ TEST_F(FightWindowTest, ControlHeldTheRoosterIsDrawnCrouching) {
     for (int i = 0; i < 20; ++i) shoot();
     const auto crouching = drawnRows("PlayerRooster/Body");
     pushKey(SDL_KEYUP, SDLK_LCTRL);
-    EXPECT_LE(crouching.second, standing.second - 4) << "the top of the rooster is no lower";
+    // Lower by a fifth of its height at least.
+    EXPECT_LE(crouching.second - crouching.first, (standing.second - standing.first) * 4 / 5)
+        << "the top of the rooster is hardly lower";
     EXPECT_NEAR(crouching.first, standing.first, 3) << "the feet stay on the ground";
 }
 

@@ -5,28 +5,18 @@
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/window/front_end_client.hpp"
 #include "rooster_window_test.hpp"
 
 using namespace rooster_window_test;
 
 namespace {
 
-// Draws frames without moving the world, so no script refills a bar between two pictures.
-class StandStill : public platform::FrontEndClient {
-  public:
-    int stepsThisFrame() override { return 0; }
-};
-
 class FillBarsTest : public RoosterWindowTest {
   protected:
     // The bar's drawn share along its fill direction: the columns (or rows) of its rectangle
     // whose pixels change, in most places, when only the bar is hidden.
     float drawnShare(platform::Image& bar, const platform::Rect& r) {
-        const platform::Screenshot shown = shoot();
-        bar.setEnabled(false);
-        const platform::Screenshot hidden = shoot();
-        bar.setEnabled(true);
+        const auto [shown, hidden] = shownAndHidden([&bar](bool on) { bar.setEnabled(on); });
         const bool across = bar.fillMethod() == platform::Image::FillMethod::Horizontal;
         const int lines = static_cast<int>(across ? r.width : r.height);
         const int length = static_cast<int>(across ? r.height : r.width);
@@ -44,16 +34,13 @@ class FillBarsTest : public RoosterWindowTest {
 }  // namespace
 
 TEST_F(FillBarsTest, EveryFillingBarOfEverySceneIsDrawnAtItsFillAmount) {
-    StandStill still;
     int bars = 0;
     for (const std::string& name : platform::SceneManager::buildScenes()) {
         SCOPED_TRACE(name);
-        window->frontEnd().setClient(nullptr);
         open(name);
         if (name == "Gameplay") skip(2.5);  // the city fades in
         shoot();
         closeAdvert();
-        window->frontEnd().setClient(&still);
         std::vector<platform::Ref<platform::Image>> filled;
         for (auto* o : world().allObjects())
             if (auto* image = o->getComponent<platform::Image>();
@@ -68,8 +55,7 @@ TEST_F(FillBarsTest, EveryFillingBarOfEverySceneIsDrawnAtItsFillAmount) {
                 t->gameObject().setActive(true);
             ++bars;
             for (float amount : {1.0f, 0.6f, 0.25f, 0.0f}) {
-                bar->setFillAmount(amount);
-                shoot();  // laid out
+                bar->setFillAmount(amount);  // drawn with the world standing, so no script refills it
                 const platform::Rect r = rectOf(bar->gameObject().name());
                 ASSERT_GT(r.width, 8.0f);
                 ASSERT_GT(r.height, 2.0f);
@@ -81,7 +67,6 @@ TEST_F(FillBarsTest, EveryFillingBarOfEverySceneIsDrawnAtItsFillAmount) {
             }
         }
     }
-    window->frontEnd().setClient(nullptr);
     // The arena's two health bars, the farm's build bar and the loading bar at least.
     EXPECT_GE(bars, 4);
 }

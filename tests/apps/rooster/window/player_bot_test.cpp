@@ -112,6 +112,9 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         SDL_Keycode side = SDLK_UNKNOWN;
         Sighting last;
         bool taken = false;
+        // Steps without getting nearer the objective on the map: a wall in the way.
+        int still = 0;
+        float nearest = 10.0f;
         const int steps = static_cast<int>(seconds * 20.0);
         for (int i = 0; i < steps && !taken; ++i) {
             const Sighting seen = readMap(i == 30 && !picture.empty() ? keep(picture) : shoot());
@@ -121,7 +124,21 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
                         (last.seen && std::hypot(seen.x - last.x, seen.y - last.y) > 0.3f);
             else
                 taken = onScreen(until);
+            if (seen.seen && seen.reach() < nearest - 0.01f) {
+                nearest = seen.reach();
+                still = 0;
+            } else {
+                ++still;
+            }
             last = seen;
+            if (taken) break;
+            if (still >= 20) {
+                nearest = 10.0f;
+                release(side);
+                detour(seen.x < 0.0f ? SDLK_LEFT : SDLK_RIGHT);
+                still = 0;
+                continue;
+            }
             if (side != SDLK_UNKNOWN) {
                 release(side);
             } else if (seen.seen) {
@@ -135,6 +152,30 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         pushKey(SDL_KEYUP, SDLK_w);
         shoot();
         return taken;
+    }
+
+    // Round a wall met head on (W stays held): a step back, then along it towards the side
+    // the objective lies on, far enough to pass a block, and on past its corner.
+    void detour(SDL_Keycode way) {
+        pushKey(SDL_KEYUP, SDLK_w);
+        pushKey(SDL_KEYDOWN, SDLK_s);
+        for (int i = 0; i < 6; ++i) {
+            shoot();
+            session->runFrames(2);
+        }
+        pushKey(SDL_KEYUP, SDLK_s);
+        pushKey(SDL_KEYDOWN, way);
+        for (int i = 0; i < 45; ++i) {
+            shoot();
+            session->runFrames(2);
+        }
+        pushKey(SDL_KEYUP, way);
+        // Then straight on a while, past the block's corner, before steering again.
+        pushKey(SDL_KEYDOWN, SDLK_w);
+        for (int i = 0; i < 25; ++i) {
+            shoot();
+            session->runFrames(2);
+        }
     }
 
     // At the wheel: Up held, Left or Right held while the objective lies off to that side
@@ -271,6 +312,7 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         closeAdvert();
         skip(0.5);
         keep("selection-open");
+        const int coins = game::CoinBalance::read();  // with what was picked up on the way
 
         // India's rooster bought, then a cap: the rooster is seen wearing it.
         click("FlagIndian");
@@ -298,10 +340,11 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         EXPECT_FALSE(onScreen("ShopPanel"));
         EXPECT_EQ(stored("India"), 1);
         EXPECT_EQ(stored("Cap"), 1);
-        EXPECT_EQ(game::CoinBalance::read(), 1700 - 500 - 500);
+        EXPECT_EQ(game::CoinBalance::read(), coins - 500 - 500);
 
         // The fight, won by kicks.
         const int bet = stored(StoredKeys::Bet);
+        const int stake = game::CoinBalance::read();
         click("PlayButton");
         waitFor("Gameplayfighting", 3.0);
         closeAdvert();
@@ -320,7 +363,7 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::wonHeading(3));
         EXPECT_EQ(stored(StoredKeys::LevelSuccess), StoredKeys::LevelWon);
         EXPECT_EQ(stored(StoredKeys::UnlockedLevels), 4);
-        EXPECT_EQ(game::CoinBalance::read(), 700 + bet + 500);
+        EXPECT_EQ(game::CoinBalance::read(), stake + bet + 500);
         EXPECT_EQ(defeated(), 1) << "the opponent fought is defeated";
         click("NextButton");
     }
@@ -338,7 +381,9 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         EXPECT_EQ(game::CoinBalance::read(), before - 500);
         ASSERT_TRUE(onScreen("ObjectivePanel"));
         click("ObjectiveOk");
-        ASSERT_TRUE(walkToObjective(60.0, "SpinButton")) << "no opponent's marker was reached";
+        const bool reached = walkToObjective(60.0, "SpinButton");
+        if (!reached) keep("level-4-lost-way");
+        ASSERT_TRUE(reached) << "no opponent's marker was reached";
         click("SpinButton");
         for (int i = 0; i < 30 * 60 && scene() != "PlayerSelection"; ++i) world().step();
         ASSERT_EQ(scene(), "PlayerSelection");
