@@ -9,8 +9,10 @@ import json
 import os
 import sys
 
-BEGIN = "<!-- crowd-bench-table -->"
-END = "<!-- /crowd-bench-table -->"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import readme_block  # noqa: E402
+
+BLOCK = "crowd-bench-table"
 SCENES = {0: "Town", 1: "City"}
 
 
@@ -46,20 +48,9 @@ def main():
     if len(rows) == 2:
         sys.exit(f"bench_table: {args.results}: no crowd benchmark result in it")
     try:
-        with open(args.readme, encoding="utf-8") as f:
-            lines = f.read().split("\n")
-    except OSError as e:
+        readme_block.write(args.readme, BLOCK, rows)
+    except (OSError, readme_block.BlockError) as e:
         sys.exit(f"bench_table: {e}")
-    try:
-        begin, end = lines.index(BEGIN), lines.index(END)
-    except ValueError:
-        sys.exit(f"bench_table: {args.readme}: no lines {BEGIN} and {END} to write between")
-    if end < begin:
-        sys.exit(f"bench_table: {args.readme}: {END} comes before {BEGIN}")
-    lines[begin + 1:end] = rows
-    with open(args.readme + ".tmp", "w", encoding="utf-8") as f:
-        f.write("\n".join(lines))
-    os.replace(args.readme + ".tmp", args.readme)
     print(f"{args.readme}: {len(rows) - 2} rows from {args.results}")
 
 

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "apps/folkvale/text_file.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/stop_request.hpp"
 
 namespace folkvale {
 
@@ -14,16 +17,17 @@ namespace {
 const fs::path kPopulationFile = fs::path("Folkvale") / "population.xml";
 
 // Folders are made, files linked: the engine walks folders (for animation controllers)
-// without following links to folders.
-void mirror(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
+// without following links to folders. `made` gets each in the order made.
+void mirror(const fs::path& from, const fs::path& to, std::vector<std::string>& made) {
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
         const fs::path relative = entry.path().lexically_relative(from);
         if (relative == kPopulationFile) continue;
-        if (entry.is_directory())
-            fs::create_directories(to / relative);
-        else
+        if (entry.is_directory()) {
+            if (fs::create_directories(to / relative)) made.push_back((to / relative).string());
+        } else {
             fs::create_symlink(fs::absolute(entry.path()), to / relative);
+            made.push_back((to / relative).string());
+        }
     }
 }
 
@@ -38,15 +42,21 @@ bool AssetsOverlay::create(const fs::path& assets, const std::string& population
                 base / ("folkvale-assets-" + std::to_string(::getpid()) + "-" + std::to_string(i));
             if (fs::create_directories(candidate)) {
                 root_ = candidate;
+                made_.push_back(root_.string());
                 break;
             }
         }
-        mirror(assets, root_);
-        fs::create_directories(root_ / kPopulationFile.parent_path());
+        mirror(assets, root_, made_);
+        if (fs::create_directories(root_ / kPopulationFile.parent_path()))
+            made_.push_back((root_ / kPopulationFile.parent_path()).string());
+        made_.push_back((root_ / kPopulationFile).string());
     } catch (const fs::filesystem_error& e) {
         error = std::string("cannot prepare the run's assets folder: ") + e.what();
         return false;
     }
+    // Children first; the text file's temporary sibling is not kept long enough to matter.
+    std::reverse(made_.begin(), made_.end());
+    platform::StopRequest::removeOnSecondSignal(&made_);
     if (!TextFile::write(root_ / kPopulationFile, populationXml, error)) return false;
     previousRoot_ = platform::Resources::assetsRoot();
     platform::Resources::setAssetsRoot(root_);
@@ -55,6 +65,7 @@ bool AssetsOverlay::create(const fs::path& assets, const std::string& population
 
 AssetsOverlay::~AssetsOverlay() {
     if (root_.empty()) return;
+    platform::StopRequest::removeOnSecondSignal(nullptr);
     if (!previousRoot_.empty()) platform::Resources::setAssetsRoot(previousRoot_);
     std::error_code ec;
     fs::remove_all(root_, ec);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace folkvale {
 
@@ -25,6 +26,9 @@ class AssetsOverlay {
   private:
     std::filesystem::path root_;
     std::filesystem::path previousRoot_;
+    // What it made, children before their folders: removed even when a second Ctrl-C ends
+    // the program at once.
+    std::vector<std::string> made_;
 };
 
 }  // namespace folkvale

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <limits>
 
-#include <fmt/format.h>
-
+#include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/setting_options.hpp"
+#include "apps/folkvale/settings_listing.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/sweep/sweep_command.hpp"
 #include "apps/folkvale/view_options.hpp"
@@ -61,8 +61,8 @@ CLI::Validator positiveNumber(double highest, const std::string& what) {
 
 constexpr long long kSmallestWindow = 200;
 constexpr long long kLargestWindow = 8192;
-constexpr double kMostMinutes = 10080;          // a week of game time
-constexpr double kMostSampleEvery = 3600;       // seconds
+constexpr double kMostMinutes = SimulateOptions::kMostMinutes;
+constexpr double kMostSampleEvery = SimulateOptions::kMostSampleEvery;
 constexpr long long kMostFrames = 10'000'000;   // about two days at 60 frames a second
 constexpr long long kMostThreads = 1024;
 
@@ -127,8 +127,9 @@ CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTermina
 
 int CommandLine::run(const std::vector<std::string>& args) {
     CLI::App app{"folkvale: runs a crowd scene headless and reports on it", "folkvale"};
-    app.set_version_flag("--version", std::string("folkvale ") + FOLKVALE_VERSION);
+    app.set_version_flag("--version", CommandHelp::version());
     app.require_subcommand(0, 1);
+    app.footer(CommandHelp::kProgramFooter);
 
     SimulateOptions sim;
     sim.commandLine = args;
@@ -177,7 +178,21 @@ int CommandLine::run(const std::vector<std::string>& args) {
         "validate", "Check a population file: everything the loader would reject or skip");
     validate->add_option("FILE", validateFile, "Population file")->required();
 
+    std::string settingsScene = "Town";
+    bool settingsJson = false;
+    auto* settingsCmd = app.add_subcommand(
+        "settings", "List every setting --set reaches: its type, value in the files, range and meaning");
+    settingsCmd->add_option("--scene", settingsScene, "Scene name (assets/scenes) or scene file")
+        ->type_name("NAME|FILE")
+        ->capture_default_str();
+    settingsCmd->add_flag("--json", settingsJson, "As JSON: a list of {path, type, value, in_files, lowest, highest, meaning}");
+    settingsCmd->footer(CommandHelp::kSettingsFooter);
+
     SweepCommand sweep(app);
+    simulate->footer(CommandHelp::kSimulateFooter);
+    viewCmd->footer(CommandHelp::kViewFooter);
+    exportCmd->footer(CommandHelp::kExportFooter);
+    validate->footer(CommandHelp::kValidateFooter);
 
     // CLI11 wants the arguments after the program's name, last first.
     std::vector<std::string> reversed;
@@ -188,16 +203,19 @@ int CommandLine::run(const std::vector<std::string>& args) {
         const CLI::App* shown = &app;
         for (auto* sub : app.get_subcommands({}))
             if (sub->parsed()) shown = sub;
-        out_ << shown->help();
+        // "Usage: folkvale simulate [OPTIONS]", not the bare command's name.
+        out_ << (shown == &app ? app.help() : shown->help("folkvale"));
         return kOk;
     } catch (const CLI::CallForVersion&) {
-        out_ << "folkvale " << FOLKVALE_VERSION << "\n";
+        out_ << CommandHelp::version() << "\n";
         return kOk;
     } catch (const CLI::ParseError& e) {
-        std::string where = "folkvale";
+        const CLI::App* command = nullptr;
         for (auto* sub : app.get_subcommands({}))
-            if (sub->parsed()) where += " " + sub->get_name();
-        err_ << where << ": " << e.what() << " (see " << where << " --help)\n";
+            if (sub->parsed()) command = sub;
+        const std::string where = command ? "folkvale " + command->get_name() : "folkvale";
+        err_ << where << ": " << CommandHelp::mistake(app, command, args).value_or(e.what()) << " (see "
+             << where << " --help)\n";
         return kBadInput;
     }
 
@@ -215,11 +233,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
             return kFailed;
         }
         if (const int signal = simulation.interruptedBy()) {
-            err_ << "folkvale simulate: interrupted by " << platform::StopRequest::name(signal)
-                 << " at " << fmt::format("{:.1f}", simulation.summary().gameSeconds)
-                 << " s of game time; "
-                 << "the report in " << simulation.summary().reportFolder
-                 << " covers the time run\n";
+            err_ << "folkvale simulate: " << simulation.interruptionText() << "\n";
             return kInterrupted + signal;
         }
         return kOk;
@@ -242,6 +256,15 @@ int CommandLine::run(const std::vector<std::string>& args) {
         return status;
     }
     if (sweep.parsed()) return sweep.run(out_, err_, terminal_);
+    if (settingsCmd->parsed()) {
+        const auto listing = SettingsListing::of(settingsScene, error);
+        if (!listing) {
+            err_ << "folkvale settings: " << error << "\n";
+            return kBadInput;
+        }
+        out_ << (settingsJson ? SettingsListing::json(*listing).dump(2) + "\n" : SettingsListing::text(*listing));
+        return kOk;
+    }
     if (exportCmd->parsed()) {
         PopulationExport exporter(exportScene, exportOut);
         const auto status = exporter.run(out_, error);
@@ -260,8 +283,8 @@ int CommandLine::run(const std::vector<std::string>& args) {
         for (const auto& line : validator.report(validateFile)) out_ << line << "\n";
         return validator.clean() ? kOk : kBadInput;
     }
-    out_ << app.help();
-    return kOk;
+    err_ << "folkvale: no command given; " << CommandHelp::kCommands << " (see folkvale --help)\n";
+    return kBadInput;
 }
 
 }  // namespace folkvale

@@ -40,10 +40,21 @@ bool inLink(const GajoCitizen& c) {
            (h->interactionState == Link::WANTS_TO_GET_LINK || h->interactionState == Link::IN_LINK);
 }
 
+// Both sides of a link are in it; the pair counts once.
+void addLink(const GajoCitizen& c, std::set<std::pair<int, int>>& links) {
+    if (!inLink(c)) return;
+    const GajoCitizen* partner = c.behavior->Interacao()->interactingPartner();
+    const int other = partner ? partner->id : -1;
+    links.insert({std::min(c.id, other < 0 ? c.id : other), std::max(c.id, other)});
+}
+
 Activity activityOf(const GajoCitizen& c) {
     if (c.iEstado == State::ZOMBIE) return Activity::Zombie;
     switch (c.whatAmIDoing) {
         case Doing::MOVE:
+            // Wandering walks to its next goal point, and the walk is what the citizen
+            // tracks last: the tick's action tells the two apart.
+            if (c.behavior && c.behavior->snapshot.action == "Wander") return Activity::Wandering;
             return Activity::Walking;
         case Doing::WANDER:
             return Activity::Wandering;
@@ -146,6 +157,8 @@ void CrowdProbe::observeFrame() {
     const bool complete =
         crowd::CitizenFactory::qtGajosSinceBeginning >= crowd::CitizenFactory::quantity_Production;
     widen(complete ? extremes_ : filling_, alive, zombies);
+    // Before the factory has begun nothing is due; from then on the count tells.
+    complete_ = complete_ || (complete && world_.findObjectOfType<crowd::CitizenFactory>() != nullptr);
     extremes_.zombiesHighest = std::max(extremes_.zombiesHighest, zombies);
 }
 
@@ -154,6 +167,23 @@ PopulationProbe::Extremes CrowdProbe::extremes() const {
     Extremes e = filling_;
     e.zombiesHighest = std::max(e.zombiesHighest, extremes_.zombiesHighest);
     return e;
+}
+
+std::optional<PopulationProbe::LiveFigures> CrowdProbe::live() const {
+    LiveFigures f;
+    std::set<std::pair<int, int>> links;
+    for (const auto& slot : crowd::CitizenFactory::listaGajos) {
+        const GajoCitizen* c = slot.get();
+        if (!c) continue;
+        if (c->iEstado == State::ZOMBIE) ++f.zombies;
+        if (!alive(*c)) continue;
+        ++f.citizensAlive;
+        addLink(*c, links);
+    }
+    f.linksInProgress = static_cast<int>(links.size());
+    // The statistics log's computation, without its line: the debug log keeps the samples'.
+    if (f.citizensAlive > 0) f.shannon = crowd::Log::computeIndices().shannon;
+    return f;
 }
 
 PopulationSample CrowdProbe::sample(double gameTime) {
@@ -187,12 +217,7 @@ PopulationSample CrowdProbe::sample(double gameTime) {
             if (b->bFome) ++s.hungry;
             if (b->bHeat) ++s.inHeat;
         }
-        // Both sides of a link are in it; the pair counts once.
-        if (inLink(*c)) {
-            const GajoCitizen* partner = c->behavior->Interacao()->interactingPartner();
-            const int other = partner ? partner->id : -1;
-            links.insert({std::min(c->id, other < 0 ? c->id : other), std::max(c->id, other)});
-        }
+        addLink(*c, links);
     }
     s.linksInProgress = static_cast<int>(links.size());
     const bool measured = withMetabolism > 0;
@@ -259,7 +284,7 @@ std::vector<AgentRecord> CrowdProbe::agents() const {
         a.lifeState = SnapshotText::stateName(c->iEstado);
         if (const crowd::BehaviorAI* b = c->behavior.get()) {
             if (b->myMarkov) a.chainState = b->myMarkov->currentState;
-            a.lastAction = b->snapshot.action;
+            a.lastAction = std::string(actionName(b->snapshot.action));
             if (b->psy) a.mood = b->psy->mood;
         }
         if (const crowd::Metabolism* m = c->metabolism.get()) {

@@ -32,6 +32,8 @@ class CrowdProbe : public PopulationProbe {
     int citizensCreated() const override;
     Extremes extremes() const override;
     std::vector<AgentRecord> agents() const override;
+    bool startingPopulationComplete() const override { return complete_; }
+    std::optional<LiveFigures> live() const override;
 
     // The statistics log's indices now, with their line written to the debug log: by the
     // scene's log when it has one, otherwise in its words. The line is also given in line.
@@ -45,6 +47,7 @@ class CrowdProbe : public PopulationProbe {
     crowd::CrowdEvents::Subscription events_;
     Extremes extremes_;
     Extremes filling_;  // while the starting population is still appearing
+    bool complete_ = false;
 };
 
 }  // namespace folkvale

@@ -33,6 +33,16 @@ class PopulationProbe {
     virtual Extremes extremes() const { return {}; }
     // Every citizen now, in registry order.
     virtual std::vector<AgentRecord> agents() const { return {}; }
+    // The crowd's figures of the progress line as they are now (between samples too).
+    struct LiveFigures {
+        int citizensAlive = 0;
+        int zombies = 0;
+        int linksInProgress = 0;
+        std::optional<double> shannon;  // none while nobody is alive
+    };
+    virtual std::optional<LiveFigures> live() const { return std::nullopt; }
+    // Whether the starting population is all there (it appears one citizen at a time).
+    virtual bool startingPopulationComplete() const { return true; }
 };
 
 }  // namespace folkvale

@@ -9,4 +9,9 @@ std::size_t actionLabelIndex(std::string_view label) {
                                     kActionLabels.begin());
 }
 
+std::string_view actionName(std::string_view label) {
+    const std::size_t i = actionLabelIndex(label);
+    return i < kActionNames.size() ? kActionNames[i] : label;
+}
+
 }  // namespace folkvale

@@ -47,8 +47,47 @@ inline constexpr std::array<std::string_view, 15> kActionLabels = {"Still",
                                                                    "Trade_Coop_Win",
                                                                    "Trade_Coop_Lose"};
 
+// The actions as the report files name them (timeline columns after "action_", the
+// summary's actions, agents.csv's last_action): plain English, one word form, in the order
+// of kActionLabels.
+inline constexpr std::array<std::string_view, kActionLabels.size()> kActionNames = {
+    "still",
+    "move",
+    "wander",
+    "attempt_social_start",
+    "attempt_social_known",
+    "attempt_social_unknown",
+    "attempt_social_uncooperative",
+    "attempt_social_cooperative_win",
+    "attempt_social_cooperative_lose",
+    "trade_begin",
+    "trade_known",
+    "trade_unknown",
+    "trade_uncooperative",
+    "trade_cooperative_win",
+    "trade_cooperative_lose"};
+
+// The chain states as the timeline's columns name them after "state_", in id order: the
+// legend's words joined ("S5_court_known_mate").
+inline constexpr std::array<std::string_view, kChainStateTitles.size()> kChainStateNames = {
+    "S0_rest",
+    "S1_move_to_mate",
+    "S2_move_to_prey",
+    "S3_wander",
+    "S4_wants_mate",
+    "S5_court_known_mate",
+    "S6_court_unknown_mate",
+    "S7_mate",
+    "S8_wants_to_attack",
+    "S9_trade_known_prey",
+    "S10_trade_unknown_prey",
+    "S11_attack",
+    "S12_emergency"};
+
 // Position of a label in kActionLabels, or kActionLabels.size() when it is none of them.
 std::size_t actionLabelIndex(std::string_view label);
+// The report's name of a snapshot label; the label itself when it is none of them.
+std::string_view actionName(std::string_view label);
 
 // What happened between two samples, counted from the crowd's event stream, so events
 // shorter than the sampling step are not missed.

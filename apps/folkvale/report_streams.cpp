@@ -10,12 +10,17 @@ bool ReportStreams::open(const std::filesystem::path& folder, const SimulateOpti
     return !agentsEvery_ || agents_.open(folder / "agents.csv", error);
 }
 
-void ReportStreams::observe(double gameTime, const PopulationProbe& probe) {
-    if (!agentsEvery_) return;
+bool ReportStreams::observe(double gameTime, const PopulationProbe& probe) {
+    if (!agentsEvery_) return false;
     const double due = nextAgents_ * *agentsEvery_;
-    if (gameTime < due - kSlack) return;
+    if (gameTime < due - kSlack) return false;
     agents_.add(due, probe.agents());
     ++nextAgents_;
+    return true;
+}
+
+void ReportStreams::snapshot(double gameTime, const PopulationProbe& probe) {
+    if (agentsEvery_) agents_.add(gameTime, probe.agents());
 }
 
 bool ReportStreams::close(std::string& error) {

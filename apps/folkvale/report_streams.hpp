@@ -12,15 +12,19 @@
 namespace folkvale {
 
 // The report files written while a run goes on rather than at its end: events.csv (unless
-// --no-events) and agents.csv (with --agents, a row per citizen at 0 and every SECONDS).
+// --no-events) and agents.csv (with --agents, a row per citizen at 0, when the starting
+// population is complete, and every SECONDS).
 class ReportStreams {
   public:
     // Before the scene loads, so no event is missed. False (and why in error) when a file
     // cannot be made.
     bool open(const std::filesystem::path& folder, const SimulateOptions& options,
               std::string& error);
-    // After every frame (and once before the first, at time 0).
-    void observe(double gameTime, const PopulationProbe& probe);
+    // After every frame: agents.csv's rows when due (at 0 after the first frame). True when
+    // it wrote them.
+    bool observe(double gameTime, const PopulationProbe& probe);
+    // agents.csv's rows at a moment of note (the starting population complete), with --agents.
+    void snapshot(double gameTime, const PopulationProbe& probe);
     bool close(std::string& error);
     std::int64_t events() const { return events_.rows(); }
 

@@ -53,7 +53,7 @@ nlohmann::json RunParams::toJson() const {
 }
 
 bool RunParams::write(const std::filesystem::path& file, std::string& error) const {
-    return TextFile::write(file, toJson().dump(2) + "\n", error);
+    return TextFile::write(file, toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
 }
 
 }  // namespace folkvale

@@ -70,7 +70,7 @@ nlohmann::json RunSummary::toJson() const {
     json actions = json::object();
     const auto totals = actionTotals(samples);
     for (std::size_t i = 0; i < totals.size(); ++i)
-        actions[std::string(kActionLabels[i])] = totals[i];
+        actions[std::string(kActionNames[i])] = totals[i];
     json totalsJson = {
         {"samples", samples.size()},
         {"citizens_created", citizensCreated},
@@ -153,7 +153,7 @@ std::string RunSummary::table() const {
     for (std::size_t i = 0; i < totals.size(); ++i)
         if (totals[i] > 0)
             actions +=
-                fmt::format("{}{} {}", actions.empty() ? "" : ", ", kActionLabels[i], totals[i]);
+                fmt::format("{}{} {}", actions.empty() ? "" : ", ", kActionNames[i], totals[i]);
     out += fmt::format("  {:<22}{}\n", "actions", actions.empty() ? "none" : actions);
     out += fmt::format("  {:<22}{:.1f} s wall, {:.1f} sim s per wall s, peak memory {:.0f} MB\n",
                        "speed", wallSeconds, simSecondsPerWallSecond(),
@@ -163,7 +163,7 @@ std::string RunSummary::table() const {
 }
 
 bool RunSummary::write(const std::filesystem::path& file, std::string& error) const {
-    return TextFile::write(file, toJson().dump(2) + "\n", error);
+    return TextFile::write(file, toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", error);
 }
 
 }  // namespace folkvale

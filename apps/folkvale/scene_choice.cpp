@@ -1,8 +1,10 @@
 #include "apps/folkvale/scene_choice.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "apps/folkvale/text_file.hpp"
+#include "platform/core/closest_names.hpp"
 #include "platform/core/resources.hpp"
 
 namespace folkvale {
@@ -24,8 +26,18 @@ std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, s
     } else {
         choice.file_ = platform::Resources::findFile("scenes/" + nameOrFile, {".json"});
         if (choice.file_.empty()) {
-            error = "no scene named \"" + nameOrFile + "\" in " +
-                    (platform::Resources::assetsRoot() / "scenes").string();
+            const auto folder = platform::Resources::assetsRoot() / "scenes";
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+            std::sort(names.begin(), names.end());
+            error = "no scene named \"" + nameOrFile + "\" in " + folder.string();
+            if (const auto near = platform::ClosestNames::likely(nameOrFile, names); !near.empty())
+                error += "; did you mean \"" + near + "\"?";
+            std::string all;
+            for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
+            error += " (the scenes: " + (all.empty() ? std::string("none") : all) + ")";
             return std::nullopt;
         }
     }

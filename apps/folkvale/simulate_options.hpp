@@ -9,6 +9,9 @@ namespace folkvale {
 
 // What `folkvale simulate` was asked to do.
 struct SimulateOptions {
+    static constexpr double kMostMinutes = 10080;     // a week of game time
+    static constexpr double kMostSampleEvery = 3600;  // seconds
+
     std::string scene = "Town";             // a scene name (assets/scenes) or a scene file
     std::optional<std::string> population;  // a population file used instead of the scene's
     std::optional<int> citizens;            // overrides the population's quantity
@@ -30,6 +33,9 @@ struct SimulateOptions {
     // The scene's short name: the name itself, or a file's name without its extension.
     std::string sceneName() const;
     std::string reportFolder() const;
+    // The bounds the command line sets, for options that come another way (a sweep's plan):
+    // false (and which option, and why) past them.
+    bool check(std::string& error) const;
 };
 
 }  // namespace folkvale

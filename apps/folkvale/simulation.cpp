@@ -10,6 +10,7 @@
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/debug_log_file.hpp"
+#include "apps/folkvale/population_settings.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/process_meter.hpp"
 #include "apps/folkvale/progress_reporter.hpp"
@@ -23,6 +24,7 @@
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/population_db.hpp"
 #include "crowd/population/population_limits.hpp"
+#include "platform/core/component_fields.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/json_types.hpp"
 #include "platform/core/random.hpp"
@@ -77,9 +79,8 @@ std::string gameDuration(double seconds) {
 
 }  // namespace
 
-// The settings of --set-file and --set, checked against the scene and its templates, then
-// put into the scene's description (the templates get theirs as they load).
-bool Simulation::prepareSettings(std::string& error) {
+// The settings of --set-file and --set, later ones winning.
+bool Simulation::readSettings(std::string& error) {
     for (const auto& file : options_.settingFiles)
         if (!settings_.addFile(file, error)) {
             error = "--set-file: " + error;
@@ -90,6 +91,12 @@ bool Simulation::prepareSettings(std::string& error) {
             error = "--set: " + error;
             return false;
         }
+    return true;
+}
+
+// The settings not decided by the population file, checked against the scene and its
+// templates, then put into the scene's description (the templates get theirs as they load).
+bool Simulation::prepareSettings(std::string& error) {
     if (settings_.empty()) return true;
     crowd::registerComponentTypes();
     if (!settings_.check(scene_->description(), error)) {
@@ -124,13 +131,14 @@ bool Simulation::refuseFatal(const std::string& text, const std::string& option,
 }
 
 bool Simulation::prepare(std::string& error) {
+    if (!options_.check(error)) return false;
     std::string why;
     scene_ = SceneChoice::resolve(options_.scene, why);
     if (!scene_) {
         error = "--scene: " + why;
         return false;
     }
-    if (!prepareSettings(error)) return false;
+    if (!readSettings(error)) return false;
 
     // The population the crowd reads at start-up: the file given, or the assets' own.
     std::optional<crowd::populationDB> db;
@@ -157,6 +165,24 @@ bool Simulation::prepare(std::string& error) {
                 db = crowd::populationDB::fromXml(*text, why);
             }
         }
+    }
+
+    // Settings the population file decides go to its data, the rest to the scene.
+    if (db) {
+        const crowd::populationDB asRead = *db;
+        if (!PopulationSettings::apply(settings_, scene_->description(), *db, populationFile_, error)) {
+            error = "--set: " + error;
+            return false;
+        }
+        if (*db != asRead) populationXml_ = db->toXml();
+    }
+    if (!prepareSettings(error)) return false;
+    // A field out of its range would be logged and left at its default: the run would not
+    // be of the scene asked for. Refused as a population file that cannot start is.
+    crowd::registerComponentTypes();
+    if (auto rejected = platform::ComponentFields::firstRejected(scene_->description().objects)) {
+        error = "--scene: \"" + scene_->file().string() + "\": " + *rejected;
+        return false;
     }
 
     summary_.populationQuantity = managerQuantity(scene_->description().objects);
@@ -204,9 +230,10 @@ struct Simulation::Live {
     std::unique_ptr<PopulationProbe> probe;
     std::unique_ptr<ProgressReporter> progress;
     ProgressReporter::Figures figures;
-    int nextSample = 1;
+    int nextSample = 0;
     std::int64_t frames = 0;
     bool wholePopulationOut = false;
+    bool completeRecorded = false;  // the state when the starting population is all there
 };
 
 Simulation::~Simulation() = default;
@@ -277,8 +304,8 @@ bool Simulation::start(std::string& error) {
     live_->progress = std::make_unique<ProgressReporter>(out_, terminal_,
                                                          [meter] { return meter->wallSeconds(); });
     live_->figures.totalGameTime = options_.minutes * 60.0;
-    takeSample(0.0);
-    live_->streams.observe(0.0, *live_->probe);
+    // The state at 0 is recorded once the first frame has built the crowd (the factory
+    // begins at its end), not the empty town before it.
     return true;
 }
 
@@ -323,11 +350,20 @@ void Simulation::afterFrame() {
     if (options_.spawnAtOnce && !live.wholePopulationOut) spawnWholePopulation();
     live.probe->observeFrame();
     const double now = live.world->time().time;
+    bool sampled = false;
     if (now >= live.nextSample * options_.sampleEvery - kSlack) {
         takeSample(live.nextSample * options_.sampleEvery);
         ++live.nextSample;
+        sampled = true;
     }
-    live.streams.observe(now, *live.probe);
+    const bool recorded = live.streams.observe(now, *live.probe);
+    if (!live.completeRecorded && live.probe->startingPopulationComplete()) {
+        live.completeRecorded = true;
+        // The moment the starting population is complete is a row of its own, unless a
+        // sample falls in the same frame.
+        if (!sampled) takeSample(now);
+        if (!recorded) live.streams.snapshot(now, *live.probe);
+    }
     live.figures.gameTime = now;
     live.figures.simSecondsPerWallSecond = now / std::max(live.meter.wallSeconds(), 1e-9);
     if (!options_.quiet) live.progress->update(live.figures);
@@ -343,7 +379,7 @@ bool Simulation::finish(std::string& error) {
     const double total = live.figures.totalGameTime;
     // A run closed early ends its timeline where it stopped.
     const double end = world.time().time >= total - kSlack ? total : world.time().time;
-    if (summary_.samples.back().gameTime < end - kSlack) takeSample(end);
+    if (summary_.samples.empty() || summary_.samples.back().gameTime < end - kSlack) takeSample(end);
     summary_.frames = live.frames;
     summary_.gameSeconds = world.time().time;
     summary_.citizensCreated = live.probe->citizensCreated();
@@ -388,9 +424,25 @@ bool Simulation::finish(std::string& error) {
     return true;
 }
 
+std::string Simulation::interruptionText() const {
+    return std::string("interrupted by ") + platform::StopRequest::name(summary_.interruptedBy) + " at " +
+           fmt::format("{:.1f}", summary_.gameSeconds) + " s of game time; the report in " +
+           summary_.reportFolder + " covers the time run";
+}
+
 platform::World* Simulation::world() const { return live_ ? live_->world.get() : nullptr; }
 
 PopulationProbe* Simulation::probe() const { return live_ ? live_->probe.get() : nullptr; }
+
+void Simulation::refreshFigures() {
+    if (!live_) return;
+    if (const auto now = live_->probe->live()) {
+        live_->figures.citizensAlive = now->citizensAlive;
+        live_->figures.zombies = now->zombies;
+        live_->figures.linksInProgress = now->linksInProgress;
+        live_->figures.shannon = now->shannon;
+    }
+}
 
 const ProgressReporter::Figures& Simulation::figures() const {
     static const ProgressReporter::Figures none;

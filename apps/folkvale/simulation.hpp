@@ -55,6 +55,10 @@ class Simulation {
     bool run(std::string& error);
     // The signal that stopped the last run, or 0.
     int interruptedBy() const { return summary_.interruptedBy; }
+    // A front end that steps the world itself notes the signal that stopped it, before finish.
+    void noteInterruption(int signal) { summary_.interruptedBy = signal; }
+    // "interrupted by SIGINT at 12.5 s of game time; the report in DIR covers the time run".
+    std::string interruptionText() const;
 
     // The same run for a program that drives the frames itself (the window viewer): start
     // after prepare, then one afterFrame for every world step while running, then finish,
@@ -71,6 +75,9 @@ class Simulation {
     PopulationProbe* probe() const;
     // The progress line's figures as of the last frame (speed included, even when quiet).
     const ProgressReporter::Figures& figures() const;
+    // Takes the crowd's figures of the current frame into figures() (they are otherwise the
+    // last sample's), for a live view.
+    void refreshFigures();
 
     const RunSummary& summary() const { return summary_; }
 
@@ -82,6 +89,7 @@ class Simulation {
     bool refuseFatal(const std::string& populationText, const std::string& option,
                      std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
+    bool readSettings(std::string& error);
     bool prepareSettings(std::string& error);
 
     SimulateOptions options_;

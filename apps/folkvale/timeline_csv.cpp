@@ -9,8 +9,8 @@ std::vector<std::string> TimelineCsv::columns() {
     std::vector<std::string> c = {
         "game_time_s", "citizens_alive",     "zombies", "rebirths", "energy_mean",
         "energy_min",  "connectedness_mean", "hungry",  "in_heat",  "links_in_progress"};
-    for (auto title : kChainStateTitles) c.push_back("state_" + std::string(title));
-    for (auto label : kActionLabels) c.push_back("action_" + std::string(label));
+    for (auto name : kChainStateNames) c.push_back("state_" + std::string(name));
+    for (auto name : kActionNames) c.push_back("action_" + std::string(name));
     c.insert(c.end(), {"shannon", "evenness", "worker_stock"});
     c.insert(c.end(), {"interval_became_zombie", "interval_rebirths", "interval_links_started",
                        "interval_links_ended", "interval_matings", "interval_trades",

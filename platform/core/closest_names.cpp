@@ -41,6 +41,18 @@ std::vector<std::string> ClosestNames::among(std::string_view word,
     return out;
 }
 
+std::string ClosestNames::likely(std::string_view word, const std::vector<std::string>& names) {
+    const std::size_t allowed = std::max<std::size_t>(2, word.size() / 3);
+    std::string best;
+    std::size_t bestDistance = allowed + 1;
+    for (const auto& n : names)
+        if (const auto d = editDistance(word, n); d < bestDistance) {
+            bestDistance = d;
+            best = n;
+        }
+    return best;
+}
+
 std::string ClosestNames::describe(std::string_view word, const std::vector<std::string>& names) {
     const auto near = among(word, names);
     if (near.empty()) return "there are none";

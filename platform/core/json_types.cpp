@@ -31,8 +31,31 @@ std::size_t offsetOf(const std::string& text, const std::string& message) {
     return at == std::string::npos ? 0 : at;
 }
 
-// Offset of the first bracket past the nesting limit, if any; strings are skipped.
-std::optional<std::size_t> tooDeep(const std::string& text) {
+bool soundAt(const nlohmann::json& value, int depth, std::string& error) {
+    if (value.is_string() && !validUtf8(value.get_ref<const std::string&>())) {
+        error = "a text is not valid UTF-8";
+        return false;
+    }
+    if (!value.is_structured()) return true;
+    if (depth >= InputLimits::kMaxNesting) {
+        error = "nests lists and tables more than " + std::to_string(InputLimits::kMaxNesting) +
+                " levels deep";
+        return false;
+    }
+    for (const auto& [key, item] : value.items()) {
+        if (value.is_object() && !validUtf8(key)) {
+            error = "a name is not valid UTF-8";
+            return false;
+        }
+        if (!soundAt(item, depth + 1, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Strings are skipped.
+std::optional<std::size_t> nestingTooDeep(const std::string& text) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -53,7 +76,43 @@ std::optional<std::size_t> tooDeep(const std::string& text) {
     return std::nullopt;
 }
 
-}  // namespace
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int more = 0;
+        std::uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= static_cast<std::size_t>(more)) return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((n & 0xC0) != 0x80) return false;
+            code = (code << 6) | (n & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+bool soundValue(const nlohmann::json& value, std::string& error) { return soundAt(value, 0, error); }
 
 void to_json(nlohmann::json& j, const Vector3& v) { j = nlohmann::json::array({v.x, v.y, v.z}); }
 
@@ -117,7 +176,7 @@ std::string rangeText(double lowest, double highest) {
 
 std::optional<nlohmann::json> parseJson(const std::string& text, const std::string& file,
                                         std::string& error) {
-    if (auto at = tooDeep(text)) {
+    if (auto at = nestingTooDeep(text)) {
         error = file + ":" + std::to_string(lineOfOffset(text, *at)) + ": nests lists and objects " +
                 "more than " + std::to_string(InputLimits::kMaxNesting) + " levels deep";
         return std::nullopt;

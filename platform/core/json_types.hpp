@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,13 @@ int lineOfOffset(const std::string& text, std::size_t offset);
 // JSON library gives nothing, and `error` says "FILE:LINE: what".
 std::optional<nlohmann::json> parseJson(const std::string& text, const std::string& file,
                                         std::string& error);
+// Offset of the first bracket past InputLimits::kMaxNesting in a JSON text, if any.
+std::optional<std::size_t> nestingTooDeep(const std::string& text);
+// Whether a text is well-formed UTF-8 (what a JSON document can hold and write back).
+bool validUtf8(std::string_view text);
+// A value from outside: nested at most InputLimits::kMaxNesting deep, every text and key
+// UTF-8. False (and why) otherwise.
+bool soundValue(const nlohmann::json& value, std::string& error);
 
 // A number of a file as a T, or nothing (and why in `error`) when it is no number, is not
 // finite, is not whole for an integer T, or lies outside [lowest, highest].

@@ -145,6 +145,7 @@ GameObject* SceneReader::lookup(std::string_view nameOrPath) const {
 void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view key,
                                 std::function<void(GameObject*)> assign) {
     if (!claim(settings, key)) return;
+    noteField(settings, key, {std::string(key), "object name", {}, {}, nullptr});
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_string()) {
@@ -167,6 +168,7 @@ void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view
 void SceneReader::referencesWith(const nlohmann::json& settings, std::string_view key,
                                  std::function<void(GameObject*)> assign) {
     if (!claim(settings, key)) return;
+    noteField(settings, key, {std::string(key), "list of object names", {}, {}, nlohmann::json::array()});
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_array()) {
@@ -200,6 +202,7 @@ std::shared_ptr<const ObjectTemplate> SceneReader::objectTemplate(const nlohmann
 void SceneReader::templates(const nlohmann::json& settings, std::string_view key,
                             std::vector<std::shared_ptr<const ObjectTemplate>>& out) {
     if (!claim(settings, key)) return;
+    noteField(settings, key, {std::string(key), "list of template paths", {}, {}, nlohmann::json::array()});
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
     if (!it->is_array()) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <type_traits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,14 @@ public:
                                static_cast<double>(std::numeric_limits<T>::max()));
         }
         if (!claim(settings, key)) return false;
+        if constexpr (std::is_same_v<T, bool>)
+            noteField(settings, key, {std::string(key), "true or false", {}, {}, out});
+        else if constexpr (std::is_convertible_v<T, std::string>)
+            noteField(settings, key, {std::string(key), "text", {}, {}, std::string(out)});
+        else if constexpr (std::is_constructible_v<nlohmann::json, const T&>)
+            noteField(settings, key, {std::string(key), "structured", {}, {}, nlohmann::json(out)});
+        else
+            noteField(settings, key, {std::string(key), "structured", {}, {}, nullptr});
         auto it = settings.find(key);
         if (it == settings.end() || it->is_null()) return false;
         try {
@@ -60,6 +69,9 @@ public:
     bool readInRange(const nlohmann::json& settings, std::string_view key, T& out, double lowest,
                      double highest) {
         if (!claim(settings, key)) return false;
+        noteField(settings, key,
+                  {std::string(key), std::is_integral_v<T> ? "whole number" : "number", lowest, highest,
+                   nlohmann::json(out)});
         auto it = settings.find(key);
         if (it == settings.end() || it->is_null()) return false;
         std::string why;
@@ -118,11 +130,21 @@ public:
     // tables inside) and the fields it rejects go to these lists (how the settings given on
     // a command line are checked).
     using Rejection = std::pair<std::string, std::string>;  // field, what is wrong
+    // What a field read takes, as the settings listing shows it: its kind ("number", "whole
+    // number", "true or false", "text", "object name", ...), the range a number must lie in,
+    // and the component's own value before the read (its default).
+    struct FieldNote {
+        std::string key;
+        std::string kind;
+        std::optional<double> lowest, highest;
+        nlohmann::json value;
+    };
     void recordInto(const nlohmann::json& settings, std::vector<std::string>* asked,
-                    std::vector<Rejection>* rejected) {
+                    std::vector<Rejection>* rejected, std::vector<FieldNote>* fields = nullptr) {
         askedOf_ = &settings;
         asked_ = asked;
         rejected_ = rejected;
+        fields_ = fields;
     }
     int errorCount() const { return errors_; }
     const std::string& source() const { return source_; }
@@ -142,6 +164,12 @@ private:
     // Notes a key a component asks of its settings; false (and an error) for a key the
     // scene format keeps for itself, which would never reach the component.
     bool claim(const nlohmann::json& settings, std::string_view key);
+    void noteField(const nlohmann::json& settings, std::string_view key, FieldNote note) {
+        if (!fields_ || &settings != askedOf_) return;
+        for (const auto& f : *fields_)
+            if (f.key == key) return;  // the first read tells the kind
+        fields_->push_back(std::move(note));
+    }
 
     World& world_;
     std::string source_;
@@ -154,6 +182,7 @@ private:
     const nlohmann::json* askedOf_ = nullptr;
     std::vector<std::string>* asked_ = nullptr;
     std::vector<Rejection>* rejected_ = nullptr;
+    std::vector<FieldNote>* fields_ = nullptr;
     int objectsBuilt_ = 0;
     GameObject* tooMany_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,9 @@ struct SettingsOverride {
     std::string field;
     nlohmann::json value;
     nlohmann::json fileValue;  // what the files say (null when they do not set it); see check
+    // A file other than the scene's that decides this setting and took its value (a
+    // population file); such a setting is neither checked against nor put into the scene.
+    std::string decidedBy;
 
     static constexpr const char* kTemplatesFolder = "templates/";
 
@@ -34,6 +38,12 @@ struct SettingsOverride {
     std::string templatePath() const;
     std::string objectInTemplate() const;
     nlohmann::json::json_pointer pointer() const;
+    // The names of the field's path: "workersDB", "list", "0", "count".
+    std::vector<std::string> fieldSteps() const;
+    // A list entry's number as JSON pointers read it: "0", or digits without a leading zero.
+    static std::optional<std::size_t> listIndex(const std::string& step);
+    // "a whole number", "a number", "a text", ... for messages.
+    static const char* kindOf(const nlohmann::json& value);
 };
 
 }  // namespace platform

@@ -72,21 +72,16 @@ std::vector<std::string> templateNames() {
     return names;
 }
 
-const char* kindOf(const nlohmann::json& v) {
-    if (v.is_number_integer()) return "a whole number";
-    if (v.is_number()) return "a number";
-    if (v.is_boolean()) return "true or false";
-    if (v.is_string()) return "a text";
-    if (v.is_array()) return "a list";
-    if (v.is_object()) return "a table";
-    return "empty";
-}
-
-// A value fits where the file has another: the same kind, a whole number where a number is.
+// A value fits where the file has another of the same kind; any number where a number is
+// (a float setting written "12" takes 12.5; a whole-number setting refuses it as it reads).
 bool fits(const nlohmann::json& value, const nlohmann::json& fileValue) {
-    if (fileValue.is_number_integer()) return value.is_number_integer();
     if (fileValue.is_number()) return value.is_number();
     return value.type() == fileValue.type();
+}
+
+std::vector<std::pair<std::string, std::string>> rejections(const std::string& type,
+                                                             const nlohmann::json& settings) {
+    return ComponentFields::read(type, settings).rejected;
 }
 
 }  // namespace
@@ -109,15 +104,19 @@ void SettingsOverrides::add(SettingsOverride setting) {
 
 bool SettingsOverrides::addFile(const std::filesystem::path& file, std::string& error) {
     auto document = DataFile::read(file, error);
-    if (!document) return false;
-    if (!document->is_object()) {
-        error = "\"" + file.string() + "\" must be a table of OBJECT/COMPONENT.FIELD = VALUE";
+    return document && addDocument(*document, file.string(), error);
+}
+
+bool SettingsOverrides::addDocument(const nlohmann::json& document, const std::string& file,
+                                    std::string& error) {
+    if (!document.is_object()) {
+        error = "\"" + file + "\" must be a table of OBJECT/COMPONENT.FIELD = VALUE";
         return false;
     }
-    for (const auto& [path, value] : document->items()) {
+    for (const auto& [path, value] : document.items()) {
         auto setting = SettingsOverride::make(path, value, error);
         if (!setting) {
-            error = "\"" + file.string() + "\": " + error;
+            error = "\"" + file + "\": " + error;
             return false;
         }
         add(std::move(*setting));
@@ -127,6 +126,7 @@ bool SettingsOverrides::addFile(const std::filesystem::path& file, std::string& 
 
 bool SettingsOverrides::check(const SceneDescription& scene, std::string& error) {
     for (auto& setting : settings_) {
+        if (!setting.decidedBy.empty()) continue;
         std::string why;
         if (!checkOne(setting, scene, why)) {
             error = setting.path() + ": " + why;
@@ -190,7 +190,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     // A path into a structured setting follows what the file has.
     const nlohmann::json* here = &component->settings;
     std::string reference;
-    for (const auto& name : split(setting.field, '.')) {
+    for (const auto& name : setting.fieldSteps()) {
         reference += (reference.empty() ? "" : ".") + name;
         if (here->is_object()) {
             if (!here->contains(name)) {
@@ -206,17 +206,15 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
             }
             here = &(*here)[name];
         } else if (here->is_array()) {
-            std::size_t index = 0;
-            const bool number = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
-            if (number) index = std::stoul(name);
-            if (!number || index >= here->size()) {
+            const auto index = SettingsOverride::listIndex(name);
+            if (!index || *index >= here->size()) {
                 error = "\"" + reference + "\": the list has " + std::to_string(here->size()) +
                         " entries, numbered from 0";
                 return false;
             }
-            here = &(*here)[index];
+            here = &(*here)[*index];
         } else {
-            error = "\"" + reference + "\" goes into " + kindOf(*here) + ", which has no parts";
+            error = "\"" + reference + "\" goes into " + SettingsOverride::kindOf(*here) + ", which has no parts";
             return false;
         }
     }
@@ -226,17 +224,20 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
     }
     setting.fileValue = here ? *here : nlohmann::json();
     if (here && !fits(setting.value, *here)) {
-        error = setting.value.dump() + " is " + kindOf(setting.value) + "; the setting takes " +
-                kindOf(*here) + " (the file has " + here->dump() + ")";
+        error = setting.value.dump() + " is " + SettingsOverride::kindOf(setting.value) + "; the setting takes " +
+                SettingsOverride::kindOf(*here) + " (the file has " + here->dump() + ")";
         return false;
     }
 
-    // What the component itself says of the value.
+    // What the component itself says of the value: anything it rejects that it took before
+    // (a nested field's range, a whole number where one is read).
     nlohmann::json settings = component->settings;
     settings[setting.pointer()] = setting.value;
-    for (const auto& [field, what] : ComponentFields::read(component->type, settings).rejected)
-        if (field == top || field.empty()) {
-            error = setting.component + " does not take " + setting.value.dump() + ": \"" + top + "\" " + what;
+    const auto before = rejections(component->type, component->settings);
+    for (const auto& rejected : rejections(component->type, settings))
+        if (std::find(before.begin(), before.end(), rejected) == before.end()) {
+            error = setting.component + " does not take " + setting.value.dump() + ": \"" +
+                    (rejected.first.empty() ? top : rejected.first) + "\" " + rejected.second;
             return false;
         }
     return true;
@@ -245,7 +246,7 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
 void SettingsOverrides::applyTo(SceneDescription& scene) const {
     std::string ignored;
     for (const auto& setting : settings_) {
-        if (setting.onTemplate()) continue;
+        if (setting.onTemplate() || !setting.decidedBy.empty()) continue;
         if (auto* object = find(scene.objects, setting.object, scene.name, ignored))
             if (auto* component = componentOf(*object, setting.component))
                 component->settings[setting.pointer()] = setting.value;

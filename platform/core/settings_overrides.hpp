@@ -19,6 +19,8 @@ public:
     bool add(const std::string& text, std::string& error);
     // A JSON or TOML file of "PATH" = VALUE pairs.
     bool addFile(const std::filesystem::path& file, std::string& error);
+    // The same from a document already read; `file` names it in messages.
+    bool addDocument(const nlohmann::json& document, const std::string& file, std::string& error);
     void add(SettingsOverride setting);
 
     // Every setting must name an object of the scene (or a template of the assets), a
@@ -32,6 +34,7 @@ public:
     void applyToTemplate(const std::string& path, ObjectDescription& description) const;
 
     const std::vector<SettingsOverride>& list() const { return settings_; }
+    std::vector<SettingsOverride>& list() { return settings_; }
     bool empty() const { return settings_.empty(); }
 
     // The settings templates get when they load (the Resources cache keeps them so).

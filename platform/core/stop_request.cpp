@@ -1,5 +1,8 @@
 #include "platform/core/stop_request.hpp"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 
 namespace platform {
@@ -10,7 +13,23 @@ volatile std::sig_atomic_t caught = 0;
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
 
-void note(int signal) { caught = signal; }
+std::atomic<const std::vector<std::string>*> leftBehind{nullptr};
+
+// Only what is safe in a signal handler: unlink, rmdir, sigaction, raise.
+void note(int signal) {
+    if (caught != signal) {
+        caught = signal;
+        return;
+    }
+    if (const auto* paths = leftBehind.load())
+        for (const auto& path : *paths)
+            if (::unlink(path.c_str()) != 0) ::rmdir(path.c_str());
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal, &plain, nullptr);
+    raise(signal);
+}
 
 }  // namespace
 
@@ -19,8 +38,8 @@ StopRequest::StopRequest() {
     struct sigaction action {};
     action.sa_handler = note;
     sigemptyset(&action.sa_mask);
-    // The handler goes after the first signal, so a second one stops the program outright.
-    action.sa_flags = SA_RESETHAND;
+    // A second signal of the same kind stops the program outright (see note).
+    action.sa_flags = 0;
     sigaction(SIGINT, &action, &previousInterrupt);
     sigaction(SIGTERM, &action, &previousTerminate);
     // A signal that arrived while they were blocked (before the program could note it)
@@ -38,6 +57,8 @@ StopRequest::~StopRequest() {
 }
 
 int StopRequest::signal() { return caught; }
+
+void StopRequest::removeOnSecondSignal(const std::vector<std::string>* paths) { leftBehind.store(paths); }
 
 const char* StopRequest::name(int signal) {
     switch (signal) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 // Ctrl-C (SIGINT) or SIGTERM during a run: while a StopRequest lives, either signal is only
@@ -17,6 +20,10 @@ class StopRequest {
     static int signal();
     // "SIGINT", "SIGTERM".
     static const char* name(int signal);
+    // Files and empty folders (in the order given) removed when a second signal ends the
+    // program, so what it made for the run alone is not left behind; nullptr for none. The
+    // list must stay as it is while it is given.
+    static void removeOnSecondSignal(const std::vector<std::string>* paths);
 };
 
 }  // namespace platform

@@ -29,6 +29,23 @@ std::optional<nlohmann::json> givenSettings(const SimulateOptions& options) {
     return given;
 }
 
+constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
+
+// Why a report of the run's options covers less than the whole run, if it does.
+std::optional<std::string> cutShort(const nlohmann::json& summary, const SimulateOptions& options) {
+    const auto seconds = summary.value("game_seconds", nlohmann::json());
+    const double ran = seconds.is_number() ? seconds.get<double>() : 0.0;
+    if (summary.value("interrupted", true)) {
+        const auto by = summary.value("interrupted_by", nlohmann::json());
+        return "interrupted by " + (by.is_string() ? by.get<std::string>() : std::string("a signal")) +
+               " at " + seconds.dump() + " s of game time";
+    }
+    if (ran < options.minutes * 60.0 - kSlack)
+        return "ran " + seconds.dump() + " of " + nlohmann::json(options.minutes * 60.0).dump() +
+               " s of game time";
+    return std::nullopt;
+}
+
 }  // namespace
 
 RunRecord::RunRecord(fs::path sweepFolder, const SweepRun& run)
@@ -39,6 +56,12 @@ fs::path RunRecord::logFile() const { return folder_ / "logs" / (id_ + ".txt"); 
 fs::path RunRecord::failedFile() const { return folder_ / "logs" / (id_ + ".failed"); }
 
 RunRecord::State RunRecord::state(const SimulateOptions& options, std::string* failure) const {
+    // A run that failed may have left a summary (the files written before it failed).
+    std::string ignored;
+    if (auto why = TextFile::read(failedFile(), ignored)) {
+        if (failure) *failure = *why;
+        return State::Failed;
+    }
     const auto summary = readJson(reportFolder() / "summary.json");
     const auto params = readJson(reportFolder() / "params.json");
     if (summary && params && summary->contains("options") && params->contains("given")) {
@@ -51,13 +74,13 @@ RunRecord::State RunRecord::state(const SimulateOptions& options, std::string* f
             o.value("sample_every", nlohmann::json()) == options.sampleEvery &&
             o.value("citizens", nlohmann::json()) == citizens &&
             o.value("population", nlohmann::json()) == population &&
-            givenSettings(options) == (*params)["given"])
+            givenSettings(options) == (*params)["given"]) {
+            if (const auto cut = cutShort(*summary, options)) {
+                if (failure) *failure = *cut;
+                return State::Interrupted;
+            }
             return State::Complete;
-    }
-    std::string ignored;
-    if (auto why = TextFile::read(failedFile(), ignored)) {
-        if (failure) *failure = *why;
-        return State::Failed;
+        }
     }
     return State::Missing;
 }

@@ -16,7 +16,8 @@ namespace folkvale {
 // it failed (removed when it runs again).
 class RunRecord {
 public:
-    enum class State { Complete, Failed, Missing };
+    // Interrupted: a report of part of the run (stopped by a signal, or cut short).
+    enum class State { Complete, Failed, Interrupted, Missing };
 
     RunRecord(std::filesystem::path sweepFolder, const SweepRun& run);
 
@@ -24,8 +25,9 @@ public:
     std::filesystem::path logFile() const;
     std::filesystem::path failedFile() const;
 
-    // Complete: summary.json and params.json are there and say the run had these options.
-    // A report of other options (an edited plan) is not complete.
+    // Complete: the run did not fail, ran its whole game time and wrote its whole report,
+    // and summary.json and params.json say it had these options. A report of other options
+    // (an edited plan) is not complete; anything but complete runs again.
     State state(const SimulateOptions& options, std::string* failure = nullptr) const;
     // The summary of a complete run.
     std::optional<nlohmann::json> summary() const;

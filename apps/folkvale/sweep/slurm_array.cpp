@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "apps/folkvale/sweep/child_process.hpp"
 
 namespace folkvale {
@@ -23,6 +25,28 @@ bool SlurmArray::check(std::string& error) const {
         error = "--time: \"" + time + "\" is not a time limit (minutes, MM:SS, HH:MM:SS or D-HH:MM:SS)";
         return false;
     }
+    // What the script's lines carry; a line break would start a line of its own.
+    const auto plain = [&](const std::string& what, const std::string& text) {
+        if (std::none_of(text.begin(), text.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+            return true;
+        error = what + ": \"" + text + "\" holds a line break or another control character, which "
+                "cannot go into a Slurm script";
+        return false;
+    };
+    if (!plain("--out", folder.string()) || !plain("the plan", plan.string()) ||
+        !plain("the program", program.string()))
+        return false;
+    // Slurm takes a backslash in a file name as "no patterns", which would lose the task's
+    // own log name.
+    if (folder.string().find('\\') != std::string::npos) {
+        error = "--out: \"" + folder.string() + "\" holds a backslash, which Slurm's log names do not take";
+        return false;
+    }
+    for (const auto& f : settingFiles)
+        if (!plain("--set-file", f)) return false;
+    for (const auto& s : settings)
+        if (!plain("--set", s)) return false;
     if (tasks == 0) {
         error = "the plan has no runs";
         return false;
@@ -34,6 +58,16 @@ std::string SlurmArray::quoted(const std::string& text) {
     std::string out = "'";
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+std::string SlurmArray::directiveQuoted(const std::string& text, const std::string& pattern) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+        if (c == '%') out += '%';
+    }
+    return out + pattern + "\"";
 }
 
 std::string SlurmArray::taskList(const std::vector<std::size_t>& list) {
@@ -48,12 +82,15 @@ std::string SlurmArray::script() const {
     s += "#SBATCH --job-name=folkvale-sweep\n";
     s += fmt::format("#SBATCH --array=0-{}\n", tasks - 1);
     s += fmt::format("#SBATCH --ntasks=1\n#SBATCH --cpus-per-task={}\n", threads);
-    s += "#SBATCH --output=" + (folder / "logs" / "slurm-%A_%a.out").string() + "\n";
+    s += "#SBATCH --output=" + directiveQuoted((folder / "logs").string() + "/", "slurm-%A_%a.out") + "\n";
     if (!partition.empty()) s += "#SBATCH --partition=" + partition + "\n";
     if (!time.empty()) s += "#SBATCH --time=" + time + "\n";
     s += "exec " + quoted(program.string()) + " sweep " + quoted(plan.string()) +
          " --task \"$SLURM_ARRAY_TASK_ID\" --threads " + std::to_string(threads) + " --out " +
-         quoted(folder.string()) + "\n";
+         quoted(folder.string());
+    for (const auto& f : settingFiles) s += " --set-file " + quoted(f);
+    for (const auto& setting : settings) s += " --set " + quoted(setting);
+    s += "\n";
     return s;
 }
 

@@ -74,6 +74,8 @@ std::string shortName(const std::string& path) { return path.substr(path.rfind('
 // The other settings' values of a point, as a legend label.
 std::string groupLabel(const SweepPlan& plan, std::size_t setting, const SweepRun& run) {
     std::string label;
+    // A design's points share no values: one cloud of points per setting.
+    if (plan.design) return label;
     for (std::size_t i = 0; i < plan.varied.size(); ++i) {
         if (i == setting) continue;
         const std::string name = shortName(plan.varied[i]);
@@ -124,6 +126,18 @@ void panel(const SweepPlan& plan, std::size_t setting, const Axis& axis, const F
                    SweepPlan::valueText(axis.values[i]).c_str());
     pllab(shortName(plan.varied[setting]).c_str(), "", figure.title);
 
+    if (plan.design) {
+        // A design's points mix every other setting's values: each run is a point of its own.
+        std::vector<PLFLT> xs, ys;
+        for (const auto& [x, values] : data[""])
+            for (double v : values) {
+                xs.push_back(x);
+                ys.push_back(v);
+            }
+        plcol0(FirstGroup);
+        plpoin(static_cast<PLINT>(xs.size()), xs.data(), ys.data(), 17);
+        return;
+    }
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const PLINT colour = FirstGroup + static_cast<PLINT>(g % kGroupColours);
         std::vector<PLFLT> xs, lows, mids, highs;

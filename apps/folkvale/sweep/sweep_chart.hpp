@@ -12,6 +12,7 @@ namespace folkvale {
 // (rebirths, most zombies at once, matings and the diversity at the end) against the setting's values:
 // the median over the seeds and replicates as a line and the 10-90 % band around it, one
 // colour for each combination of the other settings' values.
+// A design's points share no values: there every run is a point of one colour.
 class SweepChart {
 public:
     struct Band {

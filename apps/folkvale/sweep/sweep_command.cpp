@@ -6,10 +6,13 @@
 #include <sstream>
 #include <thread>
 
+#include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/setting_options.hpp"
 #include "apps/folkvale/sweep/child_process.hpp"
+#include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/sweep/run_record.hpp"
+#include "apps/folkvale/sweep/sensitivity_report.hpp"
 #include "apps/folkvale/sweep/slurm_array.hpp"
 #include "apps/folkvale/sweep/sweep_chart.hpp"
 #include "apps/folkvale/sweep/sweep_runner.hpp"
@@ -34,6 +37,7 @@ SweepCommand::SweepCommand(CLI::App& app) {
                  "job array; runs.csv, timelines.csv and sweep charts");
     command_->add_option("PLAN", planFile_, "The plan: scene, minutes, seeds, settings to vary")
         ->required();
+    command_->footer(CommandHelp::kSweepFooter);
     command_->add_option("--jobs", jobs_, "Runs at once (default: the machine's cores)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));
@@ -57,7 +61,12 @@ SweepCommand::SweepCommand(CLI::App& app) {
         "--collect", collect_, "Merge what the tasks left into the tables and charts; list missing tasks");
     command_->add_flag("--resubmit", resubmit_, "With --collect: submit the missing and failed tasks again")
         ->needs(collect);
-    slurm->excludes(task)->excludes(collect);
+    auto* analyse = command_->add_flag(
+        "--analyse", analyse_,
+        "With a design: after the runs (or --collect), write the sensitivity of each output to each "
+        "setting (sensitivity.csv, sensitivity.png, sensitivity.svg)");
+    slurm->excludes(task)->excludes(collect)->excludes(analyse);
+    task->excludes(analyse);
     task->excludes(collect);
 }
 
@@ -113,12 +122,17 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         const int status = runHere(*plan, {runs[*task_]}, out, err, false, false);
         return status == kCannotRun ? kFailed : status;
     }
+    if (analyse_ && !plan->design) {
+        err << where << ": --analyse: \"" << planFile_
+            << "\" has no design (design = \"sobol\", \"lhs\" or \"random\")\n";
+        return kBadInput;
+    }
     if (collect_) return collect(*plan, runs, out, err);
     if (!checkPoints(*plan, runs, error)) {
         err << where << ": \"" << planFile_ << "\": " << error << "\n";
         return kBadInput;
     }
-    if (slurm_) return submit(*plan, runs.size(), {}, out, err);
+    if (slurm_) return submit(*plan, runs.size(), {}, out, err, false);
     const int status = runHere(*plan, runs, out, err, terminal, true);
     if (status == kCannotRun) return kFailed;
     const auto all = results(*plan, runs);
@@ -127,6 +141,10 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         return kFailed;
     }
     out << "sweep: " << folder_.string() << "/runs.csv, timelines.csv, sweep.png, sweep.svg\n";
+    if (analyse_ && !analyseOutputs(*plan, all, out, error)) {
+        err << where << ": " << error << "\n";
+        return kFailed;
+    }
     return status;
 }
 
@@ -178,9 +196,28 @@ bool SweepCommand::writeOutputs(const SweepPlan& plan, const std::vector<SweepRe
     return true;
 }
 
+bool SweepCommand::analyseOutputs(const SweepPlan& plan, const std::vector<SweepResult>& results,
+                                  std::ostream& out, std::string& error) const {
+    const auto outputs = SensitivityReport::analyse(plan, results, error);
+    if (!outputs) return false;
+    if (!TextFile::write(folder_ / "sensitivity.csv", SensitivityReport::csv(plan, *outputs), error)) return false;
+    for (const char* name : {"sensitivity.png", "sensitivity.svg"})
+        if (!SensitivityReport::writeChart(folder_ / name, plan, *outputs, error)) return false;
+    out << "sensitivity: " << folder_.string() << "/sensitivity.csv, sensitivity.png, sensitivity.svg\n";
+    return true;
+}
+
+// The sweep's own settings as each array task is to get them: files by absolute path, as
+// every node sees them.
+SlurmArray SweepCommand::arrayOf(const SweepPlan& plan, std::size_t tasks) const {
+    SlurmArray array{program_, plan.file, folder_, tasks, threads_, partition_, time_, {}, extra_.settings};
+    for (const auto& f : extra_.settingFiles) array.settingFiles.push_back(fs::absolute(f).string());
+    return array;
+}
+
 int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
-                         std::ostream& out, std::ostream& err) {
-    SlurmArray array{program_, plan.file, folder_, tasks, threads_, partition_, time_};
+                         std::ostream& out, std::ostream& err, bool locked) {
+    const SlurmArray array = arrayOf(plan, tasks);
     std::string error;
     if (!array.check(error)) {
         err << "folkvale sweep: " << error << "\n";
@@ -192,6 +229,12 @@ int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::ve
     }
     std::error_code ec;
     fs::create_directories(folder_ / "logs", ec);
+    // Not over a sweep running here, nor over tasks of a job still going.
+    FolderLock lock;
+    if (!ec && !locked && !lock.take(folder_, FolderLock::Kind::Alone, error)) {
+        err << "folkvale sweep: " << error << "\n";
+        return kFailed;
+    }
     if (ec || !TextFile::write(array.scriptFile(), array.script(), error)) {
         err << "folkvale sweep: " << (ec ? "cannot create \"" + folder_.string() + "\": " + ec.message() : error)
             << "\n";
@@ -205,15 +248,27 @@ int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::ve
     out << "submitted job " << *job << " ("
         << (only.empty() ? std::to_string(tasks) : std::to_string(only.size())) << " tasks)\n";
     out << "when it has run: folkvale sweep " << SlurmArray::quoted(plan.file.string())
-        << " --collect --out " << SlurmArray::quoted(folder_.string()) << "\n";
+        << " --collect --out " << SlurmArray::quoted(folder_.string()) << settingArguments() << "\n";
     return kOk;
 }
 
 int SweepCommand::collect(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::ostream& out,
                           std::ostream& err) {
-    const auto all = results(plan, runs);
     std::string error;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    // Beside the tasks of a job, not beside a local sweep; a resubmission alone.
+    FolderLock lock;
+    if (!lock.take(folder_, resubmit_ ? FolderLock::Kind::Alone : FolderLock::Kind::Shared, error)) {
+        err << "folkvale sweep: " << error << "\n";
+        return kFailed;
+    }
+    const auto all = results(plan, runs);
     if (!writeOutputs(plan, all, error)) {
+        err << "folkvale sweep: " << error << "\n";
+        return kFailed;
+    }
+    if (analyse_ && !analyseOutputs(plan, all, out, error)) {
         err << "folkvale sweep: " << error << "\n";
         return kFailed;
     }
@@ -229,11 +284,19 @@ int SweepCommand::collect(const SweepPlan& plan, const std::vector<SweepRun>& ru
     if (again.empty()) return kOk;
     if (!resubmit_) {
         out << "submit them again with: folkvale sweep " << SlurmArray::quoted(plan.file.string())
-            << " --collect --resubmit --out " << SlurmArray::quoted(folder_.string()) << "\n";
+            << " --collect --resubmit --out " << SlurmArray::quoted(folder_.string())
+            << settingArguments() << "\n";
         return kFailed;
     }
-    const int status = submit(plan, runs.size(), again, out, err);
+    const int status = submit(plan, runs.size(), again, out, err, true);
     return status == kOk ? kFailed : status;
+}
+
+std::string SweepCommand::settingArguments() const {
+    std::string out;
+    for (const auto& f : extra_.settingFiles) out += " --set-file " + SlurmArray::quoted(f);
+    for (const auto& s : extra_.settings) out += " --set " + SlurmArray::quoted(s);
+    return out;
 }
 
 }  // namespace folkvale

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/folkvale/simulate_options.hpp"
+#include "apps/folkvale/sweep/slurm_array.hpp"
 #include "apps/folkvale/sweep/sweep_plan.hpp"
 #include "apps/folkvale/sweep/sweep_tables.hpp"
 
@@ -29,8 +30,12 @@ public:
 private:
     int runHere(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::ostream& out,
                 std::ostream& err, bool terminal, bool alone);
+    // `locked`: the caller holds the folder alone already.
     int submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
-               std::ostream& out, std::ostream& err);
+               std::ostream& out, std::ostream& err, bool locked);
+    SlurmArray arrayOf(const SweepPlan& plan, std::size_t tasks) const;
+    // " --set-file F --set S ...": the sweep's own settings, for the commands it suggests.
+    std::string settingArguments() const;
     int collect(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::ostream& out,
                 std::ostream& err);
     std::vector<SweepResult> results(const SweepPlan& plan, const std::vector<SweepRun>& runs) const;
@@ -46,7 +51,10 @@ private:
     unsigned threads_ = 1;
     std::optional<std::string> out_;
     SimulateOptions extra_;
-    bool slurm_ = false, dryRun_ = false, collect_ = false, resubmit_ = false;
+    bool analyseOutputs(const SweepPlan& plan, const std::vector<SweepResult>& results, std::ostream& out,
+                        std::string& error) const;
+
+    bool slurm_ = false, dryRun_ = false, collect_ = false, resubmit_ = false, analyse_ = false;
     std::string partition_, time_;
     std::optional<std::size_t> task_;
     std::filesystem::path folder_;

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "platform/core/data_file.hpp"
+#include "platform/core/json_types.hpp"
 #include "platform/core/settings_override.hpp"
 
 namespace folkvale {
@@ -10,9 +13,10 @@ namespace folkvale {
 namespace {
 
 constexpr std::size_t kMostRuns = 1000000;
+constexpr double kMostMinutes = 10080;  // as simulate's --minutes
 
 bool checkPath(const std::string& path, std::string& error) {
-    if (path == SweepPlan::kCitizens) return true;
+    if (SweepPlan::isOption(path)) return true;
     return platform::SettingsOverride::make(path, nullptr, error).has_value();
 }
 
@@ -44,8 +48,18 @@ bool readSeeds(const nlohmann::json& seeds, std::vector<std::uint64_t>& out, std
         error = "\"seeds\" must be a list of seeds or { from = A, to = B }";
         return false;
     }
-    if (out.empty()) error = "\"seeds\" names no seed";
-    return !out.empty();
+    if (out.empty()) {
+        error = "\"seeds\" names no seed";
+        return false;
+    }
+    // Each seed has one run folder: a seed given twice would run twice into it at once.
+    std::set<std::uint64_t> seen;
+    for (const auto s : out)
+        if (!seen.insert(s).second) {
+            error = "\"seeds\": " + std::to_string(s) + " is listed twice (use replicates for more runs of a seed)";
+            return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -70,35 +84,38 @@ std::optional<SweepPlan> SweepPlan::fromJson(const nlohmann::json& j, const std:
         error = "a plan must be a table";
         return std::nullopt;
     }
-    static const std::vector<std::string> known = {"scene", "population", "minutes", "sample_every",
-                                                   "seeds", "replicates", "set", "grid", "points"};
+    static const std::vector<std::string> known = {
+        "scene", "population", "minutes", "sample_every", "seeds",  "replicates", "set",
+        "grid",  "points",     "design",  "samples",      "ranges", "design_seed"};
     for (const auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) {
             error = "\"" + key + "\" is not an entry of a plan (they are scene, population, "
-                    "minutes, sample_every, seeds, replicates, set, grid, points)";
+                    "minutes, sample_every, seeds, replicates, set, grid, points, design, "
+                    "samples, ranges, design_seed)";
             return std::nullopt;
         }
     try {
         if (j.contains("scene")) plan.scene = j["scene"].get<std::string>();
         if (j.contains("population")) plan.population = j["population"].get<std::string>();
-        if (!j.contains("minutes")) {
-            error = "\"minutes\" is missing";
-            return std::nullopt;
-        }
-        plan.minutes = j["minutes"].get<double>();
+        if (j.contains("minutes")) plan.minutes = j["minutes"].get<double>();
         if (j.contains("sample_every")) plan.sampleEvery = j["sample_every"].get<double>();
-        if (j.contains("replicates")) plan.replicates = j["replicates"].get<int>();
     } catch (const nlohmann::json::exception&) {
         error = "scene and population are texts; minutes, sample_every and replicates numbers";
         return std::nullopt;
     }
-    if (!(plan.minutes > 0.0) || !(plan.sampleEvery > 0.0)) {
+    if ((j.contains("minutes") && !(plan.minutes > 0.0)) || !(plan.sampleEvery > 0.0)) {
         error = "\"minutes\" and \"sample_every\" must be above 0";
         return std::nullopt;
     }
-    if (plan.replicates < 1) {
-        error = "\"replicates\" must be 1 or more";
-        return std::nullopt;
+    if (j.contains("replicates")) {
+        std::string why;
+        const auto r = platform::numberAs<int>(j["replicates"], 1, kMostRuns, why);
+        if (!r) {
+            error = "\"replicates\" must be 1 or more, a whole number at most " +
+                    std::to_string(kMostRuns) + ": " + j["replicates"].dump();
+            return std::nullopt;
+        }
+        plan.replicates = *r;
     }
     if (!j.contains("seeds")) {
         error = "\"seeds\" is missing";
@@ -112,15 +129,38 @@ std::optional<SweepPlan> SweepPlan::fromJson(const nlohmann::json& j, const std:
             return std::nullopt;
         }
         for (const auto& [path, value] : j["set"].items()) {
+            if (path == kMinutes || path == kPopulation) {
+                error = "\"set\": give \"" + path + "\" as the plan's own entry";
+                return std::nullopt;
+            }
             if (!checkPath(path, error)) return std::nullopt;
             plan.fixed[path] = value;
         }
     }
-    if (j.contains("grid") && j.contains("points")) {
-        error = "a plan has either \"grid\" or \"points\", not both";
+    const int ways = int(j.contains("grid")) + int(j.contains("points")) + int(j.contains("design"));
+    if (ways > 1) {
+        error = "a plan has one of \"grid\", \"points\" or \"design\", not two";
         return std::nullopt;
     }
-    if (j.contains("grid")) {
+    if (!j.contains("design"))
+        for (const char* key : {"samples", "ranges", "design_seed"})
+            if (j.contains(key)) {
+                error = std::string("\"") + key + "\" belongs to a design: add design = \"lhs\", \"sobol\" or \"random\"";
+                return std::nullopt;
+            }
+    if (j.contains("design")) {
+        plan.design = SweepDesign::fromJson(j, error);
+        if (!plan.design) return std::nullopt;
+        for (const auto& range : plan.design->ranges) {
+            if (!checkPath(range.path, error)) return std::nullopt;
+            if (range.path == kPopulation) {
+                error = "\"ranges\": \"population\" names files, which have no range";
+                return std::nullopt;
+            }
+            plan.varied.push_back(range.path);
+        }
+        plan.points = plan.design->points();
+    } else if (j.contains("grid")) {
         const auto& grid = j["grid"];
         if (!grid.is_object()) {
             error = "\"grid\" must be a table of PATH = [VALUE, ...]";
@@ -197,10 +237,32 @@ std::optional<SweepPlan> SweepPlan::fromJson(const nlohmann::json& j, const std:
                     error = "\"citizens\": " + point[i].dump() + " is not a whole number of 0 or more";
                     return std::nullopt;
                 }
-    if (plan.points.size() * plan.seeds.size() * static_cast<std::size_t>(plan.replicates) > kMostRuns) {
-        error = "the plan has more than a million runs";
+    if (!j.contains("minutes") &&
+        std::find(plan.varied.begin(), plan.varied.end(), kMinutes) == plan.varied.end()) {
+        error = "\"minutes\" is missing";
         return std::nullopt;
     }
+    for (std::size_t i = 0; i < plan.varied.size(); ++i)
+        for (const auto& point : plan.points) {
+            const auto& v = point[i];
+            if (plan.varied[i] == kMinutes &&
+                (!v.is_number() || !(v.get<double>() > 0.0) || !(v.get<double>() <= kMostMinutes))) {
+                error = "\"minutes\": " + v.dump() + " is not a number of minutes above 0, at most " +
+                        fmt::format("{:g}", kMostMinutes);
+                return std::nullopt;
+            }
+            if (plan.varied[i] == kPopulation && (!v.is_string() || v.get<std::string>().empty())) {
+                error = "\"population\": " + v.dump() + " is not a population file's path";
+                return std::nullopt;
+            }
+        }
+    // Counted so that no product wraps round: each factor is at most the cap.
+    std::size_t count = plan.points.size();
+    for (const std::size_t factor : {plan.seeds.size(), static_cast<std::size_t>(plan.replicates)})
+        if (count > kMostRuns || factor > kMostRuns || (count *= factor) > kMostRuns) {
+            error = "the plan has more than a million runs";
+            return std::nullopt;
+        }
     return plan;
 }
 
@@ -225,9 +287,9 @@ std::vector<SweepRun> SweepPlan::runs() const {
 std::vector<std::string> SweepPlan::settingsFor(const SweepRun& run) const {
     std::vector<std::string> out;
     for (const auto& [path, value] : fixed.items())
-        if (path != kCitizens) out.push_back(path + "=" + value.dump());
+        if (!isOption(path)) out.push_back(path + "=" + value.dump());
     for (std::size_t i = 0; i < varied.size(); ++i)
-        if (varied[i] != kCitizens) out.push_back(varied[i] + "=" + run.values[i].dump());
+        if (!isOption(varied[i])) out.push_back(varied[i] + "=" + run.values[i].dump());
     return out;
 }
 
@@ -239,13 +301,29 @@ std::optional<int> SweepPlan::citizensFor(const SweepRun& run) const {
     return std::nullopt;
 }
 
+bool SweepPlan::isOption(const std::string& path) {
+    return path == kCitizens || path == kMinutes || path == kPopulation;
+}
+
+double SweepPlan::minutesFor(const SweepRun& run) const {
+    for (std::size_t i = 0; i < varied.size(); ++i)
+        if (varied[i] == kMinutes && run.values[i].is_number()) return run.values[i].get<double>();
+    return minutes;
+}
+
+std::optional<std::string> SweepPlan::populationFor(const SweepRun& run) const {
+    for (std::size_t i = 0; i < varied.size(); ++i)
+        if (varied[i] == kPopulation && run.values[i].is_string()) return run.values[i].get<std::string>();
+    return population;
+}
+
 SimulateOptions SweepPlan::optionsFor(const SweepRun& run, const std::filesystem::path& report,
                                       const SimulateOptions& extra) const {
     SimulateOptions o;
     o.scene = scene;
-    o.population = population;
+    o.population = populationFor(run);
     o.citizens = citizensFor(run);
-    o.minutes = minutes;
+    o.minutes = minutesFor(run);
     o.seed = run.engineSeed;
     o.report = report.string();
     o.sampleEvery = sampleEvery;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/folkvale/simulate_options.hpp"
+#include "apps/folkvale/sweep/sweep_design.hpp"
 
 namespace folkvale {
 
@@ -31,10 +32,14 @@ struct SweepRun {
 //   [set]    settings every run gets:       "PATH" = VALUE
 //   [grid]   the settings varied, combined: "PATH" = [VALUE, ...]
 //   or points = [ { "PATH" = VALUE, ... }, ... ]
-// PATH is a --set path (OBJECT/COMPONENT.FIELD) or "citizens" (the --citizens option).
+//   or design = "random" | "lhs" | "sobol", samples = N and [ranges] (see SweepDesign)
+// PATH is a --set path (OBJECT/COMPONENT.FIELD), or one of the run's own options:
+// "citizens" (--citizens), "minutes" and "population" (a population file).
 // Replicate r > 0 of seed s runs with seed s + r * kReplicateStride.
 struct SweepPlan {
     static constexpr const char* kCitizens = "citizens";
+    static constexpr const char* kMinutes = "minutes";
+    static constexpr const char* kPopulation = "population";
     static constexpr std::uint64_t kReplicateStride = 1000000;
 
     std::filesystem::path file;
@@ -47,6 +52,7 @@ struct SweepPlan {
     nlohmann::json fixed = nlohmann::json::object();  // path -> value, every run
     std::vector<std::string> varied;                  // the varied settings' paths
     std::vector<std::vector<nlohmann::json>> points;  // one value per varied path
+    std::optional<SweepDesign> design;                // how the points were drawn, if not listed
 
     // nullopt (and why, naming the file and the entry) when the plan is not sound.
     static std::optional<SweepPlan> read(const std::filesystem::path& file, std::string& error);
@@ -61,6 +67,10 @@ struct SweepPlan {
     // The settings a run gets, as "PATH=VALUE" for --set (citizens apart).
     std::vector<std::string> settingsFor(const SweepRun& run) const;
     std::optional<int> citizensFor(const SweepRun& run) const;
+    double minutesFor(const SweepRun& run) const;
+    std::optional<std::string> populationFor(const SweepRun& run) const;
+    // True for the run's own options among the paths: citizens, minutes, population.
+    static bool isOption(const std::string& path);
     // A value as a table cell or a --set value: numbers and true/false as JSON writes
     // them, text as it is.
     static std::string valueText(const nlohmann::json& value);

@@ -49,7 +49,9 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
         }
     }
     FolderLock lock;
-    if (setup_.alone && !lock.take(setup_.folder, error)) return false;
+    if (!lock.take(setup_.folder, setup_.alone ? FolderLock::Kind::Alone : FolderLock::Kind::Shared,
+                   error))
+        return false;
     std::vector<const SweepRun*> pending;
     for (const auto& r : runs)
         if (RunRecord(setup_.folder, r).state(options(r)) == RunRecord::State::Complete)

@@ -21,7 +21,7 @@ public:
         SimulateOptions extra;          // the sweep's own --set and --set-file
         unsigned jobs = 1;
         unsigned threads = 1;  // the engine's threads in each run
-        bool alone = true;  // no other sweep in the folder (an array task shares it)
+        bool alone = true;  // no other sweep in the folder (an array task shares it with its job)
     };
     struct Outcome {
         std::size_t skipped = 0, ran = 0, failed = 0;

@@ -41,6 +41,7 @@ const char* SweepTables::stateName(RunRecord::State state) {
     switch (state) {
         case RunRecord::State::Complete: return "complete";
         case RunRecord::State::Failed: return "failed";
+        case RunRecord::State::Interrupted: return "interrupted";
         case RunRecord::State::Missing: return "missing";
     }
     return "missing";

@@ -15,6 +15,7 @@
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/render/camera.hpp"
@@ -184,6 +185,7 @@ void TownViewer::drawPeople(const Vector2& screenSize) {
 void TownViewer::drawProgress() {
     // The progress line's figures, three lines of them: time, the crowd, diversity and speed;
     // then the speed and the statistics line, if any.
+    run_.refreshFigures();  // the frame's own figures, not the last sample's
     const std::vector<std::string> figures = parts(ProgressReporter::formatLine(run_.figures()));
     std::vector<std::string> lines;
     for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
@@ -267,6 +269,9 @@ void TownViewer::drawCitizen(const Vector2& screenSize) {
 }
 
 int TownViewer::run(Simulation& run, const ViewOptions& options, std::string& error) {
+    // Ours before the window's: SDL leaves a signal alone that has a handler already, so
+    // Ctrl-C and SIGTERM end the run as they end simulate's, marked in the report.
+    const platform::StopRequest stop;
     // Before the run starts, so nothing is written for a window nobody could see.
     if (platform::Window::drawsOffScreenOnly(error)) return CommandLine::kFailed;
     if (!run.start(error)) return CommandLine::kFailed;
@@ -284,13 +289,19 @@ int TownViewer::run(Simulation& run, const ViewOptions& options, std::string& er
         if (frontEnd.isOpen()) {
             shown = true;
             frontEnd.setClient(&viewer);
-            while (options.frames <= 0 || frontEnd.framesDrawn() < options.frames)
+            while ((options.frames <= 0 || frontEnd.framesDrawn() < options.frames) &&
+                   platform::StopRequest::signal() == 0)
                 if (!frontEnd.frame()) break;
             if (options.screenshot) saved = frontEnd.capture().savePng(*options.screenshot);
         }
     }
     // The report of what ran, also when the window could not be shown.
+    run.noteInterruption(platform::StopRequest::signal());
     if (!run.finish(error)) return CommandLine::kFailed;
+    if (const int signal = run.interruptedBy()) {
+        error = run.interruptionText();
+        return CommandLine::kInterrupted + signal;
+    }
     if (!shown) {
         error = "no window could be opened (see the report's debug.log)";
         return CommandLine::kFailed;

@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "apps/folkvale/build_info.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "crowd/class_wide.hpp"
@@ -52,7 +55,7 @@ struct BadLine {
 void expectRefused(const std::vector<BadLine>& table, const std::string& report) {
     for (const auto& bad : table) {
         auto args = bad.args;
-        if (args[0] == "simulate" &&
+        if (!args.empty() && args[0] == "simulate" &&
             std::find(args.begin(), args.end(), "--report") == args.end()) {
             args.push_back("--report");
             args.push_back(report);
@@ -73,7 +76,13 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
     const std::string notScene = dir.write("broken.json", "{\"objects\": [").string();
     const std::string aFile = dir.write("plain.txt", "text").string();
     const std::vector<BadLine> table = {
-        {{"simulate", "--bogus"}, "The following argument was not expected: --bogus"},
+        {{"simulate", "--bogus"}, "\"--bogus\" is not an option of folkvale simulate"},
+        {{"simulate", "--minuts", "2"}, "\"--minuts\" is not an option of folkvale simulate; did you mean --minutes?"},
+        {{"simulate", "--sample_every=2"}, "did you mean --sample-every?"},
+        {{"simulat", "--minutes", "2"}, "\"simulat\" is not a command; did you mean \"simulate\"?"},
+        {{"--verison"}, "\"--verison\" is not an option of folkvale; did you mean --version?"},
+        {{}, "no command given; the commands are simulate, view, sweep, settings, export and validate"},
+        {{"simulate", "--scene", "Twn"}, "did you mean \"Town\"? (the scenes: "},
         {{"simulate", "--citizens", "many"},
          "--citizens: \"many\" is not a whole number of 0 or more"},
         {{"simulate", "--citizens", "-3"}, "--citizens: \"-3\" is not a whole number of 0 or more"},
@@ -102,8 +111,8 @@ TEST_F(CommandLineTest, BadCommandLinesStopWithOneMessageAndStatusTwoAndWriteNot
         {{"validate"}, "FILE is required"},
         {{"validate", (dir.path() / "gone.xml").string()}, "does not exist"},
         {{"export", "--scene", "Atlantis"}, "--scene: no scene named \"Atlantis\""},
-        {{"export", "--colour", "red"}, "were not expected: red --colour"},
-        {{"dance"}, "The following argument was not expected: dance"},
+        {{"export", "--colour", "red"}, "\"--colour\" is not an option of folkvale export"},
+        {{"dance"}, "\"dance\" is not a command (the commands are"},
     };
     expectRefused(table, report);
 }
@@ -151,7 +160,18 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         dir.write("deep.json", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"X\", "
                                "\"s\": " + std::string(10000, '[') + std::string(10000, ']') + "}]}]}")
             .string();
+    // Component settings a run would log and leave at their defaults.
+    const std::string hugeManager = dir.write("huge-manager.json", R"({"objects": [{"name": "Folkvale",
+        "components": [{"type": "PopulationManager", "quantity": 1e30}]}]})").string();
+    const std::string wrongLog = dir.write("wrong-log.json", R"({"objects": [{"name": "A", "children": [
+        {"name": "B", "components": [{"type": "Log", "indicesPeriod": "often"}]}]}]})").string();
+    const std::string negativeRadius = dir.write("negative-radius.json", R"({"objects": [{"name": "F",
+        "components": [{"type": "PopulationManager", "influenceRadius": -5}]}]})").string();
     const std::vector<BadLine> table = {
+        {{"simulate", "--scene", hugeManager},
+         "--scene: \"" + hugeManager + "\": Folkvale: PopulationManager: \"quantity\" is out of range: 1e+30"},
+        {{"simulate", "--scene", wrongLog}, "A/B: Log: \"indicesPeriod\" has a value of the wrong type: \"often\""},
+        {{"simulate", "--scene", negativeRadius}, "F: PopulationManager: \"influenceRadius\" is out of range: -5"},
         {{"simulate", "--population", fifo}, "--population: \"" + fifo + "\" is a FIFO, not a file"},
         {{"simulate", "--population", "/dev/zero"}, "--population: \"/dev/zero\" is a device, not a file"},
         {{"simulate", "--population", "/dev/urandom"}, "\"/dev/urandom\" is a device, not a file"},
@@ -187,6 +207,19 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
     expectRefused(table, report);
 }
 
+// A name on the command line that is not UTF-8 is the run's own (its report folder); the
+// summary, which records the command line, is written with it replaced, never lost.
+TEST_F(CommandLineTest, ACommandLineThatIsNotUtf8StillLeavesItsWholeReport) {
+    const std::string report = (dir.path() / "report-\xff\xfe").string();
+    const Outcome o = runArgs({"simulate", "--quiet", "--minutes", "0.005", "--report", report});
+    ASSERT_EQ(o.status, CommandLine::kOk) << o.err;
+    std::ifstream in(std::filesystem::path(report) / "summary.json");
+    ASSERT_TRUE(in);
+    const auto summary = nlohmann::json::parse(in);
+    EXPECT_EQ(summary["options"]["report"], (dir.path() / "report-\xef\xbf\xbd\xef\xbf\xbd").string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(report) / "params.json"));
+}
+
 // What validate calls fatal it says of a file; what it only warns about a run still takes.
 TEST_F(CommandLineTest, ValidateCallsFatalWhatARunRefuses) {
     const std::string noAnchors = dir.write("no-anchors.xml", populationWithoutAnchors()).string();
@@ -209,7 +242,25 @@ TEST_F(CommandLineTest, EveryCommandHasHelpAndTheProgramItsVersion) {
     EXPECT_NE(runArgs({"export", "--help"}).out.find("--out"), std::string::npos);
     const Outcome version = runArgs({"--version"});
     EXPECT_EQ(version.status, CommandLine::kOk);
-    EXPECT_EQ(version.out, std::string("folkvale ") + FOLKVALE_VERSION + "\n");
+    EXPECT_EQ(version.out.rfind(std::string("folkvale ") + FOLKVALE_VERSION + " (commit ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(folkvale::BuildInfo::gitCommit() + ")\n"), std::string::npos) << version.out;
+
+    // Each command's help: its usage under the program's name, the files it writes, its
+    // exit statuses.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"simulate", {"timeline.csv", "events.csv", "agents.csv", "params.json", "summary.json", "map.png", "debug.log", "130, 143"}},
+        {"view", {"summary.json", "--screenshot", "no display"}},
+        {"sweep", {"runs.csv", "timelines.csv", "sensitivity.csv", "sweep.sbatch", "[grid]", "design = ", "[ranges]", "replicates"}},
+        {"export", {"out/<scene>-population.xml"}},
+        {"validate", {"Writes nothing"}},
+    };
+    for (const auto& [command, words] : commands) {
+        const Outcome help = runArgs({command, "--help"});
+        EXPECT_EQ(help.status, CommandLine::kOk) << command;
+        EXPECT_NE(help.out.find("Usage: folkvale " + command + " "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("Exit status: 0 "), std::string::npos) << help.out;
+        for (const auto& w : words) EXPECT_NE(help.out.find(w), std::string::npos) << command << ": " << w;
+    }
 }
 
 // Stands in for the window: records what view asked of it.

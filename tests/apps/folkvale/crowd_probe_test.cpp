@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/class_wide.hpp"
 #include "crowd/events/crowd_events.hpp"
 #include "crowd/population/dna.hpp"
@@ -202,6 +203,41 @@ TEST_F(CrowdProbeTest, AgentsAreEveryCitizenWithWhatItHas) {
     EXPECT_EQ(agents[1].lifeState, "ZOMBIE");
     EXPECT_FLOAT_EQ(agents[1].position.x, 1.0f);
     EXPECT_TRUE(agents[1].genome.empty());
+}
+
+// A wanderer walks to its next goal point, and the walk is what it tracks last: the map
+// tells it by its tick's action. agents.csv names the action in plain words.
+TEST_F(CrowdProbeTest, WanderersAreDrawnAsWanderingAndActionsGoByTheirPlainNames) {
+    using Doing = crowd::Actions::TypeOfActionBeingPerformed;
+    struct Case {
+        Doing doing;
+        std::string action;
+        folkvale::Activity activity;
+        std::string name;
+    };
+    const std::vector<Case> table = {
+        {Doing::MOVE, "Move", folkvale::Activity::Walking, "move"},
+        {Doing::MOVE, "Wander", folkvale::Activity::Wandering, "wander"},
+        {Doing::WANDER, "Wander", folkvale::Activity::Wandering, "wander"},
+        {Doing::ATACA_COOPERA, "Trade_Coop_Win", folkvale::Activity::Trading, "trade_cooperative_win"},
+        {Doing::ATTEMPT_MATE, "Attempt_Social_Conhecido", folkvale::Activity::Courting, "attempt_social_known"},
+        {Doing::NEPIA, "Still", folkvale::Activity::Resting, "still"},
+    };
+    for (const auto& c : table) {
+        auto& person = citizen(State::VIVO, 10.0f, 2.0f);
+        person.behavior = std::make_unique<crowd::BehaviorAI>(person);
+        person.behavior->snapshot.action = c.action;
+        person.whatAmIDoing = c.doing;
+    }
+    folkvale::CrowdProbe probe(world);
+    const auto view = probe.view();
+    const auto agents = probe.agents();
+    ASSERT_EQ(view.people.size(), table.size());
+    ASSERT_EQ(agents.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(view.people[i].activity, table[i].activity) << table[i].action;
+        EXPECT_EQ(agents[i].lastAction, table[i].name);
+    }
 }
 
 TEST_F(CrowdProbeTest, TheStatisticsLineIsTheLogsOwnAndIsGivenBack) {

@@ -83,6 +83,63 @@ TEST_F(SettingOptionsTest, ARunsMetabolismFollowsItsTemplateSettings) {
     EXPECT_NE(folkvale::TextFile::read(report / "timeline.csv", error).value_or(""), plain);
 }
 
+// The population file in force decides the manager's quantity, radius and anchors and adds
+// its workers after the manager's own: a setting of those runs as given through the file's
+// data (what params.json and the summary say is what ran), or is refused naming the file.
+TEST_F(SettingOptionsTest, SettingsThePopulationFileDecidesReachItsDataOrAreRefused) {
+    struct Case {
+        std::string setting;
+        std::string recorded;  // params.json's "population" entry, as a JSON pointer=value
+        nlohmann::json value;
+    };
+    const std::vector<Case> table = {
+        {"Folkvale/PopulationManager.quantity=7", "/quantity", 7},
+        {"Folkvale/PopulationManager.influenceRadius=9", "/anchor_radius", 9},
+        {"Folkvale/PopulationManager.influenceRadius=9.0", "/anchor_radius", 9},
+        // The yard's manager has one worker of its own; the file's comes after it.
+        {"Folkvale/PopulationManager.workersDB.list.1.count=3", "/workers/0/count", 3},
+        {"Folkvale/PopulationManager.workersDB.list.1.radiusAttraction=4.5", "/workers/0/radius_attraction", 4.5},
+        {"Folkvale/PopulationManager.workersDB.list.0.count=2", "/workers/0/count", 1},
+    };
+    for (const auto& c : table) {
+        fs::remove_all(report);
+        std::string err;
+        ASSERT_EQ(simulate({"--spawn-at-once", "--set", c.setting}, err), 0) << c.setting << ": " << err;
+        const auto p = params();
+        EXPECT_EQ(p["population"]["entries"][0].at(nlohmann::json::json_pointer(c.recorded)), c.value)
+            << c.setting;
+        const std::string path = c.setting.substr(0, c.setting.find('='));
+        EXPECT_TRUE(p["settings"].contains(path)) << c.setting << ": " << p["settings"].dump();
+    }
+    // The quantity asked is the quantity that ran.
+    fs::remove_all(report);
+    std::string err;
+    ASSERT_EQ(simulate({"--spawn-at-once", "--set", "Folkvale/PopulationManager.quantity=7"}, err), 0) << err;
+    std::string error;
+    const auto summary = nlohmann::json::parse(folkvale::TextFile::read(report / "summary.json", error).value_or("{}"));
+    EXPECT_EQ(summary["population"]["quantity"], 7);
+    EXPECT_EQ(summary["totals"]["citizens_created"], 7);
+    EXPECT_EQ(params()["settings"]["Folkvale/PopulationManager.quantity"],
+              nlohmann::json::parse(R"({"value": 7, "in_files": 4})"));
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"Folkvale/PopulationManager.influenceRadius=2.5", "in whole metres (AnchorRadius:); the value is not a whole number: 2.5"},
+        {"Folkvale/PopulationManager.influenceRadius=5000", "the value is out of range: 5000 (from 0 to 1000)"},
+        {"Folkvale/PopulationManager.quantity=1e30", "the value is out of range"},
+        {"Folkvale/PopulationManager.anchors=[\"AnchorWell\"]", "decides the anchors, as positions"},
+        {"Folkvale/PopulationManager.workersDB.list.2.count=1", "there are 2 workers (1 of the scene, then 1 of"},
+        {"Folkvale/PopulationManager.workersDB.list.1.actor=\"templates/Baker\"", "decides this worker"},
+        {"Folkvale/PopulationManager.workersDB.list.1.count=many", "\"many\" is a text; the setting takes a whole number"},
+    };
+    for (const auto& [setting, expected] : refused) {
+        fs::remove_all(report);
+        EXPECT_EQ(simulate({"--set", setting}, err), 2) << setting;
+        EXPECT_NE(err.find(expected), std::string::npos) << setting << "\n  got: " << err;
+        EXPECT_NE(err.find("yard.xml"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(report)) << err;
+    }
+}
+
 TEST_F(SettingOptionsTest, BadSettingsStopTheRunWithStatusTwoAndWriteNothing) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
         {{"--set", "Folkvale/PopulationManager.quantty=5"},

@@ -212,6 +212,13 @@ TEST_F(SimulationFaultsTest, ALargeStartingPopulationIsWarnedOfOrCreatedAtOnce) 
     }
     EXPECT_EQ(crowd::CitizenFactory::listaGajos.size(), 100u);
     ASSERT_TRUE(atOnce.finish(error)) << error;
+    // The timeline starts with the town the first frame made, not an empty one, and needs
+    // no row of its own for the population complete: it was, at 0.
+    const auto& samples = atOnce.summary().samples;
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(samples.front().gameTime, 0.0);
+    EXPECT_EQ(samples.front().citizensAlive, 100);
+    EXPECT_EQ(samples.size(), 2u);
 }
 
 }  // namespace

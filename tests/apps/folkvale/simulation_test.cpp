@@ -144,7 +144,8 @@ TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
     EXPECT_EQ(nlohmann::json::parse(first["summary.json"])["totals"]["citizens_created"].get<int>(),
               6);
     expectSameReports(first, second);
-    EXPECT_EQ(std::count(first["timeline.csv"].begin(), first["timeline.csv"].end(), '\n'), 1 + 7);
+    // 0, the moment the starting population is complete, every 5 s to 30.
+    EXPECT_EQ(std::count(first["timeline.csv"].begin(), first["timeline.csv"].end(), '\n'), 1 + 8);
     EXPECT_EQ(first["charts.png"].substr(1, 3), "PNG");
     EXPECT_NE(first["map.svg"].find("<svg"), std::string::npos);
 }
@@ -193,6 +194,35 @@ TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesE
     for (const auto& name : kReportFiles)
         EXPECT_TRUE(fs::exists(fs::path(*options.report) / name)) << name;
     EXPECT_TRUE(out.str().empty()) << "quiet runs print nothing";
+}
+
+// The live view shows the frame's figures; the progress line keeps the last sample's.
+TEST_F(SimulationTest, TheFiguresOfTheCurrentFrameWhenAsked) {
+    struct LiveProbe : CountingProbe {
+        std::optional<LiveFigures> live() const override {
+            LiveFigures f;
+            f.citizensAlive = frames;
+            f.zombies = 2;
+            f.shannon = 1.25;
+            return f;
+        }
+    };
+    std::ostringstream out;
+    Simulation simulation(yardOptions("live"), out, false);
+    simulation.setProbeFactory([](platform::World&) { return std::make_unique<LiveProbe>(); });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.start(error)) << error;
+    for (int i = 0; i < 90; ++i) {
+        simulation.world()->step();
+        simulation.afterFrame();
+    }
+    EXPECT_EQ(simulation.figures().citizensAlive, 1) << "the sample at 0, after the first frame";
+    simulation.refreshFigures();
+    EXPECT_EQ(simulation.figures().citizensAlive, 90);
+    EXPECT_EQ(simulation.figures().zombies, 2);
+    EXPECT_EQ(simulation.figures().shannon, 1.25);
+    ASSERT_TRUE(simulation.finish(error)) << error;
 }
 
 TEST_F(SimulationTest, ProgressAndTheSummaryTableGoToTheOutputUnlessQuiet) {
@@ -347,9 +377,18 @@ TEST_F(SimulationTest, EventsAgentsAndProvenanceDescribeTheRun) {
     EXPECT_TRUE(summary["measured"].contains("started_at"));
     EXPECT_TRUE(summary["measured"].contains("host"));
 
-    // Six citizens at 10, 20 and 30 s (nobody yet at 0), each with its whole genome.
+    // The citizens at 0 (as the first frame left them: nobody yet, they appear one every
+    // 0.05 s), when the six are all there, and at 10, 20 and 30 s, each with its whole genome.
     const auto agents = csvRows(fileText(report / "agents.csv"));
-    ASSERT_EQ(agents.size(), 1u + 3u * 6u);
+    std::vector<std::pair<std::string, int>> rowsAt;
+    for (std::size_t i = 1; i < agents.size(); ++i) {
+        if (rowsAt.empty() || rowsAt.back().first != agents[i][0]) rowsAt.emplace_back(agents[i][0], 0);
+        ++rowsAt.back().second;
+    }
+    ASSERT_EQ(rowsAt.size(), 4u) << fileText(report / "agents.csv");
+    EXPECT_GT(std::stod(rowsAt[0].first), 0.0);
+    EXPECT_LT(std::stod(rowsAt[0].first), 1.0);
+    for (const auto& [at, rows] : rowsAt) EXPECT_EQ(rows, 6) << at;
     const std::size_t genome = columnOf(agents[0], "genome");
     ASSERT_LT(genome, agents[0].size());
     for (std::size_t i = 1; i < agents.size(); ++i) {
@@ -357,7 +396,7 @@ TEST_F(SimulationTest, EventsAgentsAndProvenanceDescribeTheRun) {
         EXPECT_EQ(agents[i][genome].find_first_not_of("01"), std::string::npos);
         EXPECT_EQ(agents[i][genome].size(), 42u);
     }
-    EXPECT_EQ(agents[1][0], "10.000");
+    EXPECT_EQ(rowsAt[1].first, "10.000");
     EXPECT_EQ(agents.back()[0], "30.000");
 
     // The first sample, before anybody lives: no means and no indices, blank cells.

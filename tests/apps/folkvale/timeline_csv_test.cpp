@@ -14,12 +14,16 @@ TEST(TimelineCsvTest, ColumnsComeInTheReportsOrder) {
         "game_time_s", "citizens_alive",     "zombies", "rebirths", "energy_mean",
         "energy_min",  "connectedness_mean", "hungry",  "in_heat",  "links_in_progress"};
     EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 10), first);
-    EXPECT_EQ(c[10], "state_S0-Repouso");
-    EXPECT_EQ(c[14], "state_S4-Quer Mate");
-    EXPECT_EQ(c[22], "state_S12-Emergency");
-    EXPECT_EQ(c[23], "action_Still");
-    EXPECT_EQ(c[30], "action_Attempt_Social_Coop_Win");
-    EXPECT_EQ(c[37], "action_Trade_Coop_Lose");
+    EXPECT_EQ(c[10], "state_S0_rest");
+    EXPECT_EQ(c[14], "state_S4_wants_mate");
+    EXPECT_EQ(c[15], "state_S5_court_known_mate");
+    EXPECT_EQ(c[22], "state_S12_emergency");
+    EXPECT_EQ(c[23], "action_still");
+    EXPECT_EQ(c[27], "action_attempt_social_known");
+    EXPECT_EQ(c[30], "action_attempt_social_cooperative_win");
+    // One word form: letters, digits and underscores only, so every tool takes them as they are.
+    for (const auto& name : c) EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyzS0123456789_"), std::string::npos) << name;
+    EXPECT_EQ(c[37], "action_trade_cooperative_lose");
     EXPECT_EQ(std::vector<std::string>(c.begin() + 38, c.begin() + 41),
               (std::vector<std::string>{"shannon", "evenness", "worker_stock"}));
     EXPECT_EQ(std::vector<std::string>(c.begin() + 41, c.end()),

@@ -23,6 +23,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_projection.hpp"
 #include "platform/render/model_pose.hpp"
+#include "platform/ui/button.hpp"
 
 using namespace game;
 using namespace platform;
@@ -38,6 +39,8 @@ class FightPlayTest : public game_test::GameTest {
         StaticVariables::LevelCounter = level;
         Prefs::setString("UAERooster", "UAERooster");
         CoinBalance::write(0);
+        frames = 0;
+        closest = 1e9f;
         ASSERT_TRUE(world.sceneManager().loadScene("Gameplayfighting"));
         world.step();
         world.service<InputSystem>().setProvider(input);
@@ -71,9 +74,9 @@ class FightPlayTest : public game_test::GameTest {
             ASSERT_LT(std::abs(p.y), 0.05f) << fighter->name() << " left the floor";
             expectInView(*fighter);
         }
-        // The bodies, drawn 2.7 long, touch at 2.2 between their middles; a rooster running in
-        // at the walking enemy may sink a step's way (a seventh of a body) before the contact
-        // pushes back.
+        // The bodies, drawn 2.2 long and solid boxes as long, touch at 2.2 between their
+        // middles; a rooster running in at the walking enemy may sink a step's way (a seventh
+        // of a body) before the contact pushes back.
         ASSERT_GT(gap(), 1.9f) << "the fighters passed into each other at frame " << frames;
         closest = std::min(closest, distance());
     }
@@ -134,6 +137,24 @@ TEST_F(FightPlayTest, AVideoNotYetWatchableLeavesNoOfferToAPlayerWithoutCoins) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(scene(), "GameOver");
     EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost);
+}
+
+// Offered a revive for coins, the player may decline it: the fight is lost, the coins kept.
+TEST_F(FightPlayTest, TheReviveOfferCanBeDeclined) {
+    open(3);
+    CoinBalance::write(500);
+    for (int i = 0; i < 60 * 30 && !world.find("SpecialOffer"); ++i) step();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(world.find("SpecialOffer")) << "the offer never opened";
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    ASSERT_TRUE(world.find("ReviveGiveUp")->getComponent<Button>()->click());
+    world.step();
+    world.step();
+    EXPECT_EQ(scene(), "GameOver");
+    EXPECT_EQ(Prefs::getInt(StoredKeys::TimesUp), StoredKeys::LevelLost);
+    EXPECT_EQ(OpponentKey::state("UAERooster"), OpponentState::Withdrawn);
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_EQ(CoinBalance::read(), 500);
 }
 
 // From level 18 up the enemy's pecks take level 17's share.

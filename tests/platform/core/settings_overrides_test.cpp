@@ -100,6 +100,38 @@ TEST_F(SettingsOverridesTest, BadSettingsNameTheClosestExistingNames) {
     }
 }
 
+// Settings from outside that once crashed the program or were refused for no reason: each
+// is an answer, never an exception, a stack overflow or a report lost at the end.
+TEST_F(SettingsOverridesTest, HostileSettingsAreRefusedAndFloatsTakeAnyNumber) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"Crate/BoxCollider.size.00=1", "the list has 3 entries, numbered from 0"},
+        {"Crate/BoxCollider.size.01=1", "the list has 3 entries, numbered from 0"},
+        {"Crate/BoxCollider.size.12345678901234567890123=1", "the list has 3 entries"},
+        {"Crate/BoxCollider.size.-=1", "the list has 3 entries"},
+        {"Crate/Rigidbody.mass=\xff\xfe", "not valid UTF-8"},
+        {"Crate/Rigidbody.mass=\"\xc0\xaf\"", "not valid UTF-8"},
+        {"Crate/Rigidbody.m\xe9ss=1", "not valid UTF-8"},
+        {"Crate/Rigidbody.mass=" + deep, "more than 256 levels deep"},
+        // A float written whole in the file still takes a fraction.
+        {"Crate/BoxCollider.size.1=2.5", "ok"},
+        {"Crate/Lid/SphereCollider.radius=1", "ok"},
+    };
+    for (const auto& [text, expected] : table) {
+        const std::string got = check(text);
+        EXPECT_NE(got.find(expected), std::string::npos) << text.substr(0, 80) << "\n  got: " << got.substr(0, 200);
+    }
+    // Through a settings file or a plan the same values arrive as parsed documents.
+    nlohmann::json nested = 1;
+    for (int i = 0; i < 300; ++i) nested = nlohmann::json::array({nested});
+    std::string error;
+    EXPECT_FALSE(SettingsOverride::make("Crate/Rigidbody.mass", nested, error));
+    EXPECT_NE(error.find("levels deep"), std::string::npos) << error;
+    EXPECT_FALSE(SettingsOverride::make("Crate/Rigidbody.mass", std::string("\xed\xa0\x80"), error));
+    EXPECT_NE(error.find("UTF-8"), std::string::npos) << error;
+    EXPECT_TRUE(SettingsOverride::make("Crate/Rigidbody.mass", "caf\xc3\xa9", error)) << error;
+}
+
 TEST_F(SettingsOverridesTest, SceneSettingsReachTheBuiltObjectsAndTheFileValueIsKept) {
     SettingsOverrides settings;
     std::string error;

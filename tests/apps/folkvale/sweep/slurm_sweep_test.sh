@@ -4,10 +4,13 @@
 # only), started here and stopped on the way out whatever happens. A small plan goes in as
 # one job array; its collected runs.csv must match a local --jobs run of the same plan.
 # Exit 77 (skipped) with the reason when the cluster cannot be had.
-#   slurm_sweep_test.sh FOLKVALE_PROGRAM PLAN
+#   slurm_sweep_test.sh FOLKVALE_PROGRAM PLAN [DESIGN_PLAN]
+# DESIGN_PLAN, a plan with a design, runs as an array too and its --collect --analyse must
+# give the sensitivity indices of a local --jobs run.
 set -uo pipefail
 program=$1
 plan=$2
+design=${3:-}
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; for f in "$work"/*.log; do echo "== $f"; tail -n 20 "$f"; done; exit 1; }
 
@@ -131,4 +134,43 @@ job2=$(echo "$again" | sed -n 's/^submitted job \([0-9]*\).*/\1/p')
 for _ in $(seq 600); do [ -z "$(squeue -h -j "$job2" 2>/dev/null)" ] && break; sleep 0.5; done
 "$program" sweep "$plan" --collect --out "$out" >/dev/null || fail "the resubmitted task did not complete"
 cmp "$out/runs.csv" "$work/local/runs.csv" || fail "runs.csv differs after the resubmitted task"
-echo "cluster sweep: runs.csv matches the local run"
+
+# Names from outside reach Slurm and the shell quoted: a folder with a space, a %, quotes,
+# a command substitution and a #; the sweep's own --set reaches every task.
+hostile="$work/we ird %x \"q\" 'a' \$(touch $work/pwned) #c"
+submitted=$("$program" sweep "$plan" --slurm --out "$hostile" --set Folkvale/Log.indicesPeriod=7) ||
+  fail "sweep --slurm into a hostile folder: $submitted"
+job3=$(echo "$submitted" | sed -n 's/^submitted job \([0-9]*\).*/\1/p')
+[ -n "$job3" ] || fail "no job id in: $submitted"
+for _ in $(seq 600); do [ -z "$(squeue -h -j "$job3" 2>/dev/null)" ] && break; sleep 0.5; done
+[ ! -e "$work/pwned" ] || fail "a command in --out ran"
+logs=$(find "$hostile/logs" -name "slurm-${job3}_*.out" | wc -l)
+[ "$logs" -eq 6 ] || fail "the tasks' logs are not in the sweep's folder ($logs of 6): $(find "$work" -name 'slurm-*')"
+"$program" sweep "$plan" --collect --out "$hostile" --set Folkvale/Log.indicesPeriod=7 >/dev/null ||
+  fail "the tasks did not run with the sweep's --set"
+grep -q '"Folkvale/Log.indicesPeriod"' "$hostile/runs/p000-seed1/params.json" ||
+  fail "params.json of a task has no --set"
+"$program" sweep "$plan" --collect --out "$hostile" >/dev/null &&
+  fail "runs with the sweep's --set were collected as runs without it"
+# A line break would start a script line of its own: refused before anything is submitted.
+"$program" sweep "$plan" --slurm --out "$work/a
+#SBATCH --output=/tmp/folkvale-injected" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a line break in --out was not refused"
+echo "cluster sweep: runs.csv matches the local run; hostile names stay names"
+
+[ -n "$design" ] || exit 0
+# The design: an array, then collected and analysed, as the same design run here.
+submitted=$("$program" sweep "$design" --slurm --out "$work/design") || fail "design --slurm: $submitted"
+job3=$(echo "$submitted" | sed -n 's/^submitted job \([0-9]*\).*/\1/p')
+[ -n "$job3" ] || fail "no job id for the design: $submitted"
+for _ in $(seq 600); do [ -z "$(squeue -h -j "$job3" 2>/dev/null)" ] && break; sleep 0.5; done
+"$program" sweep "$design" --collect --analyse --out "$work/design" >/dev/null ||
+  fail "collect --analyse of the design failed"
+"$program" sweep "$design" --jobs 2 --analyse --out "$work/design-local" >/dev/null ||
+  fail "local design sweep failed"
+[ -s "$work/design/sensitivity.png" ] && [ -s "$work/design/sensitivity.svg" ] || fail "no sensitivity chart"
+cmp "$work/design/sensitivity.csv" "$work/design-local/sensitivity.csv" || {
+  diff "$work/design/sensitivity.csv" "$work/design-local/sensitivity.csv" | head -n 10
+  fail "sensitivity.csv of the cluster and of the local run differ"
+}
+echo "cluster design: sensitivity.csv matches the local run"

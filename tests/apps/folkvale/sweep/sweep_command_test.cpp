@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
 #include "apps/folkvale/folkvale_test_support.hpp"
@@ -44,6 +45,15 @@ protected:
                                    "\"\nminutes = 0.1\nsample_every = 2\nseeds = [1, 2]\n" + rest);
     }
 
+    // A plan of one seed with its own minutes and sample_every.
+    std::string timed(const std::string& minutes, const std::string& sampleEvery) {
+        return dir.write("timed-" + std::to_string(++plans) + ".toml",
+                         "scene = \"" + scene.string() + "\"\npopulation = \"" + population.string() +
+                             "\"\nminutes = " + minutes + "\nsample_every = " + sampleEvery +
+                             "\nseeds = [1]\n")
+            .string();
+    }
+
     Outcome sweep(std::vector<std::string> args, const fs::path& program = FOLKVALE_PROGRAM) {
         CLI::App app;
         folkvale::SweepCommand command(app);
@@ -62,6 +72,7 @@ protected:
 
     testing_support::TempDir dir;
     fs::path scene, population, plan, out;
+    int plans = 0;
 };
 
 TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
@@ -73,10 +84,11 @@ TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
     EXPECT_EQ(runs.find("failed"), std::string::npos) << runs;
     EXPECT_NE(runs.find("\np001-seed2,1,2.0,2,0,complete,,"), std::string::npos) << runs;
     for (const char* f : {"timelines.csv", "sweep.png", "sweep.svg"}) EXPECT_TRUE(fs::is_regular_file(out / f)) << f;
-    // Each run's timeline (4 samples: 0, 2, 4, 6 s) under the run's own columns.
+    // Each run's timeline (0, the starting population complete, 2, 4, 6 s) under the run's
+    // own columns.
     const std::string timelines = fileText(out / "timelines.csv");
     EXPECT_EQ(timelines.rfind("run,Folkvale/Log.indicesPeriod,seed,replicate,game_time_s,", 0), 0u);
-    EXPECT_EQ(lines(timelines), 1 + 4 * 4);
+    EXPECT_EQ(lines(timelines), 1 + 4 * 5);  // and the moment the starting population is complete
 
     auto again = sweep({plan.string(), "--out", out.string()});
     EXPECT_EQ(again.status, 0) << again.err;
@@ -89,6 +101,29 @@ TEST_F(SweepCommandTest, RunsEveryPointAndSeedThenResumesWhatIsNotComplete) {
     auto resumed = sweep({edited.string(), "--out", out.string()});
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_NE(resumed.out.find("1 of 4 runs already complete"), std::string::npos) << resumed.out;
+}
+
+// The population file decides the quantity; an axis over it still gives each point the
+// citizens it asks for.
+TEST_F(SweepCommandTest, AQuantityAxisGivesTheCitizensAsked) {
+    const auto quantities = writePlan("quantity.toml", "[grid]\n\"Folkvale/PopulationManager.quantity\" = [2, 5]\n");
+    auto outcome = sweep({quantities.string(), "--jobs", "2", "--out", out.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream runs(fileText(out / "runs.csv"));
+    std::string header, row;
+    std::getline(runs, header);
+    std::vector<std::string> names;
+    for (std::istringstream cells(header); std::getline(cells, row, ',');) names.push_back(row);
+    const auto column = std::find(names.begin(), names.end(), "citizens_created") - names.begin();
+    ASSERT_LT(column, static_cast<long>(names.size())) << header;
+    int rows = 0;
+    while (std::getline(runs, row)) {
+        std::vector<std::string> cells;
+        for (std::istringstream in(row); std::getline(in, header, ',');) cells.push_back(header);
+        EXPECT_EQ(cells[static_cast<std::size_t>(column)], cells[2]) << row;  // created = asked
+        ++rows;
+    }
+    EXPECT_EQ(rows, 4);
 }
 
 TEST_F(SweepCommandTest, TheSameRunFoldersWhateverTheJobsAndThreads) {
@@ -147,6 +182,53 @@ TEST_F(SweepCommandTest, AFailedRunIsRecordedAndTheOthersGoOn) {
     EXPECT_EQ(fileText(out / "runs.csv").find("failed"), std::string::npos);
 }
 
+// Only a run that ran its whole time, wrote everything and did not fail is complete: a run
+// that failed after writing its report, a report marked interrupted and one of part of the
+// game time are listed as such, left out of timelines.csv and run again.
+TEST_F(SweepCommandTest, ReportsOfPartOfARunOrOfAFailedRunAreNotComplete) {
+    // Seed 2's runs write their whole report, then fail.
+    const auto lateFailure = dir.write(
+        "late.sh", std::string("#!/bin/sh\n'") + FOLKVALE_PROGRAM +
+                       "' \"$@\" || exit $?\ncase \"$*\" in *\"--seed 2 \"*) "
+                       "echo 'folkvale simulate: cannot write \"events.csv\"' >&2; exit 1;; esac\n");
+    fs::permissions(lateFailure, fs::perms::owner_all);
+    auto first = sweep({plan.string(), "--jobs", "2", "--out", out.string()}, lateFailure);
+    EXPECT_EQ(first.status, 1) << first.err;
+
+    const auto doctor = [&](const std::string& run, const nlohmann::json& patch) {
+        const fs::path file = out / "runs" / run / "summary.json";
+        auto j = nlohmann::json::parse(fileText(file));
+        j.merge_patch(patch);
+        std::string error;
+        ASSERT_TRUE(folkvale::TextFile::write(file, j.dump(2), error)) << error;
+    };
+    doctor("p000-seed1", {{"interrupted", true}, {"interrupted_by", "SIGTERM"}, {"game_seconds", 2.5}});
+    doctor("p001-seed1", {{"frames", 0}, {"game_seconds", 0}});
+
+    auto collected = sweep({plan.string(), "--collect", "--out", out.string()});
+    EXPECT_EQ(collected.status, 1);
+    EXPECT_NE(collected.out.find("collected 0 of 4 runs"), std::string::npos) << collected.out;
+    const std::string runs = fileText(out / "runs.csv");
+    const std::vector<std::string> rows = {
+        "p000-seed1,0,0.0,1,0,interrupted,interrupted by SIGTERM at 2.5 s of game time\n",
+        "p001-seed1,1,2.0,1,0,interrupted,ran 0 of 6.0 s of game time\n",
+        "p000-seed2,0,0.0,2,0,failed,\"folkvale simulate: cannot write \"\"events.csv\"\"\"\n",
+        "p001-seed2,1,2.0,2,0,failed,\"folkvale simulate: cannot write \"\"events.csv\"\"\"\n",
+    };
+    for (const auto& row : rows) EXPECT_NE(runs.find(row), std::string::npos) << row << "\n" << runs;
+    EXPECT_EQ(lines(fileText(out / "timelines.csv")), 0);
+
+    auto again = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("already complete"), std::string::npos) << again.out;
+    const std::string rerun = fileText(out / "runs.csv");
+    for (const char* run : {"p000-seed1", "p001-seed1", "p000-seed2", "p001-seed2"})
+        EXPECT_NE(rerun.find(std::string(run) + "," + (run[3] == '0' ? "0,0.0," : "1,2.0,") +
+                             (run[9] == '1' ? "1" : "2") + ",0,complete,,"),
+                  std::string::npos)
+            << run << "\n" << rerun;
+}
+
 TEST_F(SweepCommandTest, ArrayTasksRunOneRunAndCollectListsWhatIsMissing) {
     auto task = sweep({plan.string(), "--task", "2", "--out", out.string()});
     ASSERT_EQ(task.status, 0) << task.err;
@@ -173,6 +255,65 @@ TEST_F(SweepCommandTest, ArrayTasksRunOneRunAndCollectListsWhatIsMissing) {
     EXPECT_FALSE(fs::exists(out / "sweep.sbatch"));  // a dry run writes nothing
 }
 
+// The array tasks get the sweep's own settings, and no name from outside can end a line of
+// the script or change what Slurm or the shell does with it.
+TEST_F(SweepCommandTest, AnArrayCarriesTheSweepsSettingsAndQuotesEveryName) {
+    const fs::path hostile = dir.path() / "we ird %x \"q\" 'a' $(touch pwned) #c";
+    const auto settings = dir.write("s.toml", "\"Folkvale/Log.indicesPeriod\" = 3.0\n");
+    auto script = sweep({plan.string(), "--slurm", "--dry-run", "--out", hostile.string(), "--set-file",
+                         settings.string(), "--set", "Folkvale/PopulationManager.heightAnchors=2"});
+    ASSERT_EQ(script.status, 0) << script.err;
+    const std::string escaped = dir.path().string() + "/we ird %%x \\\"q\\\" 'a' $(touch pwned) #c";
+    EXPECT_NE(script.out.find("#SBATCH --output=\"" + escaped + "/logs/slurm-%A_%a.out\"\n"), std::string::npos)
+        << script.out;
+    EXPECT_NE(script.out.find(" --out '" + dir.path().string() + "/we ird %x \"q\" '\\''a'\\'' $(touch pwned) #c'"
+                              " --set-file '" + settings.string() +
+                              "' --set 'Folkvale/PopulationManager.heightAnchors=2'\n"),
+              std::string::npos)
+        << script.out;
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"--out", (dir.path() / "a\nb").string()}, "--out: \""},
+        {{"--out", (dir.path() / "a\rb").string()}, "holds a line break or another control character"},
+        {{"--out", (dir.path() / "a\\b").string()}, "holds a backslash"},
+    };
+    for (auto [args, expected] : refused) {
+        args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
+        auto outcome = sweep(args);
+        EXPECT_EQ(outcome.status, 2) << args[4];
+        EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+}
+
+// A local sweep holds its folder alone; an array's tasks and --collect share it.
+TEST_F(SweepCommandTest, NoSweepTaskCollectOrSubmissionGoesAheadInAFolderInUse) {
+    fs::create_directories(out);
+    {
+        folkvale::FolderLock local;
+        std::string error;
+        ASSERT_TRUE(local.take(out, folkvale::FolderLock::Kind::Alone, error)) << error;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--collect"}, {"--task", "0"}, {"--slurm"}, {"--collect", "--resubmit"}}) {
+            std::vector<std::string> full = {plan.string(), "--out", out.string()};
+            full.insert(full.end(), args.begin(), args.end());
+            auto outcome = sweep(full);
+            EXPECT_EQ(outcome.status, 1) << args[0];
+            EXPECT_NE(outcome.err.find("another sweep is running in"), std::string::npos) << outcome.err;
+        }
+    }
+    folkvale::FolderLock task;
+    std::string error;
+    ASSERT_TRUE(task.take(out, folkvale::FolderLock::Kind::Shared, error)) << error;
+    auto local = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(local.status, 1);
+    EXPECT_NE(local.err.find("another sweep is running in"), std::string::npos) << local.err;
+    auto another = sweep({plan.string(), "--task", "1", "--out", out.string()});
+    EXPECT_EQ(another.status, 0) << another.err;
+    auto collected = sweep({plan.string(), "--collect", "--out", out.string()});
+    EXPECT_NE(collected.out.find("collected 1 of 4 runs"), std::string::npos) << collected.err;
+}
+
 TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
     const auto badPoint = writePlan("bad.toml", "[grid]\n\"Folkvale/Log.indicesPerod\" = [1.0]\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
@@ -185,6 +326,21 @@ TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
         {{plan.string(), "--slurm", "--dry-run", "--time", "1\n#SBATCH"}, "is not a time limit"},
         {{plan.string(), "--out", scene.string()}, "is a file, not a folder"},
         {{plan.string(), "--set", "Folkvale/Lg.indicesPeriod=1"}, "closest: \"Log\""},
+        {{plan.string(), "--analyse"}, "has no design"},
+        // Each point is checked as simulate checks it: values a run would refuse stop the
+        // sweep before it starts, and none crashes it.
+        {{timed("inf", "2")}, "--minutes: inf is not a number of minutes above 0"},
+        {{timed("1e9", "2")}, "--minutes: 1000000000 is not a number of minutes above 0"},
+        {{timed("1", "inf")}, "--sample-every: inf is not a number of seconds above 0"},
+        {{timed("1", "nan")}, "must be above 0"},
+        {{plan.string(), "--set", "Folkvale/PopulationManager.workersDB.list.00.count=1"},
+         "the list has 1 entries, numbered from 0"},
+        {{writePlan("index.toml", "[grid]\n\"Folkvale/PopulationManager.workersDB.list.01.count\" = [1]\n")
+              .string()},
+         "the list has 1 entries, numbered from 0"},
+        {{plan.string(), "--set", "Folkvale/Log.indicesPeriod=" + std::string(60000, '[')},
+         "more than 256 levels deep"},
+        {{plan.string(), "--set", "Folkvale/Log.indicesPeriod=\xff"}, "not valid UTF-8"},
     };
     for (const auto& [args, expected] : table) {
         auto outcome = sweep(args);
@@ -192,6 +348,37 @@ TEST_F(SweepCommandTest, BadSweepsStopWithStatusTwo) {
         EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+// A Sobol design over the crowd's size and the run's length: the indices say the citizens
+// made owe everything to the crowd's size and nothing to the minutes.
+TEST_F(SweepCommandTest, ADesignRunsAndAnalyseWritesTheIndicesAndTheChart) {
+    const auto design = dir.write("design.toml", "scene = \"" + scene.string() + "\"\npopulation = \"" +
+                                                     population.string() +
+                                                     "\"\nsample_every = 2\nseeds = [1]\ndesign = \"sobol\"\n"
+                                                     "samples = 4\n[ranges]\ncitizens = [1, 6]\n"
+                                                     "minutes = [0.04, 0.1]\n");
+    auto outcome = sweep({design.string(), "--jobs", "3", "--analyse", "--out", out.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err << outcome.out;
+    EXPECT_EQ(lines(fileText(out / "runs.csv")), 1 + 4 * 4);
+    const std::string csv = fileText(out / "sensitivity.csv");
+    EXPECT_EQ(csv.rfind("output,setting,first_order,total_order,morris_mu,morris_mu_star,morris_sigma,samples\n", 0), 0u);
+    auto row = [&](const std::string& lead) {
+        const auto at = csv.find("\n" + lead + ",");
+        return at == std::string::npos ? std::string("(none)") : csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+    };
+    // Steps in the crowd's size change the citizens made by exactly the range, 5.
+    EXPECT_NE(row("citizens_created,citizens").find(",5,5,"), std::string::npos) << csv;
+    EXPECT_TRUE(row("citizens_created,citizens").ends_with(",4")) << csv;
+    EXPECT_EQ(row("citizens_created,minutes"), "citizens_created,minutes,0,0,0,0,0,4") << csv;
+    for (const char* f : {"sensitivity.png", "sensitivity.svg", "sweep.png"}) EXPECT_TRUE(fs::is_regular_file(out / f)) << f;
+
+    // --collect --analyse of the same folder gives the same indices.
+    const std::string before = csv;
+    fs::remove(out / "sensitivity.csv");
+    outcome = sweep({design.string(), "--collect", "--analyse", "--out", out.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.err << outcome.out;
+    EXPECT_EQ(fileText(out / "sensitivity.csv"), before);
 }
 
 }  // namespace

@@ -397,9 +397,9 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         // Hands off: the enemy comes and kicks until the rooster is beaten; a revive
         // offered is declined.
         for (int i = 0; i < 120 * 10 && scene() == "Gameplayfighting"; ++i) {
-            if (onScreen("ReviveDecline")) {
+            if (onScreen("ReviveGiveUp")) {
                 keep("revive-offer");
-                click("ReviveDecline");
+                click("ReviveGiveUp");
             }
             shoot();
             session->runFrames(5);
