@@ -13,9 +13,14 @@
 #include "game/menus/key_button.hpp"
 #include "game/menus/level_selection.hpp"
 #include "game/menus/main_menu.hpp"
+#include "game/menus/settings_panel.hpp"
 #include "game/city/main_script.hpp"
+#include "game/city/minimap.hpp"
+#include "game/city/minimap_marker.hpp"
 #include "game/city/player_car.hpp"
+#include "game/shop/country_flag.hpp"
 #include "game/shop/player_rooster_selection.hpp"
+#include "game/shop/shop_tile.hpp"
 #include "game/city/power_up_rotation.hpp"
 #include "game/arena/rooster_animation.hpp"
 #include "game/audio_cameras/shown_events.hpp"
@@ -30,6 +35,7 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<Ads>("Ads");
     ComponentRegistry::add<CarWheels>("CarWheels");
     ComponentRegistry::add<CityScenery>("CityScenery");
+    ComponentRegistry::add<CountryFlag>("CountryFlag");
     ComponentRegistry::add<DailyRewardClaim>("DailyRewardClaim");
     ComponentRegistry::add<EnemyNewAI>("EnemyNewAI");
     ComponentRegistry::add<FightRooster>("FightRooster");
@@ -42,9 +48,13 @@ void registerGameScreenTypes() {
     ComponentRegistry::add<LevelSelection>("LevelSelection");
     ComponentRegistry::add<MainMenu>("MainMenu");
     ComponentRegistry::add<MainScript>("MainScript");
+    ComponentRegistry::add<Minimap>("Minimap");
+    ComponentRegistry::add<MinimapMarker>("MinimapMarker");
     ComponentRegistry::add<PlayerCar>("PlayerCar");
     ComponentRegistry::add<PowerUpRotation>("PowerUpRotation");
     ComponentRegistry::add<ShownEvents>("ShownEvents");
+    ComponentRegistry::add<SettingsPanel>("SettingsPanel");
+    ComponentRegistry::add<ShopTile>("ShopTile");
     ComponentRegistry::add<RoosterAnimation>("RoosterAnimation");
     ComponentRegistry::add<Splash>("Splash");
     ComponentRegistry::add<Typingtext>("Typingtext");

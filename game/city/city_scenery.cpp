@@ -59,8 +59,6 @@ const MeshBuilder::Look kKerb{{0.5f, 0.5f, 0.5f, 1}};
 const MeshBuilder::Look kGrass{{0.33f, 0.55f, 0.27f, 1}};
 const MeshBuilder::Look kMarking{{0.95f, 0.95f, 0.9f, 1}};
 
-float edge() { return CityScenery::Pitch * static_cast<float>(CityScenery::BlocksPerSide) * 0.5f; }
-
 // One building of a block: where it stands (the middle of its foot), its size and colour.
 struct Lot {
     Vector3 at;
@@ -128,7 +126,7 @@ void square(MeshBuilder& b, int column, int row, const Vector3& c,
 }
 
 void laneMarkings(MeshBuilder& b) {
-    const float e = edge();
+    const float e = CityScenery::edge();
     for (int k = 0; k <= CityScenery::BlocksPerSide; ++k) {
         const float line = -e + CityScenery::Pitch * static_cast<float>(k);
         for (float u = -e; u < e; u += 5.0f) {
@@ -176,6 +174,12 @@ platform::Model CityScenery::build(const std::vector<Vector3>& keepClear) {
     return model;
 }
 
+bool CityScenery::built(int column, int row) const {
+    if (column < 0 || row < 0 || column >= BlocksPerSide || row >= BlocksPerSide) return false;
+    const auto i = static_cast<std::size_t>(column * BlocksPerSide + row);
+    return i < built_.size() && built_[i];
+}
+
 void CityScenery::addColliders(const std::vector<Vector3>& keepClear) {
     auto& walls = world().createGameObject("CityBuildings");
     walls.transform().setParent(&transform());
@@ -208,6 +212,10 @@ void CityScenery::awake() {
         if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground
         keepClear.push_back(o->transform().position());
     }
+    built_.clear();
+    for (int column = 0; column < BlocksPerSide; ++column)
+        for (int row = 0; row < BlocksPerSide; ++row)
+            built_.push_back(blockIsFree(column, row, keepClear));
     addColliders(keepClear);
     if (!platform::ModelLibrary::has(ModelName))
         platform::ModelLibrary::add(ModelName, [keepClear] { return build(keepClear); });

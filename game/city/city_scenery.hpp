@@ -35,9 +35,17 @@ class CityScenery : public platform::Component {
     // Whether the block at (column, row) is free of every place to keep clear.
     static bool blockIsFree(int column, int row, const std::vector<platform::Vector3>& keepClear);
     static platform::Vector3 blockCentre(int column, int row);
+    // Half the city's width: its streets run from -edge to +edge on both axes.
+    static float edge() { return Pitch * static_cast<float>(BlocksPerSide) * 0.5f; }
+
+    // Whether this scene's block at (column, row) is built up (a square otherwise); known
+    // from creation on, for the minimap.
+    bool built(int column, int row) const;
 
   private:
     void addColliders(const std::vector<platform::Vector3>& keepClear);
+
+    std::vector<bool> built_;
 };
 
 }  // namespace game

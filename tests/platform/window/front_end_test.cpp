@@ -322,6 +322,36 @@ TEST_F(FrontEndTest, TheKeyboardFeedsTheEnginesInput) {
     EXPECT_TRUE(counter->control);
 }
 
+TEST_F(FrontEndTest, AGameControllerFeedsTheSameInputAsTheKeys) {
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = -32767;
+    push(axis);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    button.cbutton.state = SDL_PRESSED;
+    push(button);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    push(button);
+    shoot();
+    EXPECT_EQ(counter->horizontal, -1.0f);
+    EXPECT_TRUE(counter->jump);
+    EXPECT_TRUE(counter->control);
+
+    axis.caxis.value = 0;
+    push(axis);
+    button.type = SDL_CONTROLLERBUTTONUP;
+    button.cbutton.state = SDL_RELEASED;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    push(button);
+    shoot();
+    EXPECT_EQ(counter->horizontal, 0.0f);
+    EXPECT_FALSE(counter->jump);
+}
+
 TEST_F(FrontEndTest, ARunOfSomeFramesSavesTheLastAsPng) {
     frontEnd.reset();
     testing_support::TempDir dir;
