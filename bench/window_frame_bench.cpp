@@ -39,6 +39,8 @@ void frames(benchmark::State& state, const std::string& scene) {
             return;
         }
         platform::Prefs::setInt(game::StoredKeys::UnlockedLevels, 1);
+        // The arena with its opponent in it, as a fight has it.
+        platform::Prefs::setString("BrazilRooster", "BrazilRooster");
         std::string error;
         if (!session.start(scene, error)) {
             state.SkipWithError(error.c_str());

@@ -53,6 +53,27 @@ if(FOLKVALE_WINDOW)
   endif()
 endif()
 
+# The Python module (python/): pybind11 over Debian's own interpreter, whose numpy and pandas
+# are Debian's too. Optional: without them the module and its tests are left out. Under
+# AddressSanitizer the interpreter runs its tests with the sanitizers' runtimes preloaded; the
+# ThreadSanitizer and fuzz trees build only their own targets.
+set(folkvale_python_default OFF)
+if(NOT (FOLKVALE_TSAN OR FOLKVALE_FUZZ))
+  set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The interpreter the module is for")
+  find_package(Python3 QUIET COMPONENTS Interpreter Development.Module)
+  find_package(pybind11 CONFIG QUIET)
+  if(Python3_FOUND AND pybind11_FOUND)
+    set(folkvale_python_default ON)
+  else()
+    message(STATUS "Python module left out: it needs pybind11-dev and python3-dev")
+  endif()
+endif()
+option(FOLKVALE_PYTHON "Build the Python module (pybind11)" ${folkvale_python_default})
+if(FOLKVALE_PYTHON)
+  # The libraries go into the module, a shared object.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
 if(FOLKVALE_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -16,6 +16,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/render/model_library.hpp"
+#include "platform/render/display_settings.hpp"
 #include "platform/render/quality_settings.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/rewards/daily_reward.hpp"
@@ -36,6 +37,7 @@ void resetClassWideState() {
     Input::resetClassWide();
     AudioListener::resetClassWide();
     QualitySettings::resetClassWide();
+    DisplaySettings::resetClassWide();
     ModelLibrary::resetClassWide();
     DailyReward::resetClassWide();
     AgentCrowd::resetClassWide();

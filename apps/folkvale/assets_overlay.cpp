@@ -33,7 +33,7 @@ void mirror(const fs::path& from, const fs::path& to, std::vector<std::string>& 
 
 }  // namespace
 
-bool AssetsOverlay::create(const fs::path& assets, const std::string& populationXml,
+bool AssetsOverlay::create(const fs::path& assets, const std::optional<std::string>& populationXml,
                            std::string& error) {
     try {
         const fs::path base = fs::temp_directory_path();
@@ -57,7 +57,8 @@ bool AssetsOverlay::create(const fs::path& assets, const std::string& population
     // Children first; the text file's temporary sibling is not kept long enough to matter.
     std::reverse(made_.begin(), made_.end());
     platform::StopRequest::removeOnSecondSignal(&made_);
-    if (!TextFile::write(root_ / kPopulationFile, populationXml, error)) return false;
+    if (populationXml && !TextFile::write(root_ / kPopulationFile, *populationXml, error))
+        return false;
     previousRoot_ = platform::Resources::assetsRoot();
     platform::Resources::setAssetsRoot(root_);
     return true;

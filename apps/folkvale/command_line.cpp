@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "apps/folkvale/anchor_check.hpp"
 #include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
@@ -113,7 +116,7 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
                      "citizen every 0.05 s of game time)");
     command
         .add_option("--threads", sim.threads,
-                    fmt::format("Threads the engine uses, 1 to {} (default: the machine's cores)",
+                    fmt::format("Threads the engine uses, 1 to {} (default: the cores the process may use)",
                                 kMostThreads))
         ->type_name("N")
         ->check(wholeNumber(1, kMostThreads, "a whole number of 1 or more"));
@@ -121,6 +124,27 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
 }
 
 }  // namespace
+
+bool CommandLine::simulateOptions(const std::vector<std::string>& words, SimulateOptions& options,
+                                  std::string& error) {
+    // Parsed as the program parses `folkvale simulate WORDS`, so the messages are its own.
+    CLI::App app{"folkvale", "folkvale"};
+    auto* simulate = app.add_subcommand("simulate");
+    SimulateOptions parsed;
+    addRunOptions(*simulate, parsed);
+    std::vector<std::string> args = {"folkvale", "simulate"};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = CommandHelp::mistake(app, simulate, args).value_or(e.what());
+        return false;
+    }
+    parsed.commandLine = std::move(options.commandLine);
+    options = std::move(parsed);
+    return true;
+}
 
 CommandLine::CommandLine(std::ostream& out, std::ostream& err, bool outIsTerminal)
     : out_(out), err_(err), terminal_(outIsTerminal) {}
@@ -177,6 +201,10 @@ int CommandLine::run(const std::vector<std::string>& args) {
     auto* validate = app.add_subcommand(
         "validate", "Check a population file: everything the loader would reject or skip");
     validate->add_option("FILE", validateFile, "Population file")->required();
+    std::string validateScene;
+    validate->add_option("--scene", validateScene,
+                         "Scene name (assets/scenes) or scene file whose walkable mesh every "
+                         "anchor must stand on");
 
     std::string settingsScene = "Town";
     bool settingsJson = false;
@@ -279,6 +307,14 @@ int CommandLine::run(const std::vector<std::string>& args) {
         if (!validator.checkFile(validateFile, error)) {
             err_ << "folkvale validate: " << error << "\n";
             return kBadInput;
+        }
+        if (!validateScene.empty()) {
+            const auto scene = SceneChoice::resolve(validateScene, error);
+            if (!scene) {
+                err_ << "folkvale validate: --scene: " << error << "\n";
+                return kBadInput;
+            }
+            validator.checkAnchorsOn(AnchorCheck(scene->description()));
         }
         for (const auto& line : validator.report(validateFile)) out_ << line << "\n";
         return validator.clean() ? kOk : kBadInput;

@@ -8,6 +8,7 @@
 namespace folkvale {
 
 class Simulation;
+struct SimulateOptions;
 struct ViewOptions;
 
 // The `folkvale` program: its commands (simulate, view, export, validate), their options and
@@ -32,12 +33,18 @@ class CommandLine {
     // args[0] is the program's name.
     int run(const std::vector<std::string>& args);
 
+    // The options of `simulate` from its words (those after "simulate"), with the same
+    // checks and messages; false and what is wrong in error. For programs that start runs
+    // themselves.
+    static bool simulateOptions(const std::vector<std::string>& words, SimulateOptions& options,
+                                std::string& error);
+
     // How `view` opens its window; without one, `view` tells that this build has none.
     void setViewRunner(ViewRunner runner) { viewRunner_ = std::move(runner); }
 
     static constexpr const char* kNoWindow =
-        "this build has no window (it was built without FOLKVALE_WINDOW: SDL2, OpenGL and "
-        "Dear ImGui); use folkvale simulate";
+        "this build has no window (no folkvale-view beside this program: it is built only "
+        "with FOLKVALE_WINDOW, SDL2, OpenGL and Dear ImGui); use folkvale simulate";
 
   private:
     std::ostream& out_;

@@ -275,6 +275,7 @@ crowd::Log::Indices CrowdProbe::writeIndices(platform::World& world, std::string
 
 std::vector<AgentRecord> CrowdProbe::agents() const {
     std::vector<AgentRecord> out;
+    out.reserve(crowd::CitizenFactory::listaGajos.size());
     for (const auto& slot : crowd::CitizenFactory::listaGajos) {
         const GajoCitizen* c = slot.get();
         if (!c) continue;

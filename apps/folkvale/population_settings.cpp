@@ -9,8 +9,6 @@ namespace folkvale {
 
 namespace {
 
-constexpr const char* kManagerType = "PopulationManager";
-
 struct Manager {
     std::string path;                  // the object's path in the scene
     const nlohmann::json* settings = nullptr;

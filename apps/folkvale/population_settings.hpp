@@ -8,6 +8,9 @@
 
 namespace folkvale {
 
+// The scene component whose settings a population file stands in for.
+inline constexpr const char* kManagerType = "PopulationManager";
+
 // A population file in force decides some of the population manager's settings: its
 // quantity, radius and anchors replace the manager's, and its workers follow the manager's
 // own. A setting of those goes to the population data the crowd reads, or is refused naming

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "apps/folkvale/text_file.hpp"
 #include "platform/core/closest_names.hpp"
 #include "platform/core/resources.hpp"
@@ -51,6 +53,21 @@ std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, s
         return std::nullopt;
     }
     choice.description_ = std::move(*scene);
+    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (const auto it = j.find(kPopulationKey); j.is_object() && it != j.end()) {
+        const std::string where = "\"" + choice.file_.string() + "\": \"" + kPopulationKey + "\"";
+        if (!it->is_string() || it->get<std::string>().empty()) {
+            error = where + " must name a population file of the assets, as \"Folkvale/population\"";
+            return std::nullopt;
+        }
+        const std::string resource = it->get<std::string>();
+        choice.populationFile_ = platform::Resources::findFile(resource, {".xml"});
+        if (choice.populationFile_.empty()) {
+            error = where + " names \"" + resource + "\", which is no population file in " +
+                    platform::Resources::assetsRoot().string();
+            return std::nullopt;
+        }
+    }
     return choice;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "apps/folkvale/anchor_check.hpp"
 #include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
@@ -40,7 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kManagerType = "PopulationManager";
 constexpr double kSlack = 1e-6;  // the float frame step does not add up exactly
 // Enough of the log kept in memory for the engine's own use; the file gets every line.
 constexpr std::size_t kCaptureLines = 2000;
@@ -122,9 +122,10 @@ Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal
 // What `validate` calls fatal, a run refuses before it starts: the scene's settings in force
 // would be replaced by a population that cannot start.
 bool Simulation::refuseFatal(const std::string& text, const std::string& option,
-                             std::string& error) const {
+                             const AnchorCheck& scene, std::string& error) const {
     PopulationValidator check;
     check.checkText(text);
+    check.checkAnchorsOn(scene);
     if (!check.fatal()) return true;
     error = option + check.firstFatal(populationFile_) + " (see folkvale validate)";
     return false;
@@ -139,9 +140,12 @@ bool Simulation::prepare(std::string& error) {
         return false;
     }
     if (!readSettings(error)) return false;
+    const AnchorCheck sceneMesh(scene_->description());
 
-    // The population the crowd reads at start-up: the file given, or the assets' own.
+    // The population the crowd reads at start-up: the file given, or the scene's own.
     std::optional<crowd::populationDB> db;
+    populationXml_.reset();
+    ownAssets_ = false;
     if (options_.population) {
         populationFile_ = *options_.population;
         auto text = TextFile::read(populationFile_, why);
@@ -154,16 +158,27 @@ bool Simulation::prepare(std::string& error) {
             error = "--population: \"" + populationFile_ + "\": " + why;
             return false;
         }
-        if (!refuseFatal(*text, "--population: ", error)) return false;
+        if (!refuseFatal(*text, "--population: ", sceneMesh, error)) return false;
         populationXml_ = *text;
+    } else if (!scene_->populationFile().empty()) {
+        // The scene's own population data, and no other scene's.
+        populationFile_ = scene_->populationFile().string();
+        auto text = TextFile::read(populationFile_, why);
+        if (!text) {
+            error = "--scene: " + why;
+            return false;
+        }
+        if (!refuseFatal(*text, "", sceneMesh, error)) return false;
+        db = crowd::populationDB::fromXml(*text, why);
+        std::error_code ec;
+        const fs::path assets = platform::Resources::findFile("Folkvale/population", {".xml"});
+        if (assets.empty() || !fs::equivalent(assets, populationFile_, ec))
+            populationXml_ = *text;
     } else {
-        const fs::path own = platform::Resources::findFile("Folkvale/population", {".xml"});
-        if (!own.empty()) {
-            populationFile_ = own.string();
-            if (auto text = TextFile::read(own, why)) {
-                if (!refuseFatal(*text, "", error)) return false;
-                db = crowd::populationDB::fromXml(*text, why);
-            }
+        ownAssets_ = true;  // the manager's settings alone
+        if (const std::string off = sceneMesh.firstManagerAnchorOffMesh(); !off.empty()) {
+            error = "--scene: \"" + scene_->file().string() + "\": the population manager's " + off;
+            return false;
         }
     }
 
@@ -250,19 +265,7 @@ bool Simulation::run(std::string& error) {
     return finish(error);
 }
 
-bool Simulation::start(std::string& error) {
-    // A fresh crowd, on the assets the command was started with.
-    const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
-    crowd::resetClassWideState();
-    platform::Resources::setAssetsRoot(assetsInUse);
-    crowd::registerComponentTypes();
-    platform::SettingsOverrides::setForTemplates(settings_);
-    platform::Random::initState(options_.seed);
-    platform::Threads::setCount(options_.threads);
-    summary_.threads = platform::Threads::count();
-    platform::Debug::setCaptureLimit(kCaptureLines);
-
-    const fs::path report = summary_.reportFolder;
+bool Simulation::clearReportFolder(const fs::path& report, std::string& error) {
     std::error_code ec;
     fs::create_directories(report, ec);
     if (ec) {
@@ -277,12 +280,35 @@ bool Simulation::start(std::string& error) {
             return false;
         }
     }
+    return true;
+}
+
+void Simulation::setMinutes(double minutes) {
+    options_.minutes = minutes;
+    summary_.options.minutes = minutes;
+    if (live_) live_->figures.totalGameTime = minutes * 60.0;
+}
+
+bool Simulation::start(std::string& error) {
+    // A fresh crowd, on the assets the command was started with.
+    const std::filesystem::path assetsInUse = platform::Resources::assetsRoot();
+    crowd::resetClassWideState();
+    platform::Resources::setAssetsRoot(assetsInUse);
+    crowd::registerComponentTypes();
+    platform::SettingsOverrides::setForTemplates(settings_);
+    platform::Random::initState(options_.seed);
+    platform::Threads::setCount(options_.threads);
+    summary_.threads = platform::Threads::count();
+    platform::Debug::setCaptureLimit(kCaptureLines);
+
+    const fs::path report = summary_.reportFolder;
+    if (!clearReportFolder(report, error)) return false;
     summary_.interruptedBy = 0;
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
     if (!live->streams.open(report, options_, error)) return false;
-    if (populationXml_ &&
-        !live->overlay.create(platform::Resources::assetsRoot(), *populationXml_, error))
+    if ((ownAssets_ || populationXml_) &&
+        !live->overlay.create(platform::Resources::assetsRoot(), populationXml_, error))
         return false;
     live_ = std::move(live);
 
@@ -340,7 +366,10 @@ void Simulation::spawnWholePopulation() {
     // The factory is there from the end of the first frame; a scene without one has no
     // starting population to hurry.
     auto factories = live_->world->findObjectsOfType<crowd::CitizenFactory>();
-    if (!factories.empty()) factories.front()->GenerateAdultPopulationAtOnce();
+    // A big crowd takes a while to make: a signal to stop counts between two citizens.
+    if (!factories.empty())
+        factories.front()->GenerateAdultPopulationAtOnce(
+            [] { return platform::StopRequest::signal() != 0; });
     live_->wholePopulationOut = true;
 }
 
@@ -380,12 +409,7 @@ bool Simulation::finish(std::string& error) {
     // A run closed early ends its timeline where it stopped.
     const double end = world.time().time >= total - kSlack ? total : world.time().time;
     if (summary_.samples.empty() || summary_.samples.back().gameTime < end - kSlack) takeSample(end);
-    summary_.frames = live.frames;
-    summary_.gameSeconds = world.time().time;
-    summary_.citizensCreated = live.probe->citizensCreated();
-    summary_.extremes = live.probe->extremes();
-    summary_.provenance.templateSha256 = RunProvenance::templates();
-    summary_.wallSeconds = live.meter.wallSeconds();
+    updateSummary();
     if (!options_.quiet) {
         live.figures.gameTime = summary_.gameSeconds;
         live.figures.simSecondsPerWallSecond = summary_.simSecondsPerWallSecond();
@@ -428,6 +452,17 @@ std::string Simulation::interruptionText() const {
     return std::string("interrupted by ") + platform::StopRequest::name(summary_.interruptedBy) + " at " +
            fmt::format("{:.1f}", summary_.gameSeconds) + " s of game time; the report in " +
            summary_.reportFolder + " covers the time run";
+}
+
+void Simulation::updateSummary() {
+    if (!live_) return;
+    summary_.frames = live_->frames;
+    summary_.gameSeconds = live_->world->time().time;
+    summary_.citizensCreated = live_->probe->citizensCreated();
+    summary_.extremes = live_->probe->extremes();
+    summary_.provenance.templateSha256 = RunProvenance::templates();
+    summary_.wallSeconds = live_->meter.wallSeconds();
+    summary_.events = live_->streams.events();
 }
 
 platform::World* Simulation::world() const { return live_ ? live_->world.get() : nullptr; }

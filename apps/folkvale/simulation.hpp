@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ class World;
 }
 
 namespace folkvale {
+
+class AnchorCheck;
 
 // `folkvale simulate`: runs a scene headless with a fixed frame step, samples the crowd,
 // shows progress and writes the report folder. The same seed and options give the same
@@ -43,6 +46,14 @@ class Simulation {
     // The report's files; a run removes those of an earlier run before it starts, so a
     // folder never mixes two runs.
     static const std::vector<std::string>& reportFiles();
+
+    // Makes the report folder and removes an earlier run's files from it, so a folder never
+    // mixes two runs. False with why in error.
+    static bool clearReportFolder(const std::filesystem::path& folder, std::string& error);
+
+    // The game time to run, changed while the run goes on, for a program that decides it as
+    // it goes; the summary names the last.
+    void setMinutes(double minutes);
 
     // Checks the options against the files they name (the scene, the population file, the
     // report folder). Nothing is written. False with one line saying what is wrong.
@@ -80,6 +91,8 @@ class Simulation {
     void refreshFigures();
 
     const RunSummary& summary() const { return summary_; }
+    // The summary's figures brought up to the last frame (finish does it before it writes).
+    void updateSummary();
 
   private:
     struct Live;
@@ -87,7 +100,7 @@ class Simulation {
     void takeSample(double at);
     void spawnWholePopulation();
     bool refuseFatal(const std::string& populationText, const std::string& option,
-                     std::string& error) const;
+                     const AnchorCheck& scene, std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
     bool readSettings(std::string& error);
     bool prepareSettings(std::string& error);
@@ -99,6 +112,9 @@ class Simulation {
     std::optional<SceneChoice> scene_;
     std::string populationFile_;                // the file the crowd's population comes from
     std::optional<std::string> populationXml_;  // the text it reads in its place, if any
+    // The run's own assets folder: for a population text of its own, or to hide the assets'
+    // population file from a scene that has none.
+    bool ownAssets_ = false;
     RunSummary summary_;
     platform::SettingsOverrides settings_;         // --set-file and --set, checked
     std::optional<crowd::populationDB> population_;  // the population file's values in force

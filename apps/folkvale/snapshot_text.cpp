@@ -34,6 +34,7 @@ std::string SnapshotText::stateName(GajoCitizen::GajoState state) {
 
 std::string SnapshotText::genomeBits(const std::vector<int>& genome) {
     std::string bits;
+    bits.reserve(genome.size());
     for (int bit : genome) bits += bit == 1 ? '1' : '0';
     return bits;
 }

@@ -51,6 +51,7 @@ Keys in the window:
   K                 kick (in the arena)
   left control      crouch (in the arena)
   escape            pause (in the arena)
+  game controller   the left stick as the arrows; A jump, X kick, B crouch, Start pause
   closing the window ends the run
 
 At the end of a run the program prints "frames N", "scene NAME", "level N" and "coins N".

@@ -10,6 +10,7 @@
 #include "crowd/locomotion/interaction_animations.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/global.hpp"
 #include "crowd/population/metabolism.hpp"
@@ -28,10 +29,6 @@ using AnimState = InteractionAnimations::MyState;
 constexpr float kNotCarried = -1.0f;
 // The worker keeps this much of each store it is eaten from.
 constexpr float kProducerReserve = 10.0f;
-
-bool alive(const GajoCitizen* g) {
-    return g != nullptr && g->iEstado == GajoCitizen::GajoState::VIVO;
-}
 
 InteractionHandler* handlerOf(const GajoCitizen& g) {
     return g.behavior ? g.behavior->Interacao() : nullptr;

@@ -9,9 +9,11 @@
 #include "crowd/locomotion/interaction_animations.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/global.hpp"
 #include "crowd/population/person_grid.hpp"
+#include "crowd/population/population_manager.hpp"
 #include "crowd/population/utils.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
@@ -41,8 +43,6 @@ constexpr std::string_view kLastRule =
 // Crowding: more than this many persons around the chosen partner sends the citizen to
 // another one.
 constexpr int kCrowdLimit = 5;
-
-bool alive(const GajoCitizen* g) { return g != nullptr && g->iEstado == State::VIVO; }
 
 std::string number(float v) { return Utils::toText(v); }
 
@@ -512,8 +512,12 @@ void BehaviorAI::performAction(std::int32_t s) {
             break;
         case 7:
             if (mate) {
-                recordPartner(*mate, Type::SOCIAL);
+                // With evolution on, the encounter is recorded after the mating, with its
+                // outcome: an accepted one is cooperative and keeps the partner's genome.
+                const bool evolution = PopulationManager::global_evolution;
+                if (!evolution) recordPartner(*mate, Type::SOCIAL);
                 valueRet = actions->attemptMate(mate, true);
+                if (evolution) recordPartner(*mate, Type::SOCIAL);
                 setAndPlay(AnimState::ATTEMPTMATE);
                 distanciaObjectivo = 0.0f;
                 handler.isInteracting = true;

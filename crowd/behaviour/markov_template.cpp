@@ -24,9 +24,6 @@ constexpr const char* kTitles[] = {
     "S10-InteractA", "S11-Ataca",    "S12-Emergency",
 };
 
-// Replaced by distribuiProbabilidades.
-constexpr float kProvisional = 0.0f;
-
 }  // namespace
 
 void MarkovTemplate::init() {
@@ -35,7 +32,7 @@ void MarkovTemplate::init() {
     for (const char* title : kTitles) newState(title);
 
     const auto add = [this](std::int32_t from, std::int32_t to, std::initializer_list<S> c) {
-        addTransition(from, to, when(c), kProvisional);
+        addTransition(from, to, when(c), state_list::kProvisional);
     };
     add(0, 1, {S::ht, S::hu, S::longe});
     add(0, 1, {S::ht, S::longe});

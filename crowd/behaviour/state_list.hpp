@@ -13,6 +13,9 @@ namespace crowd::state_list {
 
 using StateList = MarkovTemplate::StateList;
 
+// The weight a transition is added with, replaced by distribuiProbabilidades.
+inline constexpr float kProvisional = 0.0f;
+
 // Appends a state numbered after the current count and returns it.
 Estado& newState(StateList& list, const std::string& tit);
 // The first state whose id equals id, or none.

@@ -14,9 +14,6 @@ namespace {
 
 using S = TemplateMarkovProfessions::Sensor;
 
-// Replaced by distribuiProbabilidades.
-constexpr float kProvisional = 0.0f;
-
 }  // namespace
 
 void TemplateMarkovProfessions::init() {
@@ -28,7 +25,7 @@ void TemplateMarkovProfessions::init() {
     newState("S3-Transacion");
 
     const auto add = [this](std::int32_t from, std::int32_t to, std::initializer_list<S> c) {
-        addTransition(from, to, std::make_shared<Condicao>(c), kProvisional);
+        addTransition(from, to, std::make_shared<Condicao>(c), state_list::kProvisional);
     };
     // Origin's further ways to numbers 4 and 8 are left out: this table has no such states,
     // and a chain sent there would be stuck.

@@ -8,6 +8,7 @@
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/population/citizen_factory.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/debug.hpp"
@@ -19,12 +20,6 @@ namespace crowd {
 namespace {
 
 using State = InteractionHandler::InteractionState;
-
-bool isAlive(const GajoCitizen* g) { return g && g->iEstado == GajoCitizen::GajoState::VIVO; }
-
-InteractionHandler* handlerOf(const GajoCitizen* g) {
-    return g && g->behavior ? g->behavior->Interacao() : nullptr;
-}
 
 }  // namespace
 
@@ -47,7 +42,7 @@ platform::Routine Dispatcher::dispatchLoop(platform::Ref<Dispatcher> self) {
         InteractionHandler* handler = handlerOf(owner);
         // Zombies and removal stop this loop; should it still be resumed for an owner that
         // is not alive, or has no engine, it only waits for the next frame.
-        if (!isAlive(owner) || !handler) {
+        if (!alive(owner) || !handler) {
             co_await platform::NextFrame{};
             continue;
         }
@@ -87,7 +82,7 @@ platform::Routine Dispatcher::dispatchLoop(platform::Ref<Dispatcher> self) {
 
 platform::Routine Dispatcher::behaviourTick(platform::Ref<Dispatcher> self) {
     if (!self) co_return;
-    if (GajoCitizen* owner = self->_owner.get(); isAlive(owner)) {
+    if (GajoCitizen* owner = self->_owner.get(); alive(owner)) {
         self->overlaysLocomotionWithEmotion();
         BehaviorAI* ai = owner->behavior.get();
         if (WalkerAI* w = owner->walker.get(); w && ai && ai->psy)

@@ -2,17 +2,12 @@
 
 #include "crowd/locomotion/animator_vocabulary.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace crowd {
-
-namespace {
-
-WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->walker.get() : nullptr; }
-
-}  // namespace
 
 InteractionAnimations::InteractionAnimations(GajoCitizen& owner) : _owner(owner) {}
 

@@ -10,6 +10,7 @@
 #include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/global.hpp"
 #include "platform/anim/animator.hpp"
@@ -22,8 +23,6 @@ namespace {
 
 using V = AnimatorVocabulary;
 
-WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->walker.get() : nullptr; }
-
 platform::Animator* controllerOf(const GajoCitizen* g) {
     WalkerAI* w = walkerOf(g);
     return w ? w->Animacao() : nullptr;
@@ -33,12 +32,6 @@ crowd::Navigation* navigationOf(const GajoCitizen* g) {
     WalkerAI* w = walkerOf(g);
     return w ? w->Navigation() : nullptr;
 }
-
-InteractionHandler* handlerOf(const GajoCitizen* g) {
-    return g && g->behavior ? g->behavior->Interacao() : nullptr;
-}
-
-bool isAlive(const GajoCitizen* g) { return g && g->iEstado == GajoCitizen::GajoState::VIVO; }
 
 void setBoolIfAny(platform::Animator* a, std::string_view name, bool value) {
     if (a) a->setBool(name, value);
@@ -171,11 +164,11 @@ void InteractionHandler::stop(std::string_view why) {
     Memoria.isCooperativeInteractionC = false;
     isInteracting = false;
 
-    if (isAlive(self) && self->behavior)
+    if (alive(self) && self->behavior)
         self->behavior->dispatcherSpeed = Global::normalDispatcherInterval;
 
     // A partner that is no longer alive keeps its state; its own _partner is left as it is.
-    if (GajoCitizen* partner = _partner.get(); isAlive(partner)) {
+    if (GajoCitizen* partner = _partner.get(); alive(partner)) {
         if (partner->behavior) {
             if (InteractionHandler* other = partner->behavior->Interacao()) {
                 other->interactionState = InteractionState::NEPIA;

@@ -5,6 +5,7 @@
 #include "crowd/locomotion/interaction_handler.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
+#include "crowd/population/citizen_checks.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
@@ -18,8 +19,6 @@ namespace crowd {
 namespace {
 
 using V = AnimatorVocabulary;
-
-WalkerAI* walkerOf(const GajoCitizen* g) { return g ? g->walker.get() : nullptr; }
 
 // The partner while the citizen is engaged in a link with one, else null.
 GajoCitizen* engagedPartner(const GajoCitizen* g) {

@@ -75,9 +75,13 @@ void CitizenFactory::awake() {
     registerOperation("start", [this] { begin(); });
 }
 
-void CitizenFactory::start() {
+void CitizenFactory::start() { buildBehaviourTemplate(); }
+
+void CitizenFactory::buildBehaviourTemplate() {
+    if (behaviourTemplateBuilt_) return;
     MarkovTemplate markovTemplate;
     markovTemplate.init();
+    behaviourTemplateBuilt_ = true;
 }
 
 void CitizenFactory::begin() {
@@ -94,10 +98,13 @@ platform::Routine CitizenFactory::GenerateAdultPopulation() {
     }
 }
 
-void CitizenFactory::GenerateAdultPopulationAtOnce() {
-    // The routine stops where it waits; i is the next citizen it would have made.
+void CitizenFactory::GenerateAdultPopulationAtOnce(const std::function<bool()>& stopRequested) {
+    // The routine stops where it waits; i is the next citizen it would have made. Called
+    // before the factory's first frame, the citizens would otherwise copy an empty chain.
     stopAllRoutines();
+    buildBehaviourTemplate();
     for (; i < quantity_Production; ++i) {
+        if (stopRequested && stopRequested()) return;
         criaGajo_Producao(world(), i, anchorRadius_Production);
         Global::gameState = Global::GameStateType::GAME_READY_HAS_AT_LEAST_ONE_CHARACTER;
     }

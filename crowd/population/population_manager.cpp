@@ -86,6 +86,7 @@ void PopulationManager::deserialize(const json& settings, platform::SceneReader&
     reader.readInRange(settings, "heightAnchors", heightAnchors, -Limits::kMaxAnchorHeight,
                        Limits::kMaxAnchorHeight);
     KeyPointsWorkers = readObjects(settings, "KeyPointsWorkers", reader);
+    reader.read(settings, "evolution", evolution);
 
     auto db = settings.find("workersDB");
     if (db == settings.end() || db->is_null()) return;
@@ -132,6 +133,7 @@ void PopulationManager::awake() {
     settleKeyPointsOnTerrain();
     global_influenceRadius = influenceRadius;
     global_heightAnchors = heightAnchors;
+    global_evolution = evolution;
     copyDataFromSettingsToCitizenFactory();
 }
 
@@ -207,6 +209,7 @@ void PopulationManager::copyDataFromSettingsToCitizenFactory() {
 void PopulationManager::resetClassWide() {
     global_influenceRadius = 0;
     global_heightAnchors = 0;
+    global_evolution = false;
 }
 
 }  // namespace crowd

@@ -52,6 +52,12 @@ public:
     int heightAnchors = 1;
     static inline int global_heightAnchors = 0;
 
+    // --- Our own ------------------------------------------------------------------------------
+    // A completed mating records the partner's genome as a cooperative social encounter, so
+    // rebirth recombines remembered genomes. Off, no genome is ever remembered in the town.
+    bool evolution = false;
+    static inline bool global_evolution = false;
+
     // --- "Workers" --------------------------------------------------------------------------
     bool isAddingWorker = false;
     std::optional<workersDatabase> workersDB;

@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/arena/game_play_fighting.hpp"
 #include "game/state/coin_balance.hpp"
 #include "game/city/timer.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
 
@@ -82,16 +84,36 @@ void AdManager::deserialize(const nlohmann::json& settings, platform::SceneReade
     reader.read(settings, "videoAdId", videoAdId);
     reader.read(settings, "isTesting", isTesting);
     reader.read(settings, "testDeviceId", testDeviceId);
+    reader.read(settings, "paced", paced);
 }
 
 // --- showing --------------------------------------------------------------------------
 
+bool AdManager::mayShowInterstitial() {
+    if (!paced) return true;
+    if (!world().findObjectsOfType<GamePlayFighting>().empty()) {
+        platform::Debug::log(HeldBackInAFight);
+        return false;
+    }
+    const int screen = world().sceneManager().activeSceneHandle();
+    if (lastShownScene_ && screen - *lastShownScene_ <= 1) {
+        platform::Debug::log(HeldBackInARow);
+        return false;
+    }
+    return true;
+}
+
+void AdManager::shownNow() { lastShownScene_ = world().sceneManager().activeSceneHandle(); }
+
 bool AdManager::ShowInterstitial(bool video) {
+    if (!mayShowInterstitial()) return false;
     const auto& ad = video ? videoInterstitial : normalInterstitial;
     if (ad && ad->isLoaded()) {
         ad->show();
+        shownNow();
         return true;
     }
+    if (secondary_ && secondary_->hasInterstitial(SecondaryAdNetwork::DefaultLocation)) shownNow();
     if (secondary_) secondary_->showInterstitial(SecondaryAdNetwork::DefaultLocation);
     return false;
 }
@@ -101,11 +123,13 @@ void AdManager::ShowInterstitial(PrimaryInterstitial* ad) {
 }
 
 void AdManager::ShowSecondaryInterstitialOnly() {
-    if (!secondary_) return;
-    if (secondary_->hasInterstitial(SecondaryAdNetwork::DefaultLocation))
+    if (!secondary_ || !mayShowInterstitial()) return;
+    if (secondary_->hasInterstitial(SecondaryAdNetwork::DefaultLocation)) {
+        shownNow();
         secondary_->showInterstitial(SecondaryAdNetwork::DefaultLocation);
-    else
+    } else {
         secondary_->cacheInterstitial(SecondaryAdNetwork::DefaultLocation);
+    }
 }
 
 void AdManager::ShowPrimaryInterstitialOnly(bool video) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,13 @@ class AdManager : public platform::Component {
     bool isTesting = false;  // test mode of the video-ad network
     // The placeholder test device marked in every primary request (a setting, like the ids).
     std::string testDeviceId = "PLACEHOLDER-TEST-DEVICE";
+
+    // Paced interstitials (the shipped scenes' choice): never on two screens in a row (the
+    // screen that showed one and the next), and never while the arena's fight is on. Rewarded videos, asked for by the player, are not
+    // paced.
+    bool paced = false;
+    static constexpr const char* HeldBackInARow = "AdManager: no second interstitial in a row";
+    static constexpr const char* HeldBackInAFight = "AdManager: no interstitial over a fight";
 
     // A completed secondary-network video, passed on once its credit is paid.
     platform::ads::AdEvent<const std::string&, int> rewardedVideoCompleted;
@@ -91,12 +99,22 @@ class AdManager : public platform::Component {
     platform::ads::SecondaryAdNetwork* secondaryNetwork() const { return secondary_.get(); }
     platform::ads::VideoAdNetwork* videoNetwork() const { return video_.get(); }
 
-    static void resetClassWide() { instance.reset(); }
+    static void resetClassWide() {
+        instance.reset();
+        lastShownScene_.reset();
+    }
 
   private:
     template <class Network>
     Network& networkOnOwnObject();
     bool isInstance() const { return instance.get() == this; }
+    // Whether a paced interstitial may show now; a held-back one is logged.
+    bool mayShowInterstitial();
+    // Marks an interstitial shown on this screen.
+    void shownNow();
+    // The screen (its scene's load handle) on which the last interstitial showed. Kept
+    // across scenes, as the manager is.
+    static inline std::optional<int> lastShownScene_;
 
     platform::Ref<platform::ads::PrimaryAdNetwork> primary_;
     platform::Ref<platform::ads::SecondaryAdNetwork> secondary_;

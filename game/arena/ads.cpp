@@ -25,6 +25,7 @@ Ads::Ads() {
     registerOperation("WatchVideoAdd", [this] { WatchVideoAdd(); });
     registerOperation("SpendMoney", [this] { SpendMoney(); });
     registerOperation("Fail", [this] { Fail(); });
+    registerOperation("GiveUp", [this] { GiveUp(); });
 }
 
 void Ads::start() { m_Anim = getComponent<platform::Animator>(); }
@@ -42,8 +43,10 @@ void Ads::fixedUpdate() {
     gameObject().setTag("Untagged");
     if (beaten_) return;
     beaten_ = true;
-    const bool canRevive =
-        RewardedVideoGate::rewardedVideoReady(world()) || CoinBalance::read() > RevivePrice;
+    // A video counts only once its button can be pressed: offered while the cool-down still
+    // runs, to a player without the coins, the frozen offer would hold a beaten player who
+    // does nothing for ever.
+    const bool canRevive = RewardedVideoGate::open(world()) || CoinBalance::read() > RevivePrice;
     invoke(canRevive ? "specialofferdialogue" : "Fail", OfferDelay);
 }
 
@@ -85,6 +88,12 @@ void Ads::SpendMoney() {
     CoinBalance::credit(-RevivePrice);
     if (gameplaybuttons) gameplaybuttons->setActive(true);
     world().time().timeScale = 1.0f;
+}
+
+void Ads::GiveUp() {
+    if (specialoffer) specialoffer->setActive(false);
+    world().time().timeScale = 1.0f;
+    Fail();
 }
 
 void Ads::Fail() {

@@ -31,6 +31,9 @@ class Ads : public platform::Component {
     void specialofferdialogue();
     void WatchVideoAdd();
     void SpendMoney();
+    // The offer declined: the fight is lost. Without it a player who will not (or cannot)
+    // pay would have no way out of the frozen offer.
+    void GiveUp();
     void Fail();
 
   private:

@@ -28,13 +28,15 @@ float share(std::int32_t n) { return n > 0 ? 1.0f / static_cast<float>(n) : 0.0f
 
 }  // namespace
 
-// The table stops at level 17, which left the enemy of level 18 (and of the levels above,
-// which replay it) unhurt by every kick: the fight could not be won. It takes level 17's
-// damage instead.
+// The tables stop at level 17, which left both roosters of level 18 (and of the levels
+// above, which replay it) unhurt by every kick: the fight could be neither won nor lost.
+// Both take level 17's damage instead.
 std::int32_t FightDamage::enemyHitsFor(std::int32_t level) {
     return lookup(EnemyHits, std::min(level, LastTableLevel));
 }
-std::int32_t FightDamage::playerHitsFor(std::int32_t level) { return lookup(PlayerHits, level); }
+std::int32_t FightDamage::playerHitsFor(std::int32_t level) {
+    return lookup(PlayerHits, std::min(level, LastTableLevel));
+}
 float FightDamage::enemyDamage(std::int32_t level) { return share(enemyHitsFor(level)); }
 float FightDamage::playerDamage(std::int32_t level) { return share(playerHitsFor(level)); }
 

@@ -14,9 +14,9 @@ namespace game {
 // damage stay 32-bit floats, so a fighter may need one kick more than N.
 class FightDamage {
   public:
-    // N of the enemy rooster's table, 0 for levels without an entry; from level 18 on, the
-    // enemy takes level 17's damage (the table has no later entry, and a fight the enemy
-    // cannot lose could not be won).
+    // N of each rooster's table, 0 for levels without an entry; from level 18 on, both take
+    // level 17's damage (the tables have no later entry, and a fight that neither rooster
+    // can lose could not end).
     static std::int32_t enemyHitsFor(std::int32_t level);
     static std::int32_t playerHitsFor(std::int32_t level);
     // Health the enemy (kicked by the player) and the player (kicked by the enemy) lose per

@@ -34,10 +34,12 @@ void RoosterAnimation::awake() {
     if (!pose_) pose_ = &addComponent<platform::ModelPose>();
 }
 
-RoosterAnimation::Motion RoosterAnimation::currentMotion(float& phase) const {
+RoosterAnimation::Motion RoosterAnimation::currentMotion(float& phase, bool& looping) const {
     phase = 0.0f;
+    looping = false;
     if (!animator_) return Motion::Idle;
     const auto state = animator_->getCurrentAnimatorStateInfo(0);
+    looping = state.loop;
     phase = state.normalizedTime - std::floor(state.normalizedTime);
     if (!state.loop) phase = std::min(state.normalizedTime, 1.0f);
     auto flag = [this](std::string_view name) {
@@ -57,7 +59,7 @@ RoosterAnimation::Motion RoosterAnimation::currentMotion(float& phase) const {
     return Motion::Idle;
 }
 
-RoosterAnimation::Motion RoosterAnimation::held(Motion seen, float& phase) {
+RoosterAnimation::Motion RoosterAnimation::held(Motion seen, bool looping, float& phase) {
     auto length = [](Motion m) {
         switch (m) {
             case Motion::Kick:
@@ -71,6 +73,10 @@ RoosterAnimation::Motion RoosterAnimation::held(Motion seen, float& phase) {
         }
     };
     const float now = time().time;
+    if (looping && length(seen) > 0.0f) {
+        holding_ = Motion::Idle;
+        return seen;
+    }
     if (length(seen) > 0.0f && seen != holding_) {
         holding_ = seen;
         heldSince_ = now;
@@ -108,7 +114,10 @@ void RoosterAnimation::pose(std::string_view part, const Quaternion& turn, const
 void RoosterAnimation::lateUpdate() {
     if (!pose_) return;
     float phase = 0.0f;
-    motion_ = held(currentMotion(phase), phase);
+    bool looping = false;
+    const Motion seen = currentMotion(phase, looping);
+    motion_ = held(seen, looping, phase);
+    phase_ = phase;
     const float t = time().time + static_cast<float>(gameObject().name().size());  // out of step
     Vector3 body{0.0f, 0.006f * wave(t, 1.2f), 0.0f};
     Quaternion bodyTurn = Quaternion::identity();
@@ -132,7 +141,7 @@ void RoosterAnimation::lateUpdate() {
             break;
         }
         case Motion::Kick: {
-            const float k = arc(phase);
+            const float k = kickExtension();
             legR = pitch(-75.0f * k);
             legL = pitch(15.0f * k);
             bodyTurn = pitch(-15.0f * k);
@@ -150,10 +159,14 @@ void RoosterAnimation::lateUpdate() {
             break;
         }
         case Motion::Crouch:
-            body.y -= 0.1f;
-            legOffset = {0.0f, -0.06f, 0.0f};
-            head = pitch(12.0f);
-            tail = pitch(-10.0f);
+            // Low enough to read at a glance: body and head well down, legs folded under.
+            body.y -= 0.2f;
+            legOffset = {0.0f, -0.12f, 0.0f};
+            legL = legR = pitch(35.0f);
+            head = pitch(25.0f);
+            tail = pitch(-15.0f);
+            wingL = roll(10.0f);
+            wingR = roll(-10.0f);
             break;
         case Motion::Hit: {
             const float k = arc(phase);
@@ -195,8 +208,15 @@ void RoosterAnimation::lateUpdate() {
     pose(R::RightLeg, legR, legOffset);
 }
 
+float RoosterAnimation::kickExtension() const {
+    if (motion_ != Motion::Kick || !(kickTo > kickFrom)) return 0.0f;
+    return arc((phase_ - kickFrom) / (kickTo - kickFrom));
+}
+
 void RoosterAnimation::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {
     reader.reference(settings, "model", model);
+    reader.readInRange(settings, "kickFrom", kickFrom, 0.0, 1.0);
+    reader.readInRange(settings, "kickTo", kickTo, 0.0, 1.0);
 }
 
 }  // namespace game

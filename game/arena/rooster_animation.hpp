@@ -23,6 +23,10 @@ namespace game {
 class RoosterAnimation : public platform::Component {
   public:
     platform::Ref<platform::GameObject> model;
+    // The part of a kick's play (0 to 1) in which the foot goes out and back; a wind-up
+    // before it gives the other rooster a moment to strike first.
+    float kickFrom = 0.0f;
+    float kickTo = 1.0f;
 
     void awake() override;
     void lateUpdate() override;
@@ -31,18 +35,22 @@ class RoosterAnimation : public platform::Component {
     // The motion the rooster shows, from its animator's state and parameters.
     enum class Motion { Idle, Walk, Kick, Jump, Crouch, Hit, Dead, Crow, Peck, Flap };
     Motion motion() const { return motion_; }
+    // How far the kick now shown has the foot out: 0 at rest, 1 at full reach.
+    float kickExtension() const;
 
   private:
-    Motion currentMotion(float& phase) const;
+    Motion currentMotion(float& phase, bool& looping) const;
     // A kick, a jump or a hit plays to its end once begun, also when the animator has left
-    // its state already (the fight ends those states on their first physics step).
-    Motion held(Motion seen, float& phase);
+    // its state already (the fight ends those states on their first physics step). A looping
+    // state (the enemy's repeated pecks) follows the animator's own phase.
+    Motion held(Motion seen, bool looping, float& phase);
     void pose(std::string_view part, const platform::Quaternion& turn,
               const platform::Vector3& offset);
 
     platform::Ref<platform::Animator> animator_;
     platform::Ref<platform::ModelPose> pose_;
     Motion motion_ = Motion::Idle;
+    float phase_ = 0.0f;
     Motion holding_ = Motion::Idle;
     float heldSince_ = 0.0f;
     // The whole rooster's own turn and move this frame (jumping, falling dead).

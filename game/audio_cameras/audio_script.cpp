@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/state/game_settings.hpp"
 #include "game/state/static_variables.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -25,7 +26,10 @@ AudioScript::AudioScript() {
 }
 
 void AudioScript::awake() {
+    // Every scene keeps one: the player's volumes, screen and quality hold from its start.
+    GameSettings::applyStored();
     bgMusicAudioSource = &getAudioSource(bgMusic, true, true, 0.5f);
+    bgMusicAudioSource->setMusic(true);
     buttonClickSource = &getAudioSource(buttonClick, false, false, 1.0f);
     HornClickSource = &getAudioSource(horn, false, false, 1.0f);
     RoostercrowClickSource = &getAudioSource(Roostercrow, false, false, 1.0f);

@@ -37,10 +37,24 @@ void RealCamera::lateUpdate() {
         camPosition = Vector3(hit.point.x + hit.normal.x * WallClearance, camPosition.y,
                               hit.point.z + hit.normal.z * WallClearance);
     }
-    transform().setPosition(
-        Vector3::lerp(transform().position(), camPosition, time().deltaTime * smooth));
+    transform().setPosition(swungRound(
+        Vector3::lerp(transform().position(), camPosition, time().deltaTime * smooth),
+        followed.position()));
     transform().lookAt(followed.position());
     DistanceAway = platform::Mathf::clamp(DistanceAway + VerticalAxis, minDistance, maxDistance);
+}
+
+// When the player turns, the wanted point jumps to its other side, and the straight way there
+// passes through the player: so close the camera would see only a part of it. Kept at least
+// as far out as the wanted point, the camera swings round instead.
+Vector3 RealCamera::swungRound(const Vector3& next, const Vector3& lookedAt) const {
+    const auto flat = [](Vector3 v) { return Vector3(v.x, 0.0f, v.z); };
+    const Vector3 out = flat(next - lookedAt);
+    const float wanted = flat(camPosition - lookedAt).magnitude();
+    const float now = out.magnitude();
+    if (now >= wanted || now < 1e-4f) return next;
+    const Vector3 at = lookedAt + out * (wanted / now);
+    return {at.x, next.y, at.z};
 }
 
 void RealCamera::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {

@@ -9,7 +9,8 @@ namespace game {
 
 // The city's orbit camera: looks at the player from 45 degrees behind its yaw and from
 // above, is pulled in front of whatever blocks the view, and moves to the near or far bound
-// of its distance with the player's forward and backward input.
+// of its distance with the player's forward and backward input. It swings round the player
+// to its new side rather than through it.
 class RealCamera : public platform::Component {
   public:
     float DistanceAway = 1.5f;
@@ -34,6 +35,9 @@ class RealCamera : public platform::Component {
     void lateUpdate() override;
     // "CamOcclusion" takes a mask number or a list of layer names.
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
+
+  private:
+    platform::Vector3 swungRound(const platform::Vector3& next, const platform::Vector3& lookedAt) const;
 };
 
 }  // namespace game

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/models/city_models.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/scene_reader.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/mesh_filter.hpp"
@@ -55,16 +59,21 @@ const MeshBuilder::Look kKerb{{0.5f, 0.5f, 0.5f, 1}};
 const MeshBuilder::Look kGrass{{0.33f, 0.55f, 0.27f, 1}};
 const MeshBuilder::Look kMarking{{0.95f, 0.95f, 0.9f, 1}};
 
-float edge() { return CityScenery::Pitch * static_cast<float>(CityScenery::BlocksPerSide) * 0.5f; }
+// One building of a block: where it stands (the middle of its foot), its size and colour.
+struct Lot {
+    Vector3 at;
+    float width, depth, height;
+    Color wall;
+};
 
-void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
+// Two by two lots, or one tower when the hash says so.
+std::vector<Lot> lotsOf(int column, int row) {
     const float s = CityScenery::BlockSize;
-    b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
-    b.box(c + Vector3{0, 0.05f, 0}, {s + 2.3f, 0.1f, s + 2.3f}, kKerb);
-    // Two by two lots, or one tower when the hash says so.
+    const Vector3 c = CityScenery::blockCentre(column, row);
     const bool tower = unit(column, row, 1) > 0.8f;
     const int lots = tower ? 1 : 2;
     const float lot = (s - 1.0f) / static_cast<float>(lots);
+    std::vector<Lot> out;
     for (int i = 0; i < lots; ++i)
         for (int j = 0; j < lots; ++j) {
             const Vector3 at = c + Vector3{(static_cast<float>(i) - (lots - 1) * 0.5f) * (lot + 1.0f) * (lots > 1 ? 1.0f : 0.0f),
@@ -73,11 +82,18 @@ void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
             const int salt = 10 + i * 2 + j;
             const float height = tower ? 30.0f + 14.0f * unit(column, row, salt)
                                        : 6.0f + 20.0f * unit(column, row, salt);
-            const Color wall = kWalls[hash(column, row, salt + 5) % kWalls.size()];
-            const float w = lot - 0.6f * unit(column, row, salt + 7);
-            const float d = lot - 0.6f * unit(column, row, salt + 9);
-            CityModels::building(b, at, w, d, height, wall);
+            out.push_back({at, lot - 0.6f * unit(column, row, salt + 7),
+                           lot - 0.6f * unit(column, row, salt + 9), height,
+                           kWalls[hash(column, row, salt + 5) % kWalls.size()]});
         }
+    return out;
+}
+
+void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
+    const float s = CityScenery::BlockSize;
+    b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
+    b.box(c + Vector3{0, 0.05f, 0}, {s + 2.3f, 0.1f, s + 2.3f}, kKerb);
+    for (const Lot& l : lotsOf(column, row)) CityModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
     // Lamp posts at the corners, parked cars along two sides.
     const float half = s * 0.5f + 0.6f;
     for (float x : {-half, half})
@@ -110,7 +126,7 @@ void square(MeshBuilder& b, int column, int row, const Vector3& c,
 }
 
 void laneMarkings(MeshBuilder& b) {
-    const float e = edge();
+    const float e = CityScenery::edge();
     for (int k = 0; k <= CityScenery::BlocksPerSide; ++k) {
         const float line = -e + CityScenery::Pitch * static_cast<float>(k);
         for (float u = -e; u < e; u += 5.0f) {
@@ -158,20 +174,51 @@ platform::Model CityScenery::build(const std::vector<Vector3>& keepClear) {
     return model;
 }
 
-void CityScenery::awake() {
-    if (!platform::ModelLibrary::has(ModelName)) {
-        // Every place of the scene, shown or not, except the ground, the camera and the
-        // screen's panels.
-        std::vector<Vector3> keepClear;
-        for (const platform::GameObject* o : world().allObjects()) {
-            if (o == &gameObject() || o->getComponentInParent<platform::Canvas>()) continue;
-            if (o->transform().lossyScale().x > 50.0f) continue;
-            const auto* filter = o->getComponent<platform::MeshFilter>();
-            if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground
-            keepClear.push_back(o->transform().position());
+bool CityScenery::built(int column, int row) const {
+    if (column < 0 || row < 0 || column >= BlocksPerSide || row >= BlocksPerSide) return false;
+    const auto i = static_cast<std::size_t>(column * BlocksPerSide + row);
+    return i < built_.size() && built_[i];
+}
+
+void CityScenery::addColliders(const std::vector<Vector3>& keepClear) {
+    auto& walls = world().createGameObject("CityBuildings");
+    walls.transform().setParent(&transform());
+    walls.setLayer(layer);
+    for (int column = 0; column < BlocksPerSide; ++column)
+        for (int row = 0; row < BlocksPerSide; ++row) {
+            if (!blockIsFree(column, row, keepClear)) continue;
+            for (const Lot& l : lotsOf(column, row)) {
+                auto& building = world().createGameObject("Building");
+                building.transform().setParent(&walls.transform());
+                building.setLayer(layer);
+                building.transform().setPosition(l.at + Vector3{0, l.height * 0.5f, 0});
+                building.addComponent<platform::BoxCollider>().setSize({l.width, l.height, l.depth});
+            }
         }
-        platform::ModelLibrary::add(ModelName, [keepClear] { return build(keepClear); });
+}
+
+void CityScenery::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {
+    reader.read(settings, "layer", layer);
+}
+
+void CityScenery::awake() {
+    // Every place of the scene, shown or not, except the ground, the camera and the screen's
+    // panels.
+    std::vector<Vector3> keepClear;
+    for (const platform::GameObject* o : world().allObjects()) {
+        if (o == &gameObject() || o->getComponentInParent<platform::Canvas>()) continue;
+        if (o->transform().lossyScale().x > 50.0f) continue;
+        const auto* filter = o->getComponent<platform::MeshFilter>();
+        if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground
+        keepClear.push_back(o->transform().position());
     }
+    built_.clear();
+    for (int column = 0; column < BlocksPerSide; ++column)
+        for (int row = 0; row < BlocksPerSide; ++row)
+            built_.push_back(blockIsFree(column, row, keepClear));
+    addColliders(keepClear);
+    if (!platform::ModelLibrary::has(ModelName))
+        platform::ModelLibrary::add(ModelName, [keepClear] { return build(keepClear); });
     auto& view = world().createGameObject("CitySceneryModel");
     view.transform().setParent(&transform());
     platform::Mesh mesh;

@@ -205,8 +205,11 @@ void MainScript::OkButton() {
 
 void MainScript::QuestionMark() {
     show(qquestiondialogue, true);
-    if (ObjText)
-        ObjText->setText(std::string(LevelTable::forLevel(StaticVariables::LevelCounter).help));
+    const std::string help(LevelTable::forLevel(StaticVariables::LevelCounter).help);
+    if (HelpText)
+        HelpText->setText(help);
+    else if (ObjText)
+        ObjText->setText(help);
 }
 
 void MainScript::QuestionOkButton() {
@@ -313,6 +316,7 @@ void MainScript::deserialize(const nlohmann::json& settings, platform::SceneRead
     reader.reference(settings, "character", character);
     reader.reference(settings, "TimeText", TimeText);
     reader.reference(settings, "ObjText", ObjText);
+    reader.reference(settings, "HelpText", HelpText);
     reader.reference(settings, "BlackBg", BlackBg);
     reader.reference(settings, "watchadd", watchadd);
     reader.reference(settings, "Earning", Earning);

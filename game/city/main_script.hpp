@@ -45,6 +45,9 @@ class MainScript : public platform::Component {
     platform::Ref<platform::GameObject> character;
     platform::Ref<platform::Text> TimeText;
     platform::Ref<platform::Text> ObjText;
+    // The help panel's own text; without one the help goes into ObjText, which the help
+    // panel does not show.
+    platform::Ref<platform::Text> HelpText;
     static inline float targetTime = 0.0f;
     platform::Ref<AudioScript> mAudioScript;
     platform::Ref<platform::GameObject> Player;

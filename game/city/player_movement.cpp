@@ -25,6 +25,13 @@ void PlayerMovement::start() {
         return;
     }
     groundMask_ = 1 << layer;
+    for (const std::string& name : wallLayers) {
+        const int wall = platform::Layers::define(name);
+        if (wall < 0)
+            platform::Debug::logError("PlayerMovement: \"" + name + "\" can be no layer; nothing on it stops the player");
+        else
+            wallMask_ |= 1 << wall;
+    }
 }
 
 Vector3 PlayerMovement::cameraHeading() const {
@@ -48,7 +55,13 @@ bool PlayerMovement::blocked(const Vector3& from, const Vector3& to) const {
     // Just above a step's height: what the walk runs into there is too high to step onto.
     const Vector3 raise = Vector3::up() * (StepHeight + 0.01f);
     platform::RaycastHit hit;
-    return platform::Physics::linecast(world(), from + raise, to + raise, hit, groundMask_);
+    if (platform::Physics::linecast(world(), from + raise, to + raise, hit, groundMask_)) return true;
+    if (wallMask_ == 0) return false;
+    // A wall stops the body's front, not its middle; low down, so no wall is stepped over.
+    const Vector3 ahead = (to - from).normalized() * BodyRadius;
+    const Vector3 low = Vector3::up() * 0.05f;
+    return platform::Physics::linecast(world(), from + low, to + ahead + low, hit, wallMask_) ||
+           platform::Physics::linecast(world(), from + raise, to + ahead + raise, hit, wallMask_);
 }
 
 void PlayerMovement::fixedUpdate() {
@@ -90,6 +103,7 @@ void PlayerMovement::deserialize(const nlohmann::json& settings, platform::Scene
     reader.read(settings, "speed", speed);
     reader.read(settings, "turnSpeed", turnSpeed);
     reader.read(settings, "groundLayer", groundLayer);
+    reader.read(settings, "wallLayers", wallLayers);
     reader.reference(settings, "controls", controls);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
@@ -19,21 +20,26 @@ namespace game {
 // steps no higher than StepHeight; a higher one is a wall, and a step with no ground under it
 // (the city's edge) is not taken. While the on-screen play controls are hidden (an objective,
 // help or pause panel is up, or the car is driven) the player stands still, as it would with
-// the joystick among them gone.
+// the joystick among them gone. What stands on the wall layers (the city's buildings) is a
+// wall too, however low: the player keeps to the streets and squares, a body's width away.
 class PlayerMovement : public platform::Component {
   public:
     float speed = 6.0f;        // metres a second at full input
     float turnSpeed = 540.0f;  // degrees a second
     std::string groundLayer = "Ground";
+    std::vector<std::string> wallLayers;
     platform::Ref<platform::GameObject> controls;  // none: always walks
 
     // How far above and below the feet the ground is looked for.
     static constexpr float StepHeight = 0.5f;
     static constexpr float DropHeight = 1.0f;
+    // Kept between the body's middle and a wall.
+    static constexpr float BodyRadius = 0.3f;
 
     void start() override;
     void fixedUpdate() override;
-    // Fields "speed", "turnSpeed", "groundLayer" (a layer name), "controls" (an object).
+    // Fields "speed", "turnSpeed", "groundLayer" (a layer name), "wallLayers" (layer names),
+    // "controls" (an object).
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
     // Where the main camera looks across the ground, one long (the world's forward without a
@@ -46,6 +52,7 @@ class PlayerMovement : public platform::Component {
     bool blocked(const platform::Vector3& from, const platform::Vector3& to) const;
 
     int groundMask_ = 0;
+    int wallMask_ = 0;
     bool walking_ = false;  // the input of a walk is held
     float walkHorizontal_ = 0.0f;
     float walkVertical_ = 0.0f;

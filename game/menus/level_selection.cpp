@@ -16,6 +16,7 @@
 #include "platform/core/world.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
 namespace game {
@@ -66,6 +67,10 @@ void LevelSelection::start() {
     if (Prefs::getInt(StoredKeys::UnlockedLevels) == 0)
         Prefs::setInt(StoredKeys::UnlockedLevels, 1);
     setLocks();
+    for (const auto& button : Levels) {
+        const auto* image = button ? button->getComponent<platform::Image>() : nullptr;
+        faces_.push_back(image ? image->color() : platform::Color::white());
+    }
     mAudioscript = AudioScript::onMainCamera(world());
     if (mAudioscript) mAudioscript->playMusic(AudioScript::PlayMusic);
     const std::int32_t level = StaticVariables::LevelCounter;
@@ -92,10 +97,18 @@ void LevelSelection::LevelNumber(std::int32_t levelnumber) {
     StaticVariables::LevelCounter = levelnumber;
     if (levelnumber < 1 || levelnumber > 5) return;
     if (levelnumber <= 2) platform::Debug::log(std::to_string(levelnumber));
+    if (mAudioscript) mAudioscript->playButtonClickSound();
+    showPressed(levelnumber);
     takeBriefing(levelnumber);
     stopAllRoutines();
     startRoutine(TypeText());
     invoke("NextScene", OpenDelay);
+}
+
+void LevelSelection::showPressed(std::int32_t level) {
+    for (std::size_t i = 0; i < Levels.size() && i < faces_.size(); ++i)
+        if (auto* image = Levels[i] ? Levels[i]->getComponent<platform::Image>() : nullptr)
+            image->setColor(static_cast<std::int32_t>(i) == level - 1 ? pressedColor : faces_[i]);
 }
 
 platform::Routine LevelSelection::TypeText() {
@@ -114,6 +127,7 @@ void LevelSelection::BackButton() {
 }
 
 void LevelSelection::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {
+    reader.read(settings, "pressedColor", pressedColor);
     reader.references(settings, "Levels", Levels);
     reader.references(settings, "players", players);
     reader.read(settings, "PreviousSeneName", PreviousSeneName);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
@@ -37,6 +38,9 @@ class LevelSelection : public platform::Component {
     platform::Ref<platform::Text> textcomp;
 
     LevelSelection();
+    // The face of the level button last pressed, so the wait for the city shows the choice.
+    platform::Color pressedColor{1.0f, 0.78f, 0.2f, 1.0f};
+
     void start() override;
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
@@ -50,6 +54,8 @@ class LevelSelection : public platform::Component {
 
   private:
     void setLocks();
+    void showPressed(std::int32_t level);
+    std::vector<platform::Color> faces_;  // the level buttons' own colours
     void takeBriefing(std::int32_t level);
 };
 

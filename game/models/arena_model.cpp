@@ -45,4 +45,21 @@ platform::Model ArenaModel::ring() {
     return platform::Model::of(b.build());
 }
 
+platform::Model ArenaModel::hitBurst() {
+    const MeshBuilder::Look core{{1.0f, 0.97f, 0.75f, 1}};
+    const MeshBuilder::Look spark{{1.0f, 0.72f, 0.15f, 1}};
+    MeshBuilder b("body");
+    b.sphere({0, 0, 0}, {0.22f, 0.22f, 0.22f}, core, 8);
+    // Sparks in a ring facing the camera and a few towards it, fixed so every hit looks alike.
+    const int sparks = 10;
+    for (int i = 0; i < sparks; ++i) {
+        const float a = 2.0f * platform::Mathf::PI * static_cast<float>(i) / sparks;
+        const Vector3 out{std::cos(a), std::sin(a), (i % 3 == 0) ? -0.5f : 0.0f};
+        const float length = (i % 2 == 0) ? 0.5f : 0.32f;
+        b.box(out * (0.2f + length * 0.5f), {0.07f, 0.07f, length}, spark, 0.0f,
+              Quaternion::lookRotation(out));
+    }
+    return platform::Model::of(b.build());
+}
+
 }  // namespace game

@@ -8,9 +8,12 @@ namespace game {
 // wooden stands behind. Its middle is the origin.
 class ArenaModel {
   public:
-    static constexpr float RingRadius = 7.5f;
+    // The arena scene's fence colliders stand where this fence crosses the fight line.
+    static constexpr float RingRadius = 4.6f;
 
     static platform::Model ring();
+    // The flash where a kick lands: a bright core with sparks flying out, about 1 across.
+    static platform::Model hitBurst();
 };
 
 }  // namespace game

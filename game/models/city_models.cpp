@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/models/model_colours.hpp"
 #include "platform/core/quaternion.hpp"
 
 namespace game {
@@ -26,7 +27,6 @@ const MeshBuilder::Look kGlass{{0.35f, 0.5f, 0.62f, 1}};
 const MeshBuilder::Look kTyre{{0.08f, 0.08f, 0.09f, 1}};
 const MeshBuilder::Look kRim{{0.78f, 0.78f, 0.8f, 1}};
 const MeshBuilder::Look kLight{{1.0f, 0.95f, 0.7f, 1}};
-const MeshBuilder::Look kGold{{0.98f, 0.78f, 0.18f, 1}};
 const MeshBuilder::Look kWood{{0.5f, 0.3f, 0.14f, 1}};
 const MeshBuilder::Look kNote{{0.35f, 0.68f, 0.32f, 1}};
 const MeshBuilder::Look kBand{{0.93f, 0.93f, 0.86f, 1}};

@@ -29,6 +29,7 @@ void registerGameModels() {
     ModelLibrary::add("Dollar", CityModels::dollar);
     ModelLibrary::add("Coin", CityModels::coin);
     ModelLibrary::add("FightRing", ArenaModel::ring);
+    ModelLibrary::add("HitBurst", ArenaModel::hitBurst);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/models/model_colours.hpp"
 #include "platform/core/quaternion.hpp"
 #include "platform/render/mesh_builder.hpp"
 
@@ -20,7 +21,6 @@ const MeshBuilder::Look kBeak{{0.98f, 0.75f, 0.15f, 1}};
 const MeshBuilder::Look kComb{{0.85f, 0.08f, 0.08f, 1}};
 const MeshBuilder::Look kEye{{0.05f, 0.05f, 0.05f, 1}};
 const MeshBuilder::Look kLeg{{0.95f, 0.68f, 0.2f, 1}};
-const MeshBuilder::Look kGold{{0.98f, 0.78f, 0.18f, 1}};
 const MeshBuilder::Look kSteel{{0.72f, 0.74f, 0.78f, 1}};
 const MeshBuilder::Look kRed{{0.86f, 0.1f, 0.12f, 1}};
 const MeshBuilder::Look kFirst{Color::white(), Paint::First};

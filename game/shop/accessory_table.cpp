@@ -4,15 +4,15 @@ namespace game {
 
 const std::vector<Accessory>& AccessoryTable::rows() {
     static const std::vector<Accessory> table = {
-        {"Cap", 500, {"cap"}, {"helmetwithhairs", "helmet"}},
-        {"Jewellery", 3000, {"jewellery"}, {}},
-        {"RedHaar", 2500, {"redhaar"}, {}},
-        {"Mughalshoes", 500, {"leftmughalshoe", "rightmughalshoe"}, {}},
-        {"CasualShoes", 2000, {"rightcasualshow", "leftcasualshoe"}, {}},
-        {"Shirt", 4000, {"shirt"}, {}},
-        {"footRings", 3500, {"rightchanchan", "leftchanchan"}, {}},
-        {"Helmet", 1000, {"helmet"}, {"cap", "helmetwithhairs"}},
-        {"Helmetwithhairs", 1500, {"helmetwithhairs"}, {"cap", "helmet"}},
+        {"Cap", 500, {"cap"}, {"helmetwithhairs", "helmet"}, "Cap"},
+        {"Jewellery", 3000, {"jewellery"}, {}, "Jewellery"},
+        {"RedHaar", 2500, {"redhaar"}, {}, "Red necklace"},
+        {"Mughalshoes", 500, {"leftmughalshoe", "rightmughalshoe"}, {}, "Mughal shoes"},
+        {"CasualShoes", 2000, {"rightcasualshow", "leftcasualshoe"}, {}, "Casual shoes"},
+        {"Shirt", 4000, {"shirt"}, {}, "Shirt"},
+        {"footRings", 3500, {"rightchanchan", "leftchanchan"}, {}, "Foot rings"},
+        {"Helmet", 1000, {"helmet"}, {"cap", "helmetwithhairs"}, "Helmet"},
+        {"Helmetwithhairs", 1500, {"helmetwithhairs"}, {"cap", "helmet"}, "Plumed helmet"},
     };
     return table;
 }

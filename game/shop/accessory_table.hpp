@@ -8,12 +8,13 @@
 namespace game {
 
 // One accessory of the shop: its ownership key (also its button), price, the rooster pieces
-// it shows and the head pieces it replaces.
+// it shows, the head pieces it replaces, and the name the shop shows it by.
 struct Accessory {
     std::string_view key;
     std::int32_t price;
     std::vector<std::string_view> shown;
     std::vector<std::string_view> hiddenFirst;
+    std::string_view label;
 };
 
 // The shop's accessories in the order the arena puts them on. Pieces are named by the

@@ -96,6 +96,7 @@ void PlayerRoosterSelection::chooseCountry(const Country& country) {
     } else {
         StaticVariables::soldierscount = 1;
         if (buydialogue) buydialogue->setActive(true);
+        if (BuyWhat) BuyWhat->setText("Buy " + std::string(country.name) + "'s rooster for");
         applyCountry(country);
         const int pick = platform::Random::range(0, 3);
         if (TexturePrice && static_cast<std::size_t>(pick) < TexturePricee.size())
@@ -168,6 +169,7 @@ void PlayerRoosterSelection::deserialize(const nlohmann::json& settings,
                                          platform::SceneReader& reader) {
     reader.reference(settings, "totalEarningTxt", totalEarningTxt);
     reader.reference(settings, "TexturePrice", TexturePrice);
+    reader.reference(settings, "BuyWhat", BuyWhat);
     reader.read(settings, "selectedRooster", selectedRooster);
     reader.reference(settings, "loading", loading);
     reader.reference(settings, "shopbutton", shopbutton);

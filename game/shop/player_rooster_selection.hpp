@@ -32,6 +32,8 @@ class PlayerRoosterSelection : public platform::Component {
 
     platform::Ref<platform::Text> totalEarningTxt;
     platform::Ref<platform::Text> TexturePrice;
+    // Says in the buy dialogue whose rooster the price is for.
+    platform::Ref<platform::Text> BuyWhat;
     std::int32_t selectedRooster = 0;
     platform::Ref<platform::GameObject> loading;
     platform::Ref<platform::GameObject> shopbutton;

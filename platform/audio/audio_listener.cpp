@@ -10,8 +10,15 @@ float& AudioListener::globalVolume() {
     return v;
 }
 
+float& AudioListener::globalMusicVolume() {
+    static float v = 1.0f;
+    return v;
+}
+
 float AudioListener::volume() { return globalVolume(); }
 void AudioListener::setVolume(float v) { globalVolume() = Mathf::clamp01(v); }
+float AudioListener::musicVolume() { return globalMusicVolume(); }
+void AudioListener::setMusicVolume(float v) { globalMusicVolume() = Mathf::clamp01(v); }
 
 AudioListener* AudioListener::active(const World& world) {
     for (auto* listener : world.findObjectsOfType<AudioListener>())
@@ -19,6 +26,9 @@ AudioListener* AudioListener::active(const World& world) {
     return nullptr;
 }
 
-void AudioListener::resetClassWide() { globalVolume() = 1.0f; }
+void AudioListener::resetClassWide() {
+    globalVolume() = 1.0f;
+    globalMusicVolume() = 1.0f;
+}
 
 }  // namespace platform

@@ -57,7 +57,7 @@ void AudioMixer::follow(Track& track, bool listening) {
     }
     // As isAudible, apart from playing: the mixer keeps its own playback.
     const bool heard = listening && !source.mute();
-    const float master = heard ? AudioListener::volume() : 0.0f;
+    const float master = heard ? AudioListener::volumeFor(source.music()) : 0.0f;
     if (track.main) {
         track.main->loop = source.loop();
         track.main->gain = master * source.volume();

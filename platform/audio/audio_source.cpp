@@ -70,7 +70,7 @@ void AudioSource::playOneShot(const std::shared_ptr<const AudioClip>& clip, floa
 }
 
 bool AudioSource::isAudible() const {
-    if (!playing_ || mute_ || volume_ <= 0.0f || AudioListener::volume() <= 0.0f) return false;
+    if (!playing_ || mute_ || volume_ <= 0.0f || AudioListener::volumeFor(music_) <= 0.0f) return false;
     return AudioListener::active(world()) != nullptr;
 }
 
@@ -117,6 +117,7 @@ void AudioSource::deserialize(const nlohmann::json& settings, SceneReader& reade
     reader.read(settings, "playOnAwake", playOnAwake_);
     float v = volume_;
     if (reader.read(settings, "volume", v)) setVolume(v);
+    reader.read(settings, "music", music_);
     reader.read(settings, "mute", mute_);
 }
 

@@ -32,6 +32,9 @@ public:
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool on) { playOnAwake_ = on; }
     float volume() const { return volume_; }
+    // Music is heard at the listener's music volume, everything else at its sound volume.
+    bool music() const { return music_; }
+    void setMusic(bool on) { music_ = on; }
     void setVolume(float v);  // kept within 0 to 1
     bool mute() const { return mute_; }
     void setMute(bool on) { mute_ = on; }
@@ -71,6 +74,7 @@ private:
     bool loop_ = false;
     bool playOnAwake_ = true;
     float volume_ = 1.0f;
+    bool music_ = false;
     bool mute_ = false;
     bool playing_ = false;
     bool paused_ = false;

@@ -24,7 +24,7 @@ struct DebugState {
     }
 };
 
-DebugState& state() {
+DebugState& debugState() {
     static DebugState s;
     return s;
 }
@@ -34,7 +34,7 @@ constexpr std::size_t kLineLimit = 10000;
 }  // namespace
 
 void Debug::write(LogLevel level, std::string_view text) {
-    auto& s = state();
+    auto& s = debugState();
     s.captured.push_back({level, std::string(text)});
     while (s.captured.size() > s.captureLimit) s.captured.pop_front();
     if (s.logger->sinks().empty()) return;
@@ -53,7 +53,7 @@ void Debug::logException(const std::exception& e) { write(LogLevel::Exception, e
 void Debug::logException(std::string_view what) { write(LogLevel::Exception, what); }
 
 void Debug::drawLine(const Vector3& start, const Vector3& end, const Color& color, float duration) {
-    auto& l = state().lines;
+    auto& l = debugState().lines;
     l.push_back({start, end, color, duration});
     while (l.size() > kLineLimit) l.pop_front();
 }
@@ -62,12 +62,12 @@ void Debug::drawRay(const Vector3& start, const Vector3& dir, const Color& color
     drawLine(start, start + dir, color, duration);
 }
 
-void Debug::setCaptureLimit(std::size_t lines) { state().captureLimit = std::max<std::size_t>(lines, 1); }
-const std::deque<LogEntry>& Debug::captured() { return state().captured; }
+void Debug::setCaptureLimit(std::size_t lines) { debugState().captureLimit = std::max<std::size_t>(lines, 1); }
+const std::deque<LogEntry>& Debug::captured() { return debugState().captured; }
 
 std::vector<std::string> Debug::capturedTexts(LogLevel level) {
     std::vector<std::string> out;
-    for (const auto& e : state().captured)
+    for (const auto& e : debugState().captured)
         if (e.level == level) out.push_back(e.text);
     return out;
 }
@@ -75,26 +75,26 @@ std::vector<std::string> Debug::capturedTexts(LogLevel level) {
 bool Debug::contains(std::string_view text) { return count(text) > 0; }
 
 std::size_t Debug::count(std::string_view text) {
-    const auto& c = state().captured;
+    const auto& c = debugState().captured;
     return static_cast<std::size_t>(
         std::count_if(c.begin(), c.end(), [&](const LogEntry& e) { return e.text == text; }));
 }
 
-void Debug::clearCapture() { state().captured.clear(); }
-const std::deque<DebugLine>& Debug::lines() { return state().lines; }
-void Debug::clearLines() { state().lines.clear(); }
+void Debug::clearCapture() { debugState().captured.clear(); }
+const std::deque<DebugLine>& Debug::lines() { return debugState().lines; }
+void Debug::clearLines() { debugState().lines.clear(); }
 
 void Debug::addSink(std::shared_ptr<spdlog::sinks::sink> sink) {
-    state().logger->sinks().push_back(std::move(sink));
+    debugState().logger->sinks().push_back(std::move(sink));
 }
 
 void Debug::removeSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
-    auto& sinks = state().logger->sinks();
+    auto& sinks = debugState().logger->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
 void Debug::echoToConsole(bool on) {
-    auto& s = state();
+    auto& s = debugState();
     auto& sinks = s.logger->sinks();
     if (s.console) {
         sinks.erase(std::remove(sinks.begin(), sinks.end(), s.console), sinks.end());
@@ -107,7 +107,7 @@ void Debug::echoToConsole(bool on) {
 }
 
 void Debug::resetClassWide() {
-    auto& s = state();
+    auto& s = debugState();
     s.captured.clear();
     s.lines.clear();
     s.captureLimit = 200000;

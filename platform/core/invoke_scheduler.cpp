@@ -10,9 +10,6 @@
 
 namespace platform {
 
-// Frame times add up in floats: a call due at 0.8 s must not slip a frame at 0.79999.
-constexpr double kTimeTolerance = 1e-5;
-
 void InvokeScheduler::schedule(Component& target, const std::string& name, float delay,
                                float repeatRate) {
     if (!target.hasOperation(name)) {

@@ -42,13 +42,13 @@ struct RandomState {
     RandomState() { seed(0); }
 };
 
-RandomState& state() {
+RandomState& randomState() {
     static RandomState s;
     return s;
 }
 
 bool takeScripted(double& out) {
-    auto& st = state();
+    auto& st = randomState();
     if (st.script.empty()) return false;
     out = st.script.front();
     st.script.pop_front();
@@ -59,16 +59,16 @@ bool takeScripted(double& out) {
 // Uniform in [0, 1] with both ends reachable.
 float unitInclusive() {
     constexpr double kMax = static_cast<double>((1u << 24) - 1);
-    return static_cast<float>(static_cast<double>(state().next() >> 40) / kMax);
+    return static_cast<float>(static_cast<double>(randomState().next() >> 40) / kMax);
 }
 
 }  // namespace
 
-void Random::initState(std::uint64_t seed) { state().seed(seed); }
+void Random::initState(std::uint64_t seed) { randomState().seed(seed); }
 
 std::uint64_t Random::nextBits() {
-    ++state().draws;
-    return state().next();
+    ++randomState().draws;
+    return randomState().next();
 }
 
 int Random::range(int a, int b) {
@@ -81,7 +81,7 @@ int Random::range(int a, int b) {
         return v;
     }
     if (b <= a) {
-        ++state().draws;
+        ++randomState().draws;
         return a;
     }
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
@@ -93,14 +93,14 @@ int Random::range(int a, int b) {
 float Random::range(float a, float b) {
     double scripted;
     if (takeScripted(scripted)) return static_cast<float>(scripted);
-    ++state().draws;
+    ++randomState().draws;
     return a + (b - a) * unitInclusive();
 }
 
 float Random::value() {
     double scripted;
     if (takeScripted(scripted)) return static_cast<float>(scripted);
-    ++state().draws;
+    ++randomState().draws;
     return unitInclusive();
 }
 
@@ -124,16 +124,16 @@ Vector2 Random::insideUnitCircle() {
 }
 
 void Random::script(std::initializer_list<double> values) {
-    state().script.assign(values.begin(), values.end());
+    randomState().script.assign(values.begin(), values.end());
 }
-void Random::scriptAppend(double value) { state().script.push_back(value); }
-std::size_t Random::scriptedLeft() { return state().script.size(); }
-void Random::clearScript() { state().script.clear(); }
-std::uint64_t Random::drawCount() { return state().draws; }
+void Random::scriptAppend(double value) { randomState().script.push_back(value); }
+std::size_t Random::scriptedLeft() { return randomState().script.size(); }
+void Random::clearScript() { randomState().script.clear(); }
+std::uint64_t Random::drawCount() { return randomState().draws; }
 
 void Random::resetClassWide() {
-    state().script.clear();
-    state().seed(0);
+    randomState().script.clear();
+    randomState().seed(0);
 }
 
 }  // namespace platform

@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// Frame times add up in floats: a wait due at 1.5 s must not slip a frame at 1.49999.
-constexpr double kTimeTolerance = 1e-5;
-
 void Routine::promise_type::unhandled_exception() noexcept {
     try {
         std::rethrow_exception(std::current_exception());

@@ -96,12 +96,24 @@ void SceneReader::apply(GameObject& object, const ObjectDescription& d, bool ove
             error("", "has a component of unknown type \"" + cd.type + "\"");
             continue;
         }
+        componentSettings_ = &cd.settings;
         c->deserialize(cd.settings, *this);
+        componentSettings_ = nullptr;
         bool enabled = true;
         if (read(cd.settings, "enabled", enabled)) c->setEnabled(enabled);
     }
     for (const auto& child : d.children) build(child, &object.transform());
     current_ = saved;
+}
+
+bool SceneReader::claim(const nlohmann::json& settings, std::string_view key) {
+    if (&settings == componentSettings_ && formatKey(key)) {
+        error(std::string(key), "is the scene format's own key of a component entry, so no "
+                                "component setting may use it");
+        return false;
+    }
+    noteAsked(settings, key);
+    return true;
 }
 
 void SceneReader::finish() {
@@ -132,7 +144,7 @@ GameObject* SceneReader::lookup(std::string_view nameOrPath) const {
 
 void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view key,
                                 std::function<void(GameObject*)> assign) {
-    noteAsked(settings, key);
+    if (!claim(settings, key)) return;
     noteField(settings, key, {std::string(key), "object name", {}, {}, nullptr});
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
@@ -155,7 +167,7 @@ void SceneReader::referenceWith(const nlohmann::json& settings, std::string_view
 
 void SceneReader::referencesWith(const nlohmann::json& settings, std::string_view key,
                                  std::function<void(GameObject*)> assign) {
-    noteAsked(settings, key);
+    if (!claim(settings, key)) return;
     noteField(settings, key, {std::string(key), "list of object names", {}, {}, nlohmann::json::array()});
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;
@@ -189,7 +201,7 @@ std::shared_ptr<const ObjectTemplate> SceneReader::objectTemplate(const nlohmann
 
 void SceneReader::templates(const nlohmann::json& settings, std::string_view key,
                             std::vector<std::shared_ptr<const ObjectTemplate>>& out) {
-    noteAsked(settings, key);
+    if (!claim(settings, key)) return;
     noteField(settings, key, {std::string(key), "list of template paths", {}, {}, nlohmann::json::array()});
     auto it = settings.find(key);
     if (it == settings.end() || it->is_null()) return;

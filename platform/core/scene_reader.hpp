@@ -43,7 +43,7 @@ public:
             return readInRange(settings, key, out, static_cast<double>(std::numeric_limits<T>::lowest()),
                                static_cast<double>(std::numeric_limits<T>::max()));
         }
-        noteAsked(settings, key);
+        if (!claim(settings, key)) return false;
         if constexpr (std::is_same_v<T, bool>)
             noteField(settings, key, {std::string(key), "true or false", {}, {}, out});
         else if constexpr (std::is_convertible_v<T, std::string>)
@@ -68,7 +68,7 @@ public:
     template <class T>
     bool readInRange(const nlohmann::json& settings, std::string_view key, T& out, double lowest,
                      double highest) {
-        noteAsked(settings, key);
+        if (!claim(settings, key)) return false;
         noteField(settings, key,
                   {std::string(key), std::is_integral_v<T> ? "whole number" : "number", lowest, highest,
                    nlohmann::json(out)});
@@ -124,6 +124,8 @@ public:
                    std::vector<std::shared_ptr<const ObjectTemplate>>& out);
 
     void error(const std::string& field, const std::string& what);
+    // Keys of a component's entry that belong to the scene format, not to the component.
+    static bool formatKey(std::string_view key) { return key == "type" || key == "enabled"; }
     // Instead of logging: the keys a component asks of `settings` (its own, not of the
     // tables inside) and the fields it rejects go to these lists (how the settings given on
     // a command line are checked).
@@ -159,6 +161,9 @@ private:
     void noteAsked(const nlohmann::json& settings, std::string_view key) {
         if (asked_ && &settings == askedOf_) asked_->emplace_back(key);
     }
+    // Notes a key a component asks of its settings; false (and an error) for a key the
+    // scene format keeps for itself, which would never reach the component.
+    bool claim(const nlohmann::json& settings, std::string_view key);
     void noteField(const nlohmann::json& settings, std::string_view key, FieldNote note) {
         if (!fields_ || &settings != askedOf_) return;
         for (const auto& f : *fields_)
@@ -169,6 +174,7 @@ private:
     World& world_;
     std::string source_;
     GameObject* current_ = nullptr;
+    const nlohmann::json* componentSettings_ = nullptr;  // of the component being read
     std::vector<Ref<GameObject>> built_;  // roots of this build, in order
     std::vector<std::function<void()>> deferred_;
     int errors_ = 0;

@@ -85,6 +85,17 @@ std::vector<std::pair<std::string, std::string>> rejections(const std::string& t
     return ComponentFields::read(type, settings).rejected;
 }
 
+// The names check takes for a component: those the component reads, "enabled" (when the
+// files build it, so it can be switched off), and any
+// other the file writes.
+std::vector<std::string> fieldsOf(const ComponentDescription& component, bool switchable) {
+    std::vector<std::string> fields = ComponentFields::read(component.type, component.settings).asked;
+    if (switchable) fields.emplace_back("enabled");
+    for (const auto& [key, value] : component.settings.items())
+        if (std::find(fields.begin(), fields.end(), key) == fields.end()) fields.push_back(key);
+    return fields;
+}
+
 }  // namespace
 
 bool SettingsOverrides::add(const std::string& text, std::string& error) {
@@ -196,13 +207,8 @@ bool SettingsOverrides::checkOne(SettingsOverride& setting, const SceneDescripti
         return false;
     }
 
-    // The setting's names: those the file uses and those the component reads.
-    const auto reading = ComponentFields::read(component->type, component->settings);
-    std::vector<std::string> fields = reading.asked;
     // Only what the files build can be switched off before it runs.
-    if (component != &added) fields.emplace_back("enabled");
-    for (const auto& [key, value] : component->settings.items())
-        if (std::find(fields.begin(), fields.end(), key) == fields.end()) fields.push_back(key);
+    const std::vector<std::string> fields = fieldsOf(*component, component != &added);
     std::string top = setting.field.substr(0, setting.field.find('.'));
     if (std::find(fields.begin(), fields.end(), top) == fields.end()) {
         error = setting.component + " has no setting \"" + top + "\"; " +

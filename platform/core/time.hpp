@@ -18,4 +18,7 @@ struct Time {
     bool inFixedStep = false;
 };
 
+// Frame times add up in floats: a wait or call due at 1.5 s must not slip a frame at 1.49999.
+inline constexpr double kTimeTolerance = 1e-5;
+
 }  // namespace platform

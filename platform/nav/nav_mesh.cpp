@@ -13,6 +13,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/agent_crowd.hpp"
+#include "platform/nav/detour_agent_values.hpp"
 #include "platform/nav/nav_mesh_agent.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/threads/threads.hpp"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int QueryNodes = 2048;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
-
-Vector3 toVector(const float* v) { return {v[0], v[1], v[2]}; }
 
 struct Float3 {
     explicit Float3(const Vector3& v) : xyz{v.x, v.y, v.z} {}
@@ -74,12 +73,6 @@ class ClosestPolygon : public dtPolyQuery {
     const dtNavMeshQuery& query_;
     const float* point_;
 };
-
-bool isPending(unsigned char state) {
-    return state == DT_CROWDAGENT_TARGET_REQUESTING ||
-           state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
 
 Vector3 placementExtents(const NavMeshAgent& agent) {
     const float across = std::max(agent.radius() * 2.0f, 0.5f);

@@ -13,18 +13,11 @@
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/agent_crowd.hpp"
+#include "platform/nav/detour_agent_values.hpp"
 
 namespace platform {
 
 namespace {
-
-Vector3 toVector(const float* v) { return {v[0], v[1], v[2]}; }
-
-bool isPending(unsigned char state) {
-    return state == DT_CROWDAGENT_TARGET_REQUESTING ||
-           state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
 
 constexpr std::array<const char*, 5> AvoidanceNames = {
     "NoObstacleAvoidance", "LowQualityObstacleAvoidance", "MedQualityObstacleAvoidance",

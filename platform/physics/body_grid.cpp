@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/bullet_conversions.hpp"
+
 namespace platform {
 
 namespace {
@@ -11,7 +13,6 @@ namespace {
 constexpr long kMostCells = 256;
 // Rounding room of the walks over cells; the padding keeps every hit far inside anyway.
 constexpr float kSlack = 1e-3f;
-constexpr float kParallel = 1e-12f;
 
 bool boxesMeet(const float* aLo, const float* aHi, const btVector3& bLo, const btVector3& bHi) {
     return aLo[0] <= bHi.x() && bLo.x() <= aHi[0] && aLo[1] <= bHi.y() && bLo.y() <= aHi[1] &&

@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// Below this a direction's component, or a length squared, counts as zero in the physics'
+// own geometry (rays along an axis, degenerate segments).
+inline constexpr float kParallel = 1e-12f;
+
 inline btVector3 toBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }

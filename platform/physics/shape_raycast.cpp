@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/bullet_conversions.hpp"
+
 namespace platform {
 
 namespace {
-
-constexpr float kParallel = 1e-12f;
 
 // First entry of a ray into a sphere at the local origin; false from inside.
 bool raySphere(const btVector3& o, const btVector3& d, float radius, float& t) {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/bullet_conversions.hpp"
+
 namespace platform {
 
 namespace {
 
 // Closer calls than this go to Bullet, whose tests carry their own tolerances.
 constexpr float kCertain = 1e-3f;
-constexpr float kParallel = 1e-12f;
 
 btVector3 closestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
     const btVector3 ab = b - a;

@@ -64,7 +64,7 @@ struct PrefsState {
     ~PrefsState() { release(connection, false); }
 };
 
-PrefsState& state() {
+PrefsState& prefsState() {
     static PrefsState s;
     return s;
 }
@@ -394,7 +394,7 @@ bool openAt(PrefsState& s, const fs::path& file) {
 }
 
 fs::path defaultPath() {
-    auto& s = state();
+    auto& s = prefsState();
     if (!s.chosenPath.empty()) return s.chosenPath;
     if (const char* env = std::getenv(kPathVariable); env && *env) return fs::path(env);
     return Application::persistentDataPath() / kFileName;
@@ -408,7 +408,7 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 // The statement, opening the store on first use; null when no store could be had at all.
 sqlite3_stmt* preparedStatement(StatementId id) {
-    auto& s = state();
+    auto& s = prefsState();
     if (s.connection.db == nullptr) openAt(s, defaultPath());
     return s.connection.statements[id];
 }
@@ -425,7 +425,7 @@ void finish(sqlite3_stmt* statement) {
 }
 
 void reportFailure(std::string_view doing, std::string_view key) {
-    auto& s = state();
+    auto& s = prefsState();
     const std::string message = "Prefs: cannot " + std::string(doing) + " \"" +
                                 std::string(key) + "\" in " + quoted(s.file) + ": " +
                                 sqlite3_errmsg(s.connection.db);
@@ -436,7 +436,7 @@ void reportFailure(std::string_view doing, std::string_view key) {
 }
 
 // Whether the writes so far reach the file.
-bool saving() { return state().persistent; }
+bool saving() { return prefsState().persistent; }
 
 // Steps the lookup of key; true with the statement on its row when the key exists.
 bool lookUp(sqlite3_stmt* statement, std::string_view key) {
@@ -504,7 +504,7 @@ bool Prefs::deleteAll() {
     if (deleteAllKeys == nullptr) return false;
     const bool deleted = sqlite3_step(deleteAllKeys) == SQLITE_DONE;
     if (!deleted) {
-        auto& s = state();
+        auto& s = prefsState();
         tellCannotSave(s, "Prefs: cannot delete the keys in " + quoted(s.file) + ": " +
                               sqlite3_errmsg(s.connection.db) + "; progress will not be saved");
     }
@@ -513,7 +513,7 @@ bool Prefs::deleteAll() {
 }
 
 bool Prefs::save() {
-    auto& s = state();
+    auto& s = prefsState();
     if (s.connection.db == nullptr) preparedStatement(kGet);
     if (s.connection.db == nullptr || !s.persistent) return false;
     const int rc = sqlite3_wal_checkpoint_v2(s.connection.db, nullptr, SQLITE_CHECKPOINT_FULL,
@@ -527,42 +527,42 @@ bool Prefs::save() {
 }
 
 bool Prefs::canSave() {
-    auto& s = state();
+    auto& s = prefsState();
     if (s.connection.db == nullptr) preparedStatement(kGet);
     return s.persistent;
 }
 
 void Prefs::setNoticeHandler(std::function<void(const std::string&)> handler) {
-    state().notice = std::move(handler);
+    prefsState().notice = std::move(handler);
 }
 
 bool Prefs::open(const std::filesystem::path& path) {
     close();
-    auto& s = state();
+    auto& s = prefsState();
     s.chosenPath = path;
     return openAt(s, defaultPath());
 }
 
 void Prefs::close() {
-    auto& s = state();
+    auto& s = prefsState();
     release(s.connection, false);
     s.file.clear();
     s.persistent = false;
     s.toldCannotSave = false;
 }
 
-bool Prefs::isOpen() { return state().connection.db != nullptr; }
+bool Prefs::isOpen() { return prefsState().connection.db != nullptr; }
 
 std::filesystem::path Prefs::path() {
-    auto& s = state();
+    auto& s = prefsState();
     if (s.connection.db != nullptr) return s.file;
     return defaultPath();
 }
 
 void Prefs::resetClassWide() {
     close();
-    state().chosenPath.clear();
-    state().notice = nullptr;
+    prefsState().chosenPath.clear();
+    prefsState().notice = nullptr;
 }
 
 }  // namespace platform

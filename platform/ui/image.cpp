@@ -23,7 +23,7 @@ std::optional<Image::FillMethod> Image::fillMethodFromName(std::string_view name
 void Image::deserialize(const nlohmann::json& settings, SceneReader& reader) {
     Graphic::deserialize(settings, reader);
     reader.read(settings, "sprite", sprite_);
-    reader.readNamed(settings, "type", type_, typeFromName);
+    reader.readNamed(settings, "imageType", type_, typeFromName);
     reader.readNamed(settings, "fillMethod", fillMethod_, fillMethodFromName);
     float fill = fillAmount_;
     if (reader.read(settings, "fillAmount", fill)) setFillAmount(fill);

@@ -9,7 +9,8 @@
 namespace platform {
 
 // A picture on the user interface. A filled image shows only the fillAmount part of its
-// picture (health bars, progress bars, loading bars).
+// picture (health bars, progress bars, loading bars). In a scene its kind is the setting
+// "imageType" ("Simple" or "Filled"): "type" names the component itself.
 class Image : public Graphic {
 public:
     enum class Type { Simple, Filled };

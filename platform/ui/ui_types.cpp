@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/shape.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/world_space_label.hpp"
 
@@ -16,6 +17,7 @@ void registerUiTypes() {
     ComponentRegistry::add<Text>("Text");
     ComponentRegistry::add<Image>("Image");
     ComponentRegistry::add<Button>("Button");
+    ComponentRegistry::add<Shape>("Shape");
     ComponentRegistry::add<WorldSpaceLabel>("WorldSpaceLabel");
 }
 

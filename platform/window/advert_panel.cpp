@@ -10,6 +10,7 @@
 #include "platform/ads/primary_banner_view.hpp"
 #include "platform/ads/simulated_ad_network.hpp"
 #include "platform/core/world.hpp"
+#include "platform/window/imgui_draw.hpp"
 
 namespace platform {
 namespace {
@@ -18,12 +19,6 @@ constexpr float kMargin = 12.0f;
 constexpr float kButtonWidth = 84.0f;
 constexpr float kButtonHeight = 32.0f;
 constexpr float kBarHeight = 10.0f;
-
-ImU32 toImGui(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
-
-// Screen rectangle (y up) to ImGui's corners (y down).
-ImVec2 topLeft(const Rect& r, float screenHeight) { return {r.x, screenHeight - r.yMax()}; }
-ImVec2 bottomRight(const Rect& r, float screenHeight) { return {r.xMax(), screenHeight - r.y}; }
 
 // A line of text centred across the screen, its top this far below the screen's top.
 void centred(ImDrawList& list, const std::string& text, float size, float screenWidth, float y,

@@ -8,6 +8,7 @@
 #include "platform/core/debug.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/render/display_settings.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/window/advert_panel.hpp"
 #include "platform/window/audio_device.hpp"
@@ -41,6 +42,8 @@ FrontEnd::FrontEnd(World& world, FrontEndOptions options)
     imgui_ = true;
 
     input_ = std::make_shared<WindowInput>();
+    // Game controllers: those plugged in now arrive as "added" events.
+    controllersOn_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     world_.service<InputSystem>().setProvider(input_);
     adverts_ = std::make_unique<AdvertPanel>();
     if (options_.holdAdverts) adverts_->holdAdverts(world_);
@@ -52,6 +55,9 @@ FrontEnd::FrontEnd(World& world, FrontEndOptions options)
 }
 
 FrontEnd::~FrontEnd() {
+    for (SDL_GameController* pad : controllers_) SDL_GameControllerClose(pad);
+    controllers_.clear();
+    if (controllersOn_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     audio_.reset();
     if (auto* system = world_.findService<InputSystem>(); system && system->provider() == input_)
         system->setProvider(nullptr);
@@ -77,6 +83,7 @@ bool FrontEnd::frame() {
         if (client_) client_->afterStep();
     }
     if (audio_) audio_->update(world_);
+    applyDisplaySettings();
     draw();
     ++framesDrawn_;
     return true;
@@ -91,6 +98,19 @@ int FrontEnd::run(World& world, const FrontEndOptions& options) {
         if (!frontEnd.frame()) break;
     if (options.screenshot.empty()) return 0;
     return frontEnd.capture().savePng(options.screenshot) ? 0 : 1;
+}
+
+void FrontEnd::applyDisplaySettings() {
+    if (!window_ || displayChanges_ == DisplaySettings::changes()) return;
+    displayChanges_ = DisplaySettings::changes();
+    if (!DisplaySettings::fullscreen() && DisplaySettings::width() > 0)
+        window_->setPointSize(DisplaySettings::width(), DisplaySettings::height());
+    window_->setFullscreen(DisplaySettings::fullscreen());
+}
+
+void FrontEnd::pressKey(KeyCode key, bool down) {
+    input_->setKey(key, down);
+    if (client_ && down && !ImGui::GetIO().WantCaptureKeyboard) client_->keyPressed(key);
 }
 
 void FrontEnd::handleEvents() {
@@ -114,11 +134,33 @@ void FrontEnd::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat) break;
-            if (auto key = WindowInput::keyFromSdl(event.key.keysym.sym)) {
-                input_->setKey(*key, event.type == SDL_KEYDOWN);
-                if (client_ && event.type == SDL_KEYDOWN && !ImGui::GetIO().WantCaptureKeyboard)
-                    client_->keyPressed(*key);
-            }
+            if (auto key = WindowInput::keyFromSdl(event.key.keysym.sym))
+                pressKey(*key, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            // Kept open until removed; SDL closes what is left at shutdown.
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                controllers_.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) ==
+                    event.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    controllers_.erase(it);
+                    input_->releaseAll();
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = event.caxis.value / 32767.0f;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = event.caxis.value / 32767.0f;
+            input_->setStick(stick_.x, stick_.y);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto key = WindowInput::keyFromController(event.cbutton.button))
+                pressKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
             handleMouseMotion(event);

@@ -2,13 +2,17 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
+#include "platform/input/key_code.hpp"
 #include "platform/window/front_end_options.hpp"
 #include "platform/window/screenshot.hpp"
 
 union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace platform {
 
@@ -63,6 +67,10 @@ class FrontEnd {
     void handleMouseWheel(const SDL_Event& event);
     bool interfaceTakesMouse() const;
     void draw();
+    // Full screen and the window's size as the game last asked (DisplaySettings).
+    void applyDisplaySettings();
+    // A key down or up, from the keyboard or a controller's button.
+    void pressKey(KeyCode key, bool down);
 
     World& world_;
     FrontEndOptions options_;
@@ -80,6 +88,10 @@ class FrontEnd {
     bool imgui_ = false;
     bool open_ = false;
     int framesDrawn_ = 0;
+    int displayChanges_ = 0;
+    std::vector<SDL_GameController*> controllers_;
+    bool controllersOn_ = false;
+    Vector2 stick_{0.0f, 0.0f};
 };
 
 }  // namespace platform

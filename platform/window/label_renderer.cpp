@@ -13,11 +13,10 @@
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/text_anchor.hpp"
 #include "platform/ui/world_space_label.hpp"
+#include "platform/window/imgui_draw.hpp"
 
 namespace platform {
 namespace {
-
-ImU32 toImGui(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 float lineWidth(ImFont& font, float size, const RichText::Line& line) {
     float width = 0.0f;

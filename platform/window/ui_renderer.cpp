@@ -15,16 +15,16 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/overlay.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/shape.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_anchor.hpp"
+#include "platform/window/imgui_draw.hpp"
 
 namespace platform {
 namespace {
 
 // The face of a button without an image of its own.
 constexpr Color kButtonFace{0.92f, 0.92f, 0.92f, 1.0f};
-
-ImU32 toImGui(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 Color tinted(Color color, const GameObject& object) {
     const Button* button = object.getComponent<Button>();
@@ -36,10 +36,6 @@ Color tinted(Color color, const GameObject& object) {
     }
     return color;
 }
-
-// Screen rectangle (y up) to ImGui's corners (y down).
-ImVec2 topLeft(const Rect& r, float screenHeight) { return {r.x, screenHeight - r.yMax()}; }
-ImVec2 bottomRight(const Rect& r, float screenHeight) { return {r.xMax(), screenHeight - r.y}; }
 
 // Where a ray from the rectangle's centre at this angle (radians, counter-clockwise from +x)
 // leaves it, in ImGui's coordinates.
@@ -89,6 +85,33 @@ void drawImage(ImDrawList& list, const Image& image, const Rect& rect, float scr
         }
     }
     list.AddRectFilled(topLeft(part, screenHeight), bottomRight(part, screenHeight), fill);
+}
+
+// Each polygon as a fan from its first point, placed in the element's rectangle and turned
+// with it.
+void drawShape(ImDrawList& list, const Shape& shape, const UiRenderer::Element& element,
+               float screenHeight, const Color& tint) {
+    const Rect r = shape.area(element.rect);
+    if (shape.clip())
+        list.PushClipRect(topLeft(r, screenHeight), bottomRight(r, screenHeight), true);
+    for (const Shape::Polygon& polygon : shape.polygons()) {
+        if (polygon.points.size() < 3) continue;
+        const Color c{polygon.color.r * tint.r, polygon.color.g * tint.g,
+                      polygon.color.b * tint.b, polygon.color.a * tint.a};
+        const ImU32 fill = toImGui(c);
+        auto at = [&](const Vector2& unit) {
+            const Vector2 p = element.turn.apply({r.x + unit.x * r.width, r.y + unit.y * r.height});
+            return ImVec2(p.x, screenHeight - p.y);
+        };
+        const ImVec2 first = at(polygon.points[0]);
+        ImVec2 previous = at(polygon.points[1]);
+        for (std::size_t i = 2; i < polygon.points.size(); ++i) {
+            const ImVec2 next = at(polygon.points[i]);
+            list.AddTriangleFilled(first, previous, next, fill);
+            previous = next;
+        }
+    }
+    if (shape.clip()) list.PopClipRect();
 }
 
 void drawText(ImDrawList& list, const Text& text, const Rect& rect, float screenHeight,
@@ -209,6 +232,8 @@ void UiRenderer::drawElement(ImDrawList& list, const Element& element, float scr
                            bottomRight(element.rect, screenHeight),
                            toImGui(tinted(kButtonFace, object)));
     }
+    if (const auto* shape = object.getComponent<Shape>(); shape && shape->enabled())
+        drawShape(list, *shape, element, screenHeight, tinted(shape->color(), object));
     if (const auto* text = object.getComponent<Text>(); text && text->enabled()) {
         // A button's label fades with the button.
         Color color = text->color();

@@ -73,6 +73,16 @@ Window::~Window() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::setFullscreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    resizeTarget();
+}
+
+void Window::setPointSize(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+    resizeTarget();
+}
+
 int Window::pointWidth() const {
     int w = 0;
     int h = 0;

@@ -33,6 +33,9 @@ class Window {
     // Drawable size in pixels, and the window's size in the units of mouse events.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Full screen on the desktop's own mode, or back in a window.
+    void setFullscreen(bool on);
+    void setPointSize(int width, int height);
     int pointWidth() const;
     int pointHeight() const;
 

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -20,6 +22,13 @@ void WindowInput::setMouseButton(int button, bool down) {
 void WindowInput::releaseAll() {
     state_.keys.reset();
     state_.mouseButtons.reset();
+    stickX_ = stickY_ = 0.0f;
+}
+
+void WindowInput::setStick(float x, float y) {
+    auto live = [](float v) { return std::abs(v) < StickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f); };
+    stickX_ = live(x);
+    stickY_ = live(y);
 }
 
 float WindowInput::axis(KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) const {
@@ -34,10 +43,26 @@ InputState WindowInput::sample(int /*frame*/) {
     out.keys = state_.keys;
     out.mousePosition = state_.mousePosition;
     out.mouseButtons = state_.mouseButtons;
-    out.axes["Horizontal"] = axis(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
-    out.axes["Vertical"] = axis(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
+    out.axes["Horizontal"] = std::clamp(
+        axis(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A) + stickX_, -1.0f, 1.0f);
+    out.axes["Vertical"] = std::clamp(
+        axis(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S) - stickY_, -1.0f, 1.0f);
     if (held(KeyCode::Space)) out.buttons.insert("Jump");
     return out;
+}
+
+std::optional<KeyCode> WindowInput::keyFromController(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::K;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::LeftControl;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
+        default: return std::nullopt;
+    }
 }
 
 std::optional<KeyCode> WindowInput::keyFromSdl(int sdlKeycode) {

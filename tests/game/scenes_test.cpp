@@ -1,6 +1,11 @@
 // The game's scene files: each loads cleanly and holds what the screens rely on.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "game/audio_cameras/audio_script.hpp"
 #include "game/state/country_table.hpp"
 #include "game/arena/fight_damage.hpp"
@@ -15,6 +20,7 @@
 #include "platform/ui/text.hpp"
 #include "game/game_test.hpp"
 #include "platform/core/debug.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/transform.hpp"
 
 using namespace game;
@@ -184,4 +190,31 @@ TEST_F(ScenesTest, TheSelectionScreensFiguresAreSeenWholeOnEveryScreenShape) {
                         EXPECT_LT(p->y, c.below * screen.y) << c.scene;
                     }
     }
+}
+
+// A bar a scene means to fill (it gives a fill amount or direction) is a filled image; left
+// a plain one, it would always be drawn full.
+TEST_F(ScenesTest, EveryImageGivenAFillIsAFilledImage) {
+    int bars = 0;
+    const std::function<void(const nlohmann::json&, const std::string&)> walk =
+        [&](const nlohmann::json& object, const std::string& file) {
+            for (const auto& c : object.value("components", nlohmann::json::array())) {
+                if (c.value("type", "") != "Image") continue;
+                if (!c.contains("fillAmount") && !c.contains("fillMethod")) continue;
+                ++bars;
+                EXPECT_EQ(c.value("imageType", ""), "Filled")
+                    << file << ": " << object.value("name", "");
+            }
+            for (const auto& child : object.value("children", nlohmann::json::array()))
+                walk(child, file);
+        };
+    for (const auto& name : SceneManager::buildScenes()) {
+        const auto path = Resources::assetsRoot() / "scenes" / (name + ".json");
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path;
+        const auto scene = nlohmann::json::parse(in);
+        for (const auto& object : scene.value("objects", nlohmann::json::array()))
+            walk(object, path.string());
+    }
+    EXPECT_GE(bars, 4);
 }

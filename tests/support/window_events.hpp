@@ -16,6 +16,11 @@ inline bool near(const platform::Color& a, const platform::Color& b, float toler
            std::abs(a.b - b.b) < tolerance;
 }
 
+// The red of the test cubes, under any light.
+inline bool reddish(const platform::Color& c) {
+    return c.r > 0.3f && c.r > 2.0f * c.g && c.r > 2.0f * c.b;
+}
+
 // A left-button event at a point of the window (from its top-left corner).
 inline void pushMouse(Uint32 type, int x, int y) {
     SDL_Event event{};

@@ -3,6 +3,9 @@
 //   ButtonClick      a click (0.2 s)
 //   Horn             two detuned square-ish tones (1.5 s)
 //   RoosterCrow      a crow from pitch sweeps (2 s)
+//   Hit              a kick landing: a low thud under a short crack (0.3 s)
+//   Thump            a duller blow, for the rooster being kicked (0.3 s)
+//   Whoosh           a kick or jump swinging through the air (0.25 s)
 // Usage: make_clips FOLDER
 #include <algorithm>
 #include <cmath>
@@ -147,6 +150,30 @@ Samples roosterCrow() {
     return out;
 }
 
+// A blow: a falling low tone for the body, inharmonic partials for the crack.
+Samples blow(double low, double crack, double level) {
+    Samples out = silence(0.3);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double body = std::sin(kTwoPi * low * t * (1.0 - 0.6 * t)) * std::exp(-t / 0.07);
+        const double snap = (std::sin(kTwoPi * crack * t) + 0.6 * std::sin(kTwoPi * crack * 1.73 * t) +
+                             0.4 * std::sin(kTwoPi * crack * 2.41 * t)) *
+                            std::exp(-t / 0.012);
+        out[i] = level * (0.8 * body + 0.35 * snap);
+    }
+    out.back() = 0.0;
+    return out;
+}
+
+Samples whoosh() {
+    Samples out = silence(0.25);
+    auto breathy = [](double phase, double) {
+        return std::sin(phase) * 0.5 + std::sin(phase * 2.9) * 0.3 + std::sin(phase * 5.3) * 0.2;
+    };
+    addSweep(out, 0.0, 0.24, [](double t) { return 260.0 + 900.0 * t; }, breathy, 0.3, 0.06, 0.12);
+    return out;
+}
+
 void put16(std::ofstream& out, std::uint16_t v) {
     out.put(static_cast<char>(v & 0xFF));
     out.put(static_cast<char>(v >> 8));
@@ -191,6 +218,9 @@ int main(int argc, char** argv) {
         {"ButtonClick", buttonClick()},
         {"Horn", horn()},
         {"RoosterCrow", roosterCrow()},
+        {"Hit", blow(110.0, 2300.0, 0.75)},
+        {"Thump", blow(75.0, 1200.0, 0.75)},
+        {"Whoosh", whoosh()},
     };
     int status = 0;
     for (const auto& [name, samples] : clips) {

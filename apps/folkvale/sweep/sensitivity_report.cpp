@@ -8,6 +8,7 @@
 #include <map>
 
 #include "apps/folkvale/plot_file.hpp"
+#include "apps/folkvale/sweep/sweep_chart_colours.hpp"
 
 namespace folkvale {
 
@@ -16,10 +17,10 @@ namespace {
 // The outputs charted, when the runs have them.
 constexpr const char* kCharted[] = {"rebirths", "zombies_highest", "matings", "shannon_at_end"};
 
-enum Colour : PLINT { Background = 0, Ink = 1, Grid = 2, First = 3, Total = 4, Effect = 5 };
+constexpr PLINT First = FirstOwnColour, Total = FirstOwnColour + 1, Effect = FirstOwnColour + 2;
 
-std::vector<PlotFile::Rgb> palette() {
-    return {{255, 255, 255}, {30, 30, 30}, {210, 210, 210}, {0, 114, 178}, {230, 159, 0}, {0, 158, 115}};
+std::vector<PlotFile::Rgb> indexPalette() {
+    return sweepChartPalette({{0, 114, 178}, {230, 159, 0}, {0, 158, 115}});
 }
 
 // Each point's mean of each output over its complete runs; a point without one has none.
@@ -87,7 +88,7 @@ SensitivityIndices binnedOf(const SweepPlan& plan, const std::map<std::size_t, d
 std::string number(const std::optional<double>& v) { return v ? fmt::format("{:.6g}", *v) : ""; }
 
 // "metabolicRate_Day" for "templates/CitizenMan/Metabolism.metabolicRate_Day".
-std::string shortName(const std::string& path) {
+std::string fieldName(const std::string& path) {
     const auto dot = path.rfind('.');
     return dot == std::string::npos || path.find('/') == std::string::npos ? path : path.substr(dot + 1);
 }
@@ -110,7 +111,7 @@ void barsPanel(const SweepPlan& plan, const SensitivityReport::Output& output, b
     plcol0(Ink);
     plbox("bc", 0.0, 0, "bcnstv", 0.0, 0);
     for (std::size_t i = 0; i < plan.varied.size(); ++i)
-        plmtex("b", 1.5, (static_cast<double>(i) + 0.6) / (k + 0.2), 0.5, shortName(plan.varied[i]).c_str());
+        plmtex("b", 1.5, (static_cast<double>(i) + 0.6) / (k + 0.2), 0.5, fieldName(plan.varied[i]).c_str());
     const std::string title =
         output.name + (withTotal ? ": Sobol indices" : ": first order indices") + fmt::format(" ({} samples)", idx.rows);
     pllab("", "share of the variance", title.c_str());
@@ -164,7 +165,7 @@ void morrisPanel(const SweepPlan& plan, const SensitivityReport::Output& output)
         plcol0(Ink);
         // Labels of the points on the right go to their left, inside the panel.
         const bool right = x > xmax * 0.55;
-        plptex(x + (right ? -0.02 : 0.02) * xmax, y, 1.0, 0.0, right ? 1.0 : 0.0, shortName(plan.varied[i]).c_str());
+        plptex(x + (right ? -0.02 : 0.02) * xmax, y, 1.0, 0.0, right ? 1.0 : 0.0, fieldName(plan.varied[i]).c_str());
     }
 }
 
@@ -217,7 +218,7 @@ bool SensitivityReport::writeChart(const std::filesystem::path& file, const Swee
     const bool sobol = plan.design && plan.design->kind == SweepDesign::Kind::Sobol;
     const int columns = sobol ? 2 : 1, rows = static_cast<int>(charted.size());
     PlotFile plot;
-    if (!plot.open(file, 480 * columns, 300 * rows, palette(), error, columns, rows)) return false;
+    if (!plot.open(file, 480 * columns, 300 * rows, indexPalette(), error, columns, rows)) return false;
     plschr(0.0, 0.85);
     for (const auto* o : charted) {
         barsPanel(plan, *o, sobol);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "apps/folkvale/sweep/child_process.hpp"
 
@@ -23,6 +25,18 @@ bool SlurmArray::check(std::string& error) const {
     }
     if (!onlyOf(time, "0123456789:-")) {
         error = "--time: \"" + time + "\" is not a time limit (minutes, MM:SS, HH:MM:SS or D-HH:MM:SS)";
+        return false;
+    }
+    for (const auto& [option, name] : {std::pair{"--account", &account}, std::pair{"--qos", &qos}})
+        if (!onlyOf(*name, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.")) {
+            error = std::string(option) + ": \"" + *name + "\" is not a Slurm name (letters, digits, _ - .)";
+            return false;
+        }
+    if (!mem.empty() && !(std::isdigit(static_cast<unsigned char>(mem.front())) &&
+                          mem.find_first_not_of("0123456789") >= mem.size() - 1 &&
+                          onlyOf(mem.substr(mem.size() - 1), "0123456789KMGTkmgt"))) {
+        error = "--mem: \"" + mem + "\" is not an amount of memory (a whole number of megabytes, or "
+                "one with K, M, G or T after it)";
         return false;
     }
     // What the script's lines carry; a line break would start a line of its own.
@@ -47,6 +61,21 @@ bool SlurmArray::check(std::string& error) const {
         if (!plain("--set-file", f)) return false;
     for (const auto& s : settings)
         if (!plain("--set", s)) return false;
+    for (const auto& o : sbatchOptions) {
+        if (!plain("--sbatch-option", o)) return false;
+        const std::string name = o.substr(0, o.find('='));
+        if (name.size() < 3 || name.rfind("--", 0) != 0 ||
+            !onlyOf(name.substr(2), "abcdefghijklmnopqrstuvwxyz0123456789-")) {
+            error = "--sbatch-option: \"" + o + "\" is not a long sbatch option (--name or --name=value)";
+            return false;
+        }
+        for (const char* own : {"--array", "--output", "--error", "--job-name", "--ntasks",
+                                "--cpus-per-task", "--parsable", "--wrap"})
+            if (name == own) {
+                error = "--sbatch-option: \"" + o + "\": the sweep's script sets " + name + " itself";
+                return false;
+            }
+    }
     if (tasks == 0) {
         error = "the plan has no runs";
         return false;
@@ -70,6 +99,15 @@ std::string SlurmArray::directiveQuoted(const std::string& text, const std::stri
     return out + pattern + "\"";
 }
 
+std::string SlurmArray::directiveArgument(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
 std::string SlurmArray::taskList(const std::vector<std::size_t>& list) {
     std::string out;
     for (auto t : list) out += (out.empty() ? "" : ",") + std::to_string(t);
@@ -79,12 +117,17 @@ std::string SlurmArray::taskList(const std::vector<std::size_t>& list) {
 std::string SlurmArray::script() const {
     std::string s = "#!/bin/sh\n";
     s += "# A folkvale sweep: one array task per run of the plan.\n";
+    for (const auto& note : notes) s += "# " + note + "\n";
     s += "#SBATCH --job-name=folkvale-sweep\n";
     s += fmt::format("#SBATCH --array=0-{}\n", tasks - 1);
     s += fmt::format("#SBATCH --ntasks=1\n#SBATCH --cpus-per-task={}\n", threads);
     s += "#SBATCH --output=" + directiveQuoted((folder / "logs").string() + "/", "slurm-%A_%a.out") + "\n";
     if (!partition.empty()) s += "#SBATCH --partition=" + partition + "\n";
     if (!time.empty()) s += "#SBATCH --time=" + time + "\n";
+    if (!account.empty()) s += "#SBATCH --account=" + account + "\n";
+    if (!qos.empty()) s += "#SBATCH --qos=" + qos + "\n";
+    if (!mem.empty()) s += "#SBATCH --mem=" + mem + "\n";
+    for (const auto& o : sbatchOptions) s += "#SBATCH " + directiveArgument(o) + "\n";
     s += "exec " + quoted(program.string()) + " sweep " + quoted(plan.string()) +
          " --task \"$SLURM_ARRAY_TASK_ID\" --threads " + std::to_string(threads) + " --out " +
          quoted(folder.string());

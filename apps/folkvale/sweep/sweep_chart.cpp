@@ -7,6 +7,7 @@
 #include <map>
 
 #include "apps/folkvale/plot_file.hpp"
+#include "apps/folkvale/sweep/sweep_chart_colours.hpp"
 
 namespace folkvale {
 
@@ -21,11 +22,11 @@ constexpr Figure kFigures[] = {{"rebirths", "rebirths"},
                                {"matings", "matings"},
                                {"shannon_at_end", "diversity H at the end"}};
 
-enum Colour : PLINT { Background = 0, Ink = 1, Grid = 2, FirstGroup = 3 };
+constexpr PLINT FirstGroup = FirstOwnColour;
 constexpr int kGroupColours = 6;
 
 std::vector<PlotFile::Rgb> palette() {
-    std::vector<PlotFile::Rgb> p = {{255, 255, 255}, {30, 30, 30}, {210, 210, 210}};
+    std::vector<PlotFile::Rgb> p;
     const PlotFile::Rgb lines[kGroupColours] = {{31, 120, 180}, {227, 26, 28},  {51, 160, 44},
                                                 {255, 127, 0},  {106, 61, 154}, {177, 89, 40}};
     for (const auto& c : lines) p.push_back(c);
@@ -34,7 +35,7 @@ std::vector<PlotFile::Rgb> palette() {
         p.push_back({static_cast<std::uint8_t>(c.r + (255 - c.r) * 3 / 4),
                      static_cast<std::uint8_t>(c.g + (255 - c.g) * 3 / 4),
                      static_cast<std::uint8_t>(c.b + (255 - c.b) * 3 / 4)});
-    return p;
+    return sweepChartPalette(p);
 }
 
 double quantile(const std::vector<double>& sorted, double p) {

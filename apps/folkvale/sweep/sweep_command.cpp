@@ -1,10 +1,15 @@
 #include "apps/folkvale/sweep/sweep_command.hpp"
 
 #include <fmt/format.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "apps/folkvale/command_help.hpp"
 #include "apps/folkvale/simulation.hpp"
@@ -17,6 +22,7 @@
 #include "apps/folkvale/sweep/sweep_chart.hpp"
 #include "apps/folkvale/sweep/sweep_runner.hpp"
 #include "apps/folkvale/text_file.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace folkvale {
 
@@ -38,7 +44,7 @@ SweepCommand::SweepCommand(CLI::App& app) {
     command_->add_option("PLAN", planFile_, "The plan: scene, minutes, seeds, settings to vary")
         ->required();
     command_->footer(CommandHelp::kSweepFooter);
-    command_->add_option("--jobs", jobs_, "Runs at once (default: the machine's cores)")
+    command_->add_option("--jobs", jobs_, "Runs at once (default: the cores the process may use)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));
     command_->add_option("--threads", threads_,
@@ -54,6 +60,18 @@ SweepCommand::SweepCommand(CLI::App& app) {
         ->type_name("P");
     command_->add_option("--time", time_, "Slurm time limit of one task (with --slurm or --resubmit)")
         ->type_name("T");
+    command_->add_option("--account", account_, "Slurm account to charge (with --slurm or --resubmit)")
+        ->type_name("A");
+    command_->add_option("--qos", qos_, "Slurm quality of service (with --slurm or --resubmit)")
+        ->type_name("Q");
+    command_->add_option("--mem", mem_,
+                         "Memory of one task, as sbatch takes it: 500M, 2G (with --slurm or --resubmit)")
+        ->type_name("SIZE");
+    command_->add_option("--sbatch-option", sbatchOptions_,
+                         "One more #SBATCH line, written --sbatch-option=--name=value; repeatable "
+                         "(with --slurm or --resubmit)")
+        ->type_name("OPTION")
+        ->allow_extra_args(false);
     command_->add_flag("--dry-run", dryRun_, "With --slurm: only print the job script")->needs(slurm);
     auto* task = command_->add_option("--task", task_, "Run one task of the array (its number)")
                      ->type_name("N");
@@ -132,7 +150,14 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         err << where << ": \"" << planFile_ << "\": " << error << "\n";
         return kBadInput;
     }
-    if (slurm_) return submit(*plan, runs.size(), {}, out, err, false);
+    if (slurm_) {
+        // A bad Slurm option stops the sweep before anything is measured.
+        if (!arrayOf(*plan, runs.size()).check(error)) {
+            err << where << ": " << error << "\n";
+            return kBadInput;
+        }
+        return submit(*plan, runs.size(), {}, out, err, false, measureRun(*plan, runs));
+    }
     const int status = runHere(*plan, runs, out, err, terminal, true);
     if (status == kCannotRun) return kFailed;
     const auto all = results(*plan, runs);
@@ -151,7 +176,7 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
 int SweepCommand::runHere(const SweepPlan& plan, const std::vector<SweepRun>& runs,
                           std::ostream& out, std::ostream& err, bool terminal, bool alone) {
     SweepRunner::Setup setup{program_, folder_, extra_,
-                             jobs_ > 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency()),
+                             jobs_ > 0 ? jobs_ : static_cast<unsigned>(platform::Threads::defaultCount()),
                              threads_, alone};
     SweepRunner runner(plan, setup);
     SweepRunner::Outcome outcome;
@@ -210,19 +235,70 @@ bool SweepCommand::analyseOutputs(const SweepPlan& plan, const std::vector<Sweep
 // The sweep's own settings as each array task is to get them: files by absolute path, as
 // every node sees them.
 SlurmArray SweepCommand::arrayOf(const SweepPlan& plan, std::size_t tasks) const {
-    SlurmArray array{program_, plan.file, folder_, tasks, threads_, partition_, time_, {}, extra_.settings};
+    SlurmArray array{program_, plan.file, folder_, tasks, threads_, partition_, time_, {}, extra_.settings,
+                     account_, qos_, mem_, sbatchOptions_, {}};
     for (const auto& f : extra_.settingFiles) array.settingFiles.push_back(fs::absolute(f).string());
     return array;
 }
 
+std::string SweepCommand::measureRun(const SweepPlan& plan, const std::vector<SweepRun>& runs) const {
+    if (runs.empty()) return "";
+    const SweepRun* dearest = &runs.front();
+    for (const auto& run : runs)
+        if (optionsOf(plan, run).citizens.value_or(-1) > optionsOf(plan, *dearest).citizens.value_or(-1))
+            dearest = &run;
+    SimulateOptions options = optionsOf(plan, *dearest);
+    const double minutes = options.minutes;
+    std::error_code ec;
+    const fs::path scratch = fs::temp_directory_path(ec) / fmt::format("folkvale-measure-{}", ::getpid());
+    // Two lengths of game time give the start-up and the pace; a short run is run whole.
+    constexpr double kShort = 0.1, kLong = 0.3;  // minutes
+    std::vector<std::pair<double, double>> walls;  // (game minutes, wall seconds)
+    std::int64_t memory = 0;
+    std::string why;
+    for (double length : minutes <= kLong ? std::vector<double>{minutes} : std::vector<double>{kShort, kLong}) {
+        options.minutes = length;
+        options.report = (scratch / fmt::format("{}", walls.size())).string();
+        const auto started = std::chrono::steady_clock::now();
+        std::string output;
+        const auto status = ChildProcess::run(SweepRunner::arguments(program_, options, threads_), output, why);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        nlohmann::json summary;
+        std::ifstream file(fs::path(*options.report) / "summary.json");
+        if (status && *status == 0 && file) summary = nlohmann::json::parse(file, nullptr, false);
+        if (!summary.is_object() || !summary.contains("measured")) {
+            if (why.empty()) why = "the measuring run failed";
+            break;
+        }
+        memory = std::max(memory, summary["measured"].value("peak_memory_bytes", std::int64_t{0}));
+        walls.emplace_back(length, wall);
+    }
+    fs::remove_all(scratch, ec);
+    if (walls.empty()) return "a run's time and memory could not be measured: " + why;
+    double seconds = walls.back().second;
+    if (walls.size() == 2) {
+        const double pace = std::max(0.0, (walls[1].second - walls[0].second) / (kLong - kShort));
+        const double startUp = std::max(0.0, walls[0].second - pace * kShort);
+        seconds = startUp + pace * minutes;
+    }
+    const auto whole = static_cast<long long>(std::ceil(seconds));
+    return fmt::format("a run takes about {}:{:02}:{:02} and {}M of memory here (run {}, {} citizens, "
+                       "measured over {:g} min of game time); ask for more with --time and --mem",
+                       whole / 3600, whole / 60 % 60, whole % 60, (memory + (1 << 20) - 1) >> 20,
+                       dearest->index,
+                       options.citizens ? std::to_string(*options.citizens) : std::string("the population's"),
+                       walls.back().first);
+}
+
 int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
-                         std::ostream& out, std::ostream& err, bool locked) {
-    const SlurmArray array = arrayOf(plan, tasks);
+                         std::ostream& out, std::ostream& err, bool locked, const std::string& cost) {
+    SlurmArray array = arrayOf(plan, tasks);
     std::string error;
     if (!array.check(error)) {
         err << "folkvale sweep: " << error << "\n";
         return kBadInput;
     }
+    if (!cost.empty()) array.notes.push_back(cost);
     if (dryRun_) {
         out << array.script();
         return kOk;
@@ -245,6 +321,7 @@ int SweepCommand::submit(const SweepPlan& plan, std::size_t tasks, const std::ve
         err << "folkvale sweep: " << error << "\n";
         return kFailed;
     }
+    if (!cost.empty()) out << cost << "\n";
     out << "submitted job " << *job << " ("
         << (only.empty() ? std::to_string(tasks) : std::to_string(only.size())) << " tasks)\n";
     out << "when it has run: folkvale sweep " << SlurmArray::quoted(plan.file.string())

@@ -31,8 +31,9 @@ private:
     int runHere(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::ostream& out,
                 std::ostream& err, bool terminal, bool alone);
     // `locked`: the caller holds the folder alone already.
+    // `cost`: measureRun's line, printed and kept in the script (empty on a resubmission).
     int submit(const SweepPlan& plan, std::size_t tasks, const std::vector<std::size_t>& only,
-               std::ostream& out, std::ostream& err, bool locked);
+               std::ostream& out, std::ostream& err, bool locked, const std::string& cost = "");
     SlurmArray arrayOf(const SweepPlan& plan, std::size_t tasks) const;
     // " --set-file F --set S ...": the sweep's own settings, for the commands it suggests.
     std::string settingArguments() const;
@@ -43,6 +44,9 @@ private:
                       std::string& error) const;
     bool checkPoints(const SweepPlan& plan, const std::vector<SweepRun>& runs, std::string& error) const;
     SimulateOptions optionsOf(const SweepPlan& plan, const SweepRun& run) const;
+    // What a task asks of a node, as measured here: the run with the most citizens run for a
+    // little game time in a process of its own, as a task runs it. One line, or why not.
+    std::string measureRun(const SweepPlan& plan, const std::vector<SweepRun>& runs) const;
 
     CLI::App* command_ = nullptr;
     std::filesystem::path program_;
@@ -55,7 +59,8 @@ private:
                         std::string& error) const;
 
     bool slurm_ = false, dryRun_ = false, collect_ = false, resubmit_ = false, analyse_ = false;
-    std::string partition_, time_;
+    std::string partition_, time_, account_, qos_, mem_;
+    std::vector<std::string> sbatchOptions_;
     std::optional<std::size_t> task_;
     std::filesystem::path folder_;
 };

@@ -23,14 +23,18 @@ SimulateOptions SweepRunner::options(const SweepRun& run) const {
 }
 
 std::vector<std::string> SweepRunner::arguments(const SweepRun& run) const {
-    const SimulateOptions o = options(run);
-    std::vector<std::string> args = {setup_.program.string(), "simulate", "--quiet",
+    return arguments(setup_.program, options(run), setup_.threads);
+}
+
+std::vector<std::string> SweepRunner::arguments(const fs::path& program, const SimulateOptions& o,
+                                                unsigned threads) {
+    std::vector<std::string> args = {program.string(), "simulate", "--quiet",
                                      "--scene", o.scene,
                                      "--minutes", fmt::format("{}", o.minutes),
                                      "--seed", std::to_string(o.seed),
                                      "--sample-every", fmt::format("{}", o.sampleEvery),
                                      "--report", *o.report,
-                                     "--threads", std::to_string(setup_.threads)};
+                                     "--threads", std::to_string(threads)};
     if (o.population) args.insert(args.end(), {"--population", *o.population});
     if (o.citizens) args.insert(args.end(), {"--citizens", std::to_string(*o.citizens)});
     for (const auto& f : o.settingFiles) args.insert(args.end(), {"--set-file", f});

@@ -35,6 +35,9 @@ public:
 
     // The arguments of `folkvale simulate` for one run.
     std::vector<std::string> arguments(const SweepRun& run) const;
+    // The same for any run's options, on `threads` engine threads.
+    static std::vector<std::string> arguments(const std::filesystem::path& program,
+                                              const SimulateOptions& options, unsigned threads);
     SimulateOptions options(const SweepRun& run) const;
 
 private:

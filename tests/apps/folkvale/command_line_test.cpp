@@ -390,4 +390,37 @@ TEST_F(CommandLineTest, AgentsAndEventsOptionsReachTheRun) {
         << bad.err;
 }
 
+// Another program (the Python module) makes simulate's options from the same words, with
+// simulate's own checks and messages.
+TEST_F(CommandLineTest, SimulateOptionsComeFromTheirWordsWithSimulatesChecks) {
+    folkvale::SimulateOptions options;
+    options.commandLine = {"python", "run"};
+    std::string error;
+    ASSERT_TRUE(CommandLine::simulateOptions({"--seed", "7", "--citizens", "3", "--set", "A/B.c=1",
+                                              "--no-events", "--minutes", "2.5"},
+                                             options, error))
+        << error;
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.citizens, 3);
+    EXPECT_EQ(options.settings, (std::vector<std::string>{"A/B.c=1"}));
+    EXPECT_FALSE(options.events);
+    EXPECT_EQ(options.minutes, 2.5);
+    EXPECT_EQ(options.scene, "Town");
+    EXPECT_EQ(options.commandLine, (std::vector<std::string>{"python", "run"}));
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--citizens", "-1"}, {"--minutes", "0"}, {"--threads", "0"}, {"--seed", "x"}, {"--bogus"}};
+    for (const auto& words : bad) {
+        SCOPED_TRACE(words.front());
+        folkvale::SimulateOptions refused;
+        refused.seed = 99;
+        ASSERT_FALSE(CommandLine::simulateOptions(words, refused, error));
+        EXPECT_EQ(refused.seed, 99u);  // left as it was
+        std::vector<std::string> args = {"simulate"};
+        args.insert(args.end(), words.begin(), words.end());
+        const Outcome o = runArgs(args);
+        EXPECT_NE(o.err.find(error), std::string::npos) << o.err << " / " << error;
+    }
+}
+
 }  // namespace

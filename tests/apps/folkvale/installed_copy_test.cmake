@@ -1,6 +1,8 @@
-# cmake -DBUILD_DIR=... -DWORK_DIR=... -P installed_copy_test.cmake
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DREADELF=... -DWINDOW=ON|OFF -P installed_copy_test.cmake
 # Installs the build into a temporary prefix, moves the prefix elsewhere, and runs the
 # programs there with FOLKVALE_ASSETS pointing nowhere: they must use the installed assets.
+# The installed folkvale must carry no debug info (split off beside it) and need no window,
+# sound or GL library, so it runs on a cluster node without them.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -11,15 +13,37 @@ function(expect_run expected_status)
     message(FATAL_ERROR "${ARGN}\n  exit ${status}, expected ${expected_status}\n${out}\n${err}")
   endif()
   set(last_out "${out}" PARENT_SCOPE)
+  set(last_err "${err}" PARENT_SCOPE)
 endfunction()
 
 expect_run(0 ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${WORK_DIR}/prefix")
 file(RENAME "${WORK_DIR}/prefix" "${WORK_DIR}/moved")
 set(prefix "${WORK_DIR}/moved")
-foreach(file bin/folkvale bin/rooster share/folkvale/assets/scenes/Town.json
-             share/folkvale/assets/Folkvale/population.xml)
+set(expected bin/folkvale bin/rooster bin/.debug/folkvale.debug
+    share/folkvale/assets/scenes/Town.json share/folkvale/assets/Folkvale/population.xml
+    share/folkvale/examples/town-sweep.toml)
+if(WINDOW)
+  list(APPEND expected bin/folkvale-view)
+endif()
+foreach(file ${expected})
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "the install has no ${file}")
+  endif()
+endforeach()
+
+expect_run(0 "${READELF}" --section-headers --wide "${prefix}/bin/folkvale")
+if(last_out MATCHES "\\.debug_(info|line)")
+  message(FATAL_ERROR "the installed folkvale carries debug info:\n${last_out}")
+endif()
+expect_run(0 "${READELF}" --section-headers --wide "${prefix}/bin/.debug/folkvale.debug")
+if(NOT last_out MATCHES "\\.debug_info")
+  message(FATAL_ERROR "bin/.debug/folkvale.debug holds no debug info:\n${last_out}")
+endif()
+expect_run(0 "${READELF}" --dynamic --wide "${prefix}/bin/folkvale")
+string(REGEX MATCHALL "Shared library: \\[[^]]*\\]" needed "${last_out}")
+foreach(library ${needed})
+  if(library MATCHES "SDL|GL|EGL|X11|xcb|Xext|asound|pulse|openal|imgui|stb|wayland")
+    message(FATAL_ERROR "the installed folkvale needs a window, sound or GL library: ${library}")
   endif()
 endforeach()
 # A scene only the installed copy has: found only if the installed assets are the ones used.
@@ -36,4 +60,13 @@ expect_run(0 ${run} "${prefix}/bin/folkvale" export --scene InstalledTown --out 
 expect_run(0 ${run} "${prefix}/bin/folkvale" simulate --scene InstalledTown --minutes 0.02
   --quiet --report report)
 expect_run(0 ${run} "${prefix}/bin/rooster" --headless --frames 10 --data data)
+# `view` of the headless program is the viewer's, beside it: without a display the viewer
+# says so (status 1), where the headless program alone would say it has no window (2).
+if(WINDOW)
+  expect_run(1 ${run} --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+    "${prefix}/bin/folkvale" view --minutes 0.01 --report view-report)
+  if(NOT last_err MATCHES "no display")
+    message(FATAL_ERROR "folkvale view did not reach the viewer:\n${last_err}")
+  endif()
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

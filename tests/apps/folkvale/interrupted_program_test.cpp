@@ -4,8 +4,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "apps/folkvale/assets_overlay.hpp"
 #include "folkvale_test_support.hpp"
@@ -46,7 +48,6 @@ TEST(InterruptedProgramTest, SimulateStopsWithTheSignalsStatusAndALineSayingSo) 
     }
 }
 
-// The window ends on a signal as simulate does: the report marked, the signal's status.
 // An environment variable set for the programs a test starts, put back after.
 class ScopedEnv {
 public:
@@ -67,6 +68,7 @@ private:
     std::optional<std::string> before_;
 };
 
+// The window ends on a signal as simulate does: the report marked, the signal's status.
 TEST(InterruptedProgramTest, ViewStopsWithTheSignalsStatusAndAMarkedReport) {
     const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     // The GL driver and the fonts leave allocations behind at the end of a program of their

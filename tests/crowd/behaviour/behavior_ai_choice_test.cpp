@@ -8,6 +8,7 @@
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/population/global.hpp"
+#include "crowd/population/population_manager.hpp"
 #include "crowd/population/utils.hpp"
 
 namespace crowd {
@@ -193,6 +194,36 @@ TEST_F(BehaviorAIChoiceTest, MateRecordsThePartnerThenMatesForReal) {
     EXPECT_FLOAT_EQ(owner->metabolism->energy, energy - 5.0f);  // reproduction
     EXPECT_EQ(owner->whatAmIDoing, What::REPRODUZ);
     EXPECT_EQ(mate->whatAmIDoing, What::ATTEMPT_MATE_COOPERA);
+}
+
+// Without evolution the encounter is recorded before the mating with its value still 0, so
+// no genome is ever remembered; with it, after the mating with its outcome.
+TEST_F(BehaviorAIChoiceTest, WithEvolutionACompletedMatingRemembersThePartnersGenome) {
+    struct Case {
+        bool evolution;
+        float mateConnectedness;  // below twice its threshold (30) the mate accepts
+        int cooperations;
+        bool genomeKept;
+    };
+    for (const Case k : {Case{false, 10.0f, 0, false}, Case{true, 10.0f, 1, true},
+                         Case{true, 100.0f, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "evolution " << k.evolution << ", mate connectedness "
+                                        << k.mateConnectedness);
+        PopulationManager::global_evolution = k.evolution;
+        memory(*owner) = MemoryOfRelationships();
+        e->previousPartnerID = -1;  // each case a first attempt, not a repeat
+        sense();
+        mate->metabolism->connectedness = k.mateConnectedness;
+        e->performAction(7);
+        const auto& partners = memory(*owner).listOfInteractionPartners;
+        ASSERT_EQ(partners.size(), 1u);
+        EXPECT_EQ(partners[0].id, mate->id);
+        EXPECT_EQ(partners[0].qtInteractions, 1);  // one encounter, whenever it is recorded
+        EXPECT_EQ(memory(*owner).totalInteractionsN, 1);
+        EXPECT_EQ(partners[0].qtCooperations, k.cooperations);
+        EXPECT_EQ(partners[0].dna == mate->blueprint->dna, k.genomeKept);
+        handler(*owner).stop();
+    }
 }
 
 TEST_F(BehaviorAIChoiceTest, WantingToAttackAimsAtTheNearerOfProducerAndPrey) {

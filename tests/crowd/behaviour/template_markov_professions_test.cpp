@@ -21,7 +21,7 @@ class TemplateMarkovProfessionsTest : public ::testing::Test {
     void SetUp() override { resetClassWideState(); }
 };
 
-struct TransitionRow {
+struct WorkerTransitionRow {
     int from;
     int to;
     std::vector<S> condition;
@@ -38,7 +38,7 @@ void expectWorkersTable() {
         EXPECT_EQ(list[i]->titulo, titles[i]);
         EXPECT_EQ(list[i]->tipo, TemplateMarkovProfessions::Tipo::performativo);
     }
-    const std::vector<TransitionRow> rows = {
+    const std::vector<WorkerTransitionRow> rows = {
         {0, 1, {S::hu, S::perto}, 1.0f},
         {1, 1, {S::hu, S::perto}, 0.5f},
         {1, 2, {S::perto}, 0.5f},

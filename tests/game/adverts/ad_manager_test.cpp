@@ -321,3 +321,45 @@ TEST_F(AdManagerTest, UnitIdsAndNetworkSettingsComeFromTheScene) {
         "HandleInterstitialFailedToLoad event received with message: Invalid request: the ad unit "
         "id is empty"));
 }
+
+TEST_F(AdManagerTest, PacedInterstitialsSkipTheScreenAfterOneAndEveryFight) {
+    const char* screen = R"({"objects": [{"name": "Screen"}]})";
+    const char* arena = R"({"objects": [{"name": "Arena", "components": [
+        {"type": "GamePlayFighting"}]}]})";
+    useScenes({{"One", screen}, {"Two", screen}, {"Three", screen}, {"Arena", arena}});
+    AdManager& m = makeManager();
+    m.paced = true;
+    secondary->interstitialFills = true;
+    world.runFrames(2);
+    ASSERT_TRUE(m.ShowInterstitial(false));
+    world.runFrames(2);  // closed; the next one loads
+
+    // The same screen and the next hold theirs back; the one after shows again.
+    struct Step {
+        const char* scene;
+        bool shown;
+    };
+    for (const Step& s : {Step{nullptr, false}, Step{"One", false}, Step{"Two", true},
+                          Step{"Three", false}}) {
+        if (s.scene) {
+            ASSERT_TRUE(world.sceneManager().loadScene(s.scene));
+            world.runFrames(2);
+        }
+        Debug::clearCapture();
+        const bool primaryShown = m.ShowInterstitial(false);
+        EXPECT_EQ(primaryShown, s.shown) << (s.scene ? s.scene : "the same screen");
+        EXPECT_EQ(Debug::contains(AdManager::HeldBackInARow), !s.shown);
+        world.runFrames(2);
+    }
+
+    // In the arena nothing shows, not even after a gap, and not at the pause either.
+    ASSERT_TRUE(world.sceneManager().loadScene("One"));
+    world.runFrames(2);
+    ASSERT_TRUE(world.sceneManager().loadScene("Arena"));
+    world.runFrames(2);
+    Debug::clearCapture();
+    EXPECT_FALSE(m.ShowInterstitial(false));
+    m.ShowSecondaryInterstitialOnly();
+    EXPECT_EQ(linesContaining(AdManager::HeldBackInAFight), 2u);
+    EXPECT_EQ(linesContaining("SecondaryAdNetwork: show interstitial"), 0u);
+}

@@ -54,7 +54,6 @@ TEST_F(FightDamageTest, LevelsWithoutAnEntryDoNoDamageAndTheFillStaysInRange) {
         EXPECT_EQ(FightDamage::enemyDamage(level), 0.0f) << level;
         EXPECT_EQ(FightDamage::playerDamage(level), 0.0f) << level;
     }
-    for (int level : {18, 19, 100}) EXPECT_EQ(FightDamage::playerDamage(level), 0.0f) << level;
     EXPECT_EQ(FightDamage::kicksFromFull(0.0f), 0);
     EXPECT_EQ(FightDamage::afterHit(0.05f, 0.125f), 0.0f);
     EXPECT_EQ(FightDamage::afterHit(1.0f, -0.5f), 1.0f);
@@ -77,12 +76,15 @@ TEST_F(FightDamageTest, TheHealthBarIsTheFirstChildsFirstChildsFirstChild) {
     EXPECT_EQ(FightDamage::health(fighter), 0.4f);
 }
 
-// The table ends at level 17; the enemy of level 18 and above must still be beatable, so it
-// takes level 17's damage rather than none.
-TEST_F(FightDamageTest, TheEnemyOfLevelEighteenAndAboveTakesLevelSeventeensDamage) {
+// The tables end at level 17; a fight of level 18 and above must still be winnable and
+// losable, so both roosters take level 17's damage rather than none.
+TEST_F(FightDamageTest, BothRoostersOfLevelEighteenAndAboveTakeLevelSeventeensDamage) {
     for (int level : {18, 19, 100}) {
         EXPECT_EQ(FightDamage::enemyHitsFor(level), 130) << level;
         EXPECT_EQ(FightDamage::enemyDamage(level), FightDamage::enemyDamage(17)) << level;
         EXPECT_GT(FightDamage::kicksFromFull(FightDamage::enemyDamage(level)), 0) << level;
+        EXPECT_EQ(FightDamage::playerHitsFor(level), 95) << level;
+        EXPECT_EQ(FightDamage::playerDamage(level), FightDamage::playerDamage(17)) << level;
+        EXPECT_GT(FightDamage::kicksFromFull(FightDamage::playerDamage(level)), 0) << level;
     }
 }

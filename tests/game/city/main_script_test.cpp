@@ -238,6 +238,23 @@ TEST_F(MainScriptTest, LevelsPastTheLastPlayAsTheLast) {
     EXPECT_TRUE(active("Help"));
 }
 
+TEST_F(MainScriptTest, TheHelpPanelShowsTheHelpInItsOwnTextAndTheObjectiveStays) {
+    StaticVariables::LevelCounter = 1;
+    std::string scene = cityScene();
+    const std::string help = R"({"name": "Help", "active": false})";
+    scene.replace(scene.find(help), help.size(),
+                  R"({"name": "Help", "active": false, "children": [{"name": "HelpText",
+                       "components": [{"type": "Text"}]}]})");
+    const std::string objText = R"("ObjText": "ObjectiveText",)";
+    scene.replace(scene.find(objText), objText.size(), objText + R"( "HelpText": "HelpText",)");
+    loadScene(scene, "Gameplay.json");
+    world.step();
+    world.findObjectOfType<MainScript>()->QuestionMark();
+    EXPECT_TRUE(active("Help"));
+    EXPECT_EQ(text("HelpText"), "Go collect money from your friend");
+    EXPECT_EQ(text("ObjectiveText"), "Find the coins box and pickup money");
+}
+
 TEST_F(MainScriptTest, LevelTwoShowsTheDealer) {
     open(2);
     world.step();

@@ -12,6 +12,7 @@
 #include "platform/audio/audio_listener.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
 using namespace game;
@@ -147,6 +148,28 @@ TEST_F(MenusTest, ChoosingALevelTypesItsBriefingAndOpensTheCityEightSecondsLater
     EXPECT_EQ(world.sceneManager().activeScene().name, "LevelSelection");
     world.runFor(0.2);
     EXPECT_EQ(world.sceneManager().activeScene().name, "Gameplay");
+}
+
+TEST_F(MenusTest, ThePressedLevelButtonShowsItWasPressedUntilAnotherIs) {
+    std::string scene = selection();
+    // The level buttons with faces of their own.
+    for (std::size_t at = 0; (at = scene.find(R"("components": [{"type": "Button")", at)) !=
+                             std::string::npos;
+         at += 40)
+        scene.insert(at + 15, R"({"type": "Image", "color": [0.2, 0.4, 0.6, 1]}, )");
+    useScenes({{"LevelSelection", scene}});
+    Prefs::setInt(StoredKeys::UnlockedLevels, 5);
+    world.sceneManager().loadScene("LevelSelection");
+    world.step();
+    const Color face{0.2f, 0.4f, 0.6f, 1.0f};
+    const Color pressed = object("Selection").getComponent<LevelSelection>()->pressedColor;
+    auto colour = [this](const char* name) { return object(name).getComponent<Image>()->color(); };
+    ASSERT_TRUE(object("Level2").getComponent<Button>()->click());
+    EXPECT_EQ(colour("Level2"), pressed);
+    EXPECT_EQ(colour("Level1"), face);
+    ASSERT_TRUE(object("Level3").getComponent<Button>()->click());
+    EXPECT_EQ(colour("Level3"), pressed);
+    EXPECT_EQ(colour("Level2"), face);
 }
 
 TEST_F(MenusTest, ATypingTextTypesItsOwnText) {

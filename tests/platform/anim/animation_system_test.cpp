@@ -25,7 +25,7 @@ namespace {
 
 // Two layers; transitions on every kind of parameter, exit times, fades, a blend tree and an
 // any-state transition; behaviours on some states.
-constexpr const char* kController = R"({
+constexpr const char* kTwoLayerController = R"({
   "parameters": [
     {"name": "walk", "type": "bool"},
     {"name": "go", "type": "trigger"},
@@ -242,7 +242,7 @@ class AnimationSystemThreadsTest : public testing_support::WorldTest,
     AnimationSystemThreadsTest() {
         StateBehaviourRegistry::add<Dice>("Dice");
         StateBehaviourRegistry::add<Neighbour>("Neighbour");
-        controller_ = AnimatorController::fromJson("threads", nlohmann::json::parse(kController));
+        controller_ = AnimatorController::fromJson("threads", nlohmann::json::parse(kTwoLayerController));
     }
     ~AnimationSystemThreadsTest() override {
         bodies().clear();

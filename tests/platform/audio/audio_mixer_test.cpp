@@ -291,3 +291,22 @@ TEST_F(AudioMixerTest, LoudSoundsAreClippedToTheRange) {
     mixer.mix(out.data(), 4);
     for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);
 }
+
+TEST_F(AudioMixerTest, MusicIsHeardAtTheMusicVolumeAndTheRestAtTheSoundVolume) {
+    AudioListener::setVolume(0.5f);
+    AudioListener::setMusicVolume(0.25f);
+    auto& music = source("Tone");
+    music.setMusic(true);
+    music.play();
+    mixer.update(world);
+    EXPECT_EQ(next(10), tone(0, 10, 0.25f));
+    music.stop();
+    auto& sound = source("Tone");
+    sound.play();
+    mixer.update(world);
+    EXPECT_EQ(next(10), tone(0, 10, 0.5f));
+    // Music at nothing silences only the music.
+    AudioListener::setMusicVolume(0.0f);
+    EXPECT_FALSE(music.isAudible());
+    EXPECT_TRUE(sound.isAudible());
+}

@@ -34,10 +34,29 @@ public:
     void awake() override { friendSeenInAwake = static_cast<bool>(friendObject); }
 };
 
+// Asks its settings for keys the scene format keeps for a component entry itself.
+class FormatKeyReader : public Component {
+public:
+    std::string kind = "plain";
+    bool on = true;
+    Ref<GameObject> partner;
+    std::string label;
+    std::string innerType;
+    void deserialize(const nlohmann::json& s, SceneReader& r) override {
+        r.read(s, "type", kind);
+        r.read(s, "enabled", on);
+        r.reference(s, "type", partner);
+        r.read(s, "label", label);
+        // Inside a table of its own a component's keys are its own.
+        if (auto it = s.find("inner"); it != s.end()) r.read(*it, "type", innerType);
+    }
+};
+
 class SceneTest : public testing_support::WorldTest {
 protected:
     SceneTest() {
         ComponentRegistry::add<Greeter>("Greeter");
+        ComponentRegistry::add<FormatKeyReader>("FormatKeyReader");
         Resources::setAssetsRoot(dir.path());
         dir.write("scenes/build.json", R"({"scenes": ["First", "Second"]})");
         dir.write("scenes/First.json", R"({"objects": [
@@ -161,6 +180,32 @@ TEST_F(SceneTest, BadSettingsAreReportedAndTheRestOfTheSceneStillLoads) {
     EXPECT_NE(errors[1].find("unknown type \"NoSuchThing\""), std::string::npos);
     EXPECT_NE(errors[2].find("\"friend\" names an object that does not exist: \"Nobody\""),
               std::string::npos);
+}
+
+// "type" names the component and "enabled" switches it: a component reading either as a
+// setting of its own would only ever see what the format made of it.
+TEST_F(SceneTest, AComponentSettingThatUsesAKeyOfTheFormatIsRefusedNamingFileAndKey) {
+    dir.write("scenes/Clash.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "FormatKeyReader", "enabled": false,
+                                      "label": "kept", "inner": {"type": "Filled"}}]}]})");
+    ASSERT_TRUE(world.sceneManager().loadScene("Clash"));
+    auto* c = world.find("A")->getComponent<FormatKeyReader>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->kind, "plain");
+    EXPECT_TRUE(c->on);
+    EXPECT_EQ(c->label, "kept");
+    EXPECT_EQ(c->innerType, "Filled");
+    EXPECT_FALSE(c->enabled());  // the format's own "enabled" still applies
+    auto errors = Debug::capturedTexts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const auto& [error, key] : {std::pair{errors[0], "\"type\""},
+                                     std::pair{errors[1], "\"enabled\""},
+                                     std::pair{errors[2], "\"type\""}}) {
+        EXPECT_NE(error.find("scenes/Clash.json: A: "), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(key) + " is the scene format's own key"),
+                  std::string::npos)
+            << error;
+    }
 }
 
 TEST_F(SceneTest, InstantiatedTemplateIsNamedCloneAndCarriesItsSettings) {

@@ -38,7 +38,7 @@ TEST_F(ImageTest, FillAmountStaysWithinZeroAndOne) {
 
 TEST_F(ImageTest, SettingsGiveSpriteFillAndColourAndAnUnknownTypeIsReported) {
     SceneReader reader(world, "scenes/Arena.json");
-    image.deserialize(nlohmann::json::parse(R"({"sprite": "Bar", "type": "Filled",
+    image.deserialize(nlohmann::json::parse(R"({"sprite": "Bar", "imageType": "Filled",
         "fillMethod": "Radial360", "fillAmount": 3, "color": [1, 0, 0, 0.5]})"),
                       reader);
     EXPECT_EQ(image.sprite(), "Bar");
@@ -46,7 +46,7 @@ TEST_F(ImageTest, SettingsGiveSpriteFillAndColourAndAnUnknownTypeIsReported) {
     EXPECT_EQ(image.fillMethod(), Image::FillMethod::Radial360);
     EXPECT_FLOAT_EQ(image.fillAmount(), 1.0f);
     EXPECT_EQ(image.color(), (Color{1, 0, 0, 0.5f}));
-    image.deserialize(nlohmann::json::parse(R"({"type": "Tiled"})"), reader);
+    image.deserialize(nlohmann::json::parse(R"({"imageType": "Tiled"})"), reader);
     EXPECT_EQ(image.type(), Image::Type::Filled);
     EXPECT_EQ(reader.errorCount(), 1);
 }

@@ -32,7 +32,8 @@ using window_test::near;
 using window_test::windowX;
 using window_test::windowY;
 
-namespace {
+// Its own namespace, tests too: the window tests are compiled as one.
+namespace advert_panel_test {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 300;
@@ -120,8 +121,6 @@ class AdvertPanelTest : public testing_support::WorldTest {
     Events events;
     std::unique_ptr<FrontEnd> frontEnd;
 };
-
-}  // namespace
 
 TEST_F(AdvertPanelTest, AnInterstitialCoversTheScreenUntilItsCloseButtonIsPressed) {
     auto ad = PrimaryInterstitial::create(*primary, "unit");
@@ -280,3 +279,5 @@ TEST_F(AdvertPanelTest, ARunThatDoesNotHoldAdvertsLetsThemCloseByThemselves) {
     EXPECT_EQ(events, (Events{"displayed interstitial", "closed interstitial"}));
     EXPECT_FALSE(near(at(after, middle), AdvertPanel::kPanelColor));
 }
+
+}  // namespace advert_panel_test

@@ -23,8 +23,10 @@
 using namespace platform;
 using window_test::pushDrag;
 using window_test::pushMouse;
+using window_test::reddish;
 
-namespace {
+// Its own namespace, tests too: the window tests are compiled as one.
+namespace front_end_client_test {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -84,9 +86,6 @@ class FrontEndClientTest : public testing_support::WorldTest {
     std::unique_ptr<FrontEnd> frontEnd;
 };
 
-bool reddish(const Color& c) { return c.r > 0.3f && c.r > 2.0f * c.g && c.r > 2.0f * c.b; }
-
-}  // namespace
 
 TEST_F(FrontEndClientTest, TheClientDecidesHowManyWorldFramesADrawnFrameSteps) {
     const int before = world.time().frameCount;
@@ -166,3 +165,5 @@ TEST_F(FrontEndClientTest, TheScreenRayAndProjectionAgreeWithThePicture) {
     EXPECT_NEAR((offset - ray.direction * ahead).magnitude(), 0.0f, 1e-3f);
     EXPECT_NEAR(ray.direction.magnitude(), 1.0f, 1e-5f);
 }
+
+}  // namespace front_end_client_test

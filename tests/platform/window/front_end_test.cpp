@@ -29,10 +29,13 @@
 
 using namespace platform;
 using window_test::click;
+using window_test::near;
 using window_test::pushKey;
 using window_test::pushMouse;
+using window_test::reddish;
 
-namespace {
+// Its own namespace, tests too: the window tests are compiled as one.
+namespace front_end_test {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -60,11 +63,6 @@ class Counter : public Component {
     }
 };
 
-bool reddish(const Color& c) { return c.r > 0.3f && c.r > 2.0f * c.g && c.r > 2.0f * c.b; }
-bool near(const Color& a, const Color& b) {
-    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
-           std::abs(a.b - b.b) < 0.02f;
-}
 
 RectTransform& layout(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 position,
                       Vector2 size) {
@@ -144,8 +142,6 @@ class FrontEndTest : public testing_support::WorldTest {
     Button* button = nullptr;
     std::unique_ptr<FrontEnd> frontEnd;
 };
-
-}  // namespace
 
 TEST_F(FrontEndTest, TheSceneIsDrawnFromTheMainCamera) {
     const Screenshot shot = shoot();
@@ -326,6 +322,36 @@ TEST_F(FrontEndTest, TheKeyboardFeedsTheEnginesInput) {
     EXPECT_TRUE(counter->control);
 }
 
+TEST_F(FrontEndTest, AGameControllerFeedsTheSameInputAsTheKeys) {
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = -32767;
+    push(axis);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    button.cbutton.state = SDL_PRESSED;
+    push(button);
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    push(button);
+    shoot();
+    EXPECT_EQ(counter->horizontal, -1.0f);
+    EXPECT_TRUE(counter->jump);
+    EXPECT_TRUE(counter->control);
+
+    axis.caxis.value = 0;
+    push(axis);
+    button.type = SDL_CONTROLLERBUTTONUP;
+    button.cbutton.state = SDL_RELEASED;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    push(button);
+    shoot();
+    EXPECT_EQ(counter->horizontal, 0.0f);
+    EXPECT_FALSE(counter->jump);
+}
+
 TEST_F(FrontEndTest, ARunOfSomeFramesSavesTheLastAsPng) {
     frontEnd.reset();
     testing_support::TempDir dir;
@@ -356,3 +382,5 @@ TEST_F(FrontEndTest, ARunOfSomeFramesSavesTheLastAsPng) {
     EXPECT_TRUE(
         Debug::contains("Screenshot " + options.screenshot + ": the file could not be written"));
 }
+
+}  // namespace front_end_test

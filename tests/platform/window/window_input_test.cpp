@@ -89,3 +89,32 @@ TEST_F(WindowInputTest, SdlKeysMapToTheEngineKeys) {
     for (const auto& [sdl, key] : cases) EXPECT_EQ(WindowInput::keyFromSdl(sdl), key) << sdl;
     EXPECT_EQ(WindowInput::keyFromSdl(SDLK_CAPSLOCK), std::nullopt);
 }
+
+TEST_F(WindowInputTest, AControllersStickAddsToTheAxesAndItsButtonsAreTheKeys) {
+    struct StickCase {
+        float x, y;
+        float horizontal, vertical;
+    };
+    for (const StickCase c : {StickCase{0.0f, 0.0f, 0.0f, 0.0f}, StickCase{0.2f, -0.2f, 0.0f, 0.0f},
+                              StickCase{0.6f, 0.0f, 0.6f, 0.0f}, StickCase{0.0f, -1.0f, 0.0f, 1.0f},
+                              StickCase{-1.0f, 0.5f, -1.0f, -0.5f}}) {
+        WindowInput fresh;
+        fresh.setStick(c.x, c.y);
+        const InputState state = fresh.sample(1);
+        EXPECT_FLOAT_EQ(state.axes.at("Horizontal"), c.horizontal) << c.x;
+        EXPECT_FLOAT_EQ(state.axes.at("Vertical"), c.vertical) << c.y;
+    }
+    // With a key held the same way, the axis stays within its range.
+    input.setKey(KeyCode::RightArrow, true);
+    input.setStick(1.0f, 0.0f);
+    EXPECT_EQ(input.sample(1).axes.at("Horizontal"), 1.0f);
+    input.releaseAll();
+    EXPECT_EQ(input.sample(2).axes.at("Horizontal"), 0.0f) << "the stick goes with the keys";
+
+    EXPECT_EQ(WindowInput::keyFromController(SDL_CONTROLLER_BUTTON_A), KeyCode::Space);
+    EXPECT_EQ(WindowInput::keyFromController(SDL_CONTROLLER_BUTTON_X), KeyCode::K);
+    EXPECT_EQ(WindowInput::keyFromController(SDL_CONTROLLER_BUTTON_B), KeyCode::LeftControl);
+    EXPECT_EQ(WindowInput::keyFromController(SDL_CONTROLLER_BUTTON_START), KeyCode::Escape);
+    EXPECT_EQ(WindowInput::keyFromController(SDL_CONTROLLER_BUTTON_DPAD_LEFT), KeyCode::LeftArrow);
+    EXPECT_EQ(WindowInput::keyFromController(SDL_CONTROLLER_BUTTON_GUIDE), std::nullopt);
+}

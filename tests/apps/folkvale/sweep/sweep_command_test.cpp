@@ -71,6 +71,19 @@ protected:
         return {status, o.str(), e.str()};
     }
 
+    // Each line of Slurm options (after the plan, --slurm and --dry-run) stops with status 2
+    // and its reason, writing nothing.
+    using Refused = std::vector<std::pair<std::vector<std::string>, std::string>>;
+    void expectRefusedArrays(const Refused& table) {
+        for (auto [args, expected] : table) {
+            args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
+            auto outcome = sweep(args);
+            EXPECT_EQ(outcome.status, 2) << args[3] << " " << args.back();
+            EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+    }
+
     testing_support::TempDir dir;
     fs::path scene, population, plan, out;
     int plans = 0;
@@ -307,18 +320,45 @@ TEST_F(SweepCommandTest, AnArrayCarriesTheSweepsSettingsAndQuotesEveryName) {
               std::string::npos)
         << script.out;
 
-    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+    expectRefusedArrays({
         {{"--out", (dir.path() / "a\nb").string()}, "--out: \""},
         {{"--out", (dir.path() / "a\rb").string()}, "holds a line break or another control character"},
         {{"--out", (dir.path() / "a\\b").string()}, "holds a backslash"},
-    };
-    for (auto [args, expected] : refused) {
-        args.insert(args.begin(), {plan.string(), "--slurm", "--dry-run"});
-        auto outcome = sweep(args);
-        EXPECT_EQ(outcome.status, 2) << args[4];
-        EXPECT_NE(outcome.err.find(expected), std::string::npos) << outcome.err;
-    }
-    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+    });
+}
+
+// What sites ask of a job: an account, a QOS, the memory, and any other sbatch option, each
+// its own #SBATCH line, read by sbatch as given.
+TEST_F(SweepCommandTest, AnArrayAsksForTheSitesAccountQosMemoryAndOtherOptions) {
+    auto script = sweep({plan.string(), "--slurm", "--dry-run", "--account", "proj-7", "--qos", "long",
+                         "--mem", "4G", "--sbatch-option=--constraint=avx2",
+                         "--sbatch-option=--comment=a \"b\" c", "--out", out.string()});
+    ASSERT_EQ(script.status, 0) << script.err;
+    EXPECT_NE(script.out.find("#SBATCH --account=proj-7\n#SBATCH --qos=long\n#SBATCH --mem=4G\n"
+                              "#SBATCH \"--constraint=avx2\"\n#SBATCH \"--comment=a \\\"b\\\" c\"\n"),
+              std::string::npos)
+        << script.out;
+    // The plan check measured a run, for the --time and --mem to ask for.
+    const auto cost = script.out.find("\n# a run takes about ");
+    ASSERT_NE(cost, std::string::npos) << script.out;
+    const auto memory = script.out.find("M of memory here (run 0, the population's citizens, measured over "
+                                        "0.1 min of game time); ask for more with --time and --mem\n",
+                                        cost);
+    EXPECT_NE(memory, std::string::npos) << script.out;
+    EXPECT_EQ(script.out.find_first_not_of("0123456789: and", cost + 21), memory) << script.out;
+    auto plainScript = sweep({plan.string(), "--slurm", "--dry-run", "--out", out.string()});
+    EXPECT_EQ(plainScript.out.find("#SBATCH --mem"), std::string::npos) << plainScript.out;
+
+    expectRefusedArrays({
+        {{"--account", "a b"}, "--account: \"a b\" is not a Slurm name"},
+        {{"--qos", "x;touch pwned"}, "--qos: \"x;touch pwned\" is not a Slurm name"},
+        {{"--mem", "4GB"}, "--mem: \"4GB\" is not an amount of memory"},
+        {{"--mem", "G"}, "is not an amount of memory"},
+        {{"--sbatch-option=constraint=avx2"}, "is not a long sbatch option"},
+        {{"--sbatch-option=--comment=a\nb"}, "holds a line break or another control character"},
+        {{"--sbatch-option=--array=0-1"}, "the sweep's script sets --array itself"},
+        {{"--sbatch-option=--output=/tmp/x"}, "the sweep's script sets --output itself"},
+    });
 }
 
 // A local sweep holds its folder alone; an array's tasks and --collect share it.

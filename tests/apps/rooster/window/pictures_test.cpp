@@ -155,11 +155,12 @@ TEST_F(RoosterPicturesTest, TheFightersFillTheArenaInTheirCountriesColours) {
     const platform::Screenshot fight = keep("rooster-arena.png");
     const platform::Color india{1.0f, 0.6f, 0.2f, 1.0f};
     const platform::Color brazil{1.0f, 0.87f, 0.0f, 1.0f};
-    // Each fighter covers a good share of the screen, much of it in its country's colour.
+    // Each fighter covers a good share of the screen, much of it in its country's colour (the
+    // camera frames the whole fenced ring, so neither fills as much as a close-up would).
     EXPECT_GT(share(fight, "PlayerRooster"), 0.05) << "the player's rooster";
     EXPECT_GT(share(fight, "EnemyRooster"), 0.05) << "the Brazilian rooster";
-    EXPECT_GT(share(fight, "PlayerRooster", &india), 0.015) << "the player's rooster, in India's";
-    EXPECT_GT(share(fight, "EnemyRooster", &brazil), 0.015) << "the Brazilian rooster, in Brazil's";
+    EXPECT_GT(share(fight, "PlayerRooster", &india), 0.006) << "the player's rooster, in India's";
+    EXPECT_GT(share(fight, "EnemyRooster", &brazil), 0.006) << "the Brazilian rooster, in Brazil's";
     EXPECT_GT(share(fight, "cap"), 0.001) << "the cap";
     for (int i = 0; i < 30; ++i) shoot();
     pushKey(SDL_KEYDOWN, SDLK_SPACE);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@
 #include "platform/core/world.hpp"
 #include "platform/ads/simulated_ad_network.hpp"
 #include "platform/window/advert_panel.hpp"
+#include "platform/window/front_end_client.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "support/window_events.hpp"
 #include "support/world_test.hpp"
@@ -113,6 +115,28 @@ class RoosterWindowTest : public ::testing::Test {
         pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         pushMouse(SDL_MOUSEBUTTONUP, x, y);
         shoot();
+    }
+
+    // The frame drawn as it is and again with something hidden (show(false)), the world
+    // standing still in between, so nothing but that thing differs; shown again after.
+    struct ShownAndHidden {
+        platform::Screenshot shown, hidden;
+    };
+    ShownAndHidden shownAndHidden(const std::function<void(bool)>& show) {
+        struct StandStill : platform::FrontEndClient {
+            int stepsThisFrame() override { return 0; }
+        } still;
+        window->frontEnd().setClient(&still);
+        ShownAndHidden pictures{shoot(), {}};
+        show(false);
+        pictures.hidden = shoot();
+        show(true);
+        window->frontEnd().setClient(nullptr);
+        return pictures;
+    }
+    ShownAndHidden shownAndHidden(const std::string& name) {
+        platform::GameObject& o = object(name);
+        return shownAndHidden([&o](bool on) { o.setActive(on); });
     }
 
     // The full-screen advert on top, if any: its network's name and the advert.
