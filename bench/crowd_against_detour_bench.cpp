@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -41,7 +42,10 @@ const std::vector<std::int64_t> kThreads = {1, 2, 4, 8};
 const char* const kScenes[] = {"Town", "City"};
 
 // Frames measured (after the warm-up): fewer for the big crowds, which are slower.
+// FOLKVALE_BENCH_FRAMES=N measures N frames of every case instead (to profile one).
 int framesFor(int citizens) {
+    if (const char* frames = std::getenv("FOLKVALE_BENCH_FRAMES"); frames && std::atoi(frames) > 0)
+        return std::atoi(frames);
     if (citizens <= 300) return 120;
     if (citizens <= 1000) return 60;
     return citizens <= 3000 ? 30 : 8;

@@ -217,6 +217,10 @@ bool BehaviorAI::nearestCitizens(const PersonGrid& grid, GajoCitizen& o, const V
     const auto& registry = CitizenFactory::listaGajos;
     grid.visitOutward(here, reach, [&](const PersonGrid::Person& person) {
         if (person.registryIndex < 0) return;
+        // Measured first, from what the grid holds: one beyond every reach is neither counted
+        // nor nearer, and its own state need not be read.
+        const float d = Vector3::distance(here, PersonGrid::positionNow(person));
+        if (d >= countReach && d > preyDistance && d > mateDistance) return;
         const auto index = static_cast<std::size_t>(person.registryIndex);
         GajoCitizen* other = index < registry.size() ? registry[index].get() : nullptr;
         if (other != person.asCitizen) {
@@ -224,7 +228,6 @@ bool BehaviorAI::nearestCitizens(const PersonGrid& grid, GajoCitizen& o, const V
             return;
         }
         if (!other || other->id == o.id || !alive(other)) return;
-        const float d = Vector3::distance(here, positionOf(*other));
         const InteractionHandler* handler =
             other->behavior ? other->behavior->Interacao() : nullptr;
         const bool free = handler == nullptr || !handler->isInteracting;
@@ -276,8 +279,8 @@ void BehaviorAI::avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen&
         grid.visitOutward(
             centre, [crowdRadius] { return crowdRadius; },
             [&](const PersonGrid::Person& person) {
-                if (counted(person) &&
-                    Vector3::distance(positionOf(*person.gajo), centre) < crowdRadius)
+                if (Vector3::distance(PersonGrid::positionNow(person), centre) < crowdRadius &&
+                    counted(person))
                     ++crowd;
             });
         return crowd;
@@ -288,8 +291,10 @@ void BehaviorAI::avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen&
         const auto& persons = grid.inSceneOrder();
         for (auto it = persons.rbegin(); it != persons.rend(); ++it) {
             const PersonGrid::Person& person = **it;
-            if (!counted(person) || !person.asCitizen) continue;
-            if (Vector3::distance(positionOf(*person.gajo), centre) < crowdRadius) continue;
+            if (!person.asCitizen ||
+                Vector3::distance(PersonGrid::positionNow(person), centre) < crowdRadius ||
+                !counted(person))
+                continue;
             if (test(own, genomeOf(*person.asCitizen))) return person.asCitizen;
         }
         return static_cast<GajoCitizen*>(nullptr);
