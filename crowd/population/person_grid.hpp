@@ -68,6 +68,8 @@ class PersonGrid : public platform::WorldService {
         return a->componentOrder < b->componentOrder;
     };
     std::size_t rebuilds() const { return rebuilds_; }
+    // Whether some person is loose (visited by every search, its position read live).
+    bool hasLoose() const { return !loose_.empty(); }
 
   private:
     void rebuild();

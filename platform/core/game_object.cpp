@@ -21,6 +21,7 @@ void GameObject::setName(std::string name) {
 void GameObject::setLayer(int layer) {
     layer_ = layer;
     world_->noteIdentityChanged();
+    world_->noteChanged(*this);
 }
 
 void GameObject::setLayer(std::string_view layerName) {
