@@ -1,7 +1,9 @@
 // The whole crowd against a bare DetourCrowd update of as many agents on the same mesh, in
 // the same process: milliseconds per frame of each, their ratio, simulated seconds per wall
 // second and memory per citizen, for 60 to 10,000 citizens: up to 3,000 in the default town,
-// from 3,000 in the generated city. tools/bench_table turns the JSON output into the
+// from 3,000 in the generated city, each scene with its own population. Beside each speed,
+// the links, trades and matings per game minute of the crowd it timed: a crowd that does
+// not socialise gives no speed figure. tools/bench_table turns the JSON output into the
 // README's table.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -41,14 +43,18 @@ const std::vector<std::int64_t> kThreads = {1, 2, 4, 8};
 // The scenes measured: the default town, and the generated city for the big crowds.
 const char* const kScenes[] = {"Town", "City"};
 
-// Frames measured (after the warm-up): fewer for the big crowds, which are slower.
+// Game seconds run before the frames measured: every citizen has had its first ticks (the
+// first comes a second after it is made) and the crowd is about its business.
+constexpr double kWarmUp = 2.0;
+
+// Frames measured (after the warm-up): fewer for the big crowds, which are slower, but a
+// second of game time at least. A crowd made at once ticks in step (every citizen's dispatch
+// loop began in the same frame), so a shorter window would catch a tick of everyone or none.
 // FOLKVALE_BENCH_FRAMES=N measures N frames of every case instead (to profile one).
 int framesFor(int citizens) {
     if (const char* frames = std::getenv("FOLKVALE_BENCH_FRAMES"); frames && std::atoi(frames) > 0)
         return std::atoi(frames);
-    if (citizens <= 300) return 120;
-    if (citizens <= 1000) return 60;
-    return citizens <= 3000 ? 30 : 8;
+    return citizens <= 300 ? 120 : 60;
 }
 
 // Heap bytes in use (glibc's count): freed towns do not hide the next one's growth.
@@ -152,7 +158,7 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     const int citizens = static_cast<int>(state.range(0));
     platform::Threads::setCount(static_cast<int>(state.range(1)));
     const double heapBefore = heapBytes();
-    auto world = bench_support::crowdedWorld(kScenes[state.range(2)], citizens);
+    auto world = bench_support::crowdedWorld(kScenes[state.range(2)], citizens, kWarmUp);
     const double heapAfter = heapBytes();
     const int agents = world->service<NavMesh>().agentCount();
     BareDetourCrowd bare(*world, agents);
@@ -162,6 +168,7 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     }
     double whole = 0.0;
     double reference = 0.0;
+    bench_support::SocialCount social;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world->step();
@@ -173,6 +180,8 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
         state.SetIterationTime(seconds(t1 - t0));
     }
     const auto frames = static_cast<double>(state.iterations());
+    const folkvale::IntervalCounts events = social.take();
+    const double gameMinutes = frames * kFrame / 60.0;
     int alive = 0;
     for (const auto& c : crowd::CitizenFactory::listaGajos)
         if (c && c->iEstado == crowd::GajoCitizen::GajoState::VIVO) ++alive;
@@ -187,6 +196,13 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     state.counters["ratio"] = reference > 0.0 ? whole / reference : 0.0;
     state.counters["sim_s_per_wall_s"] = whole > 0.0 ? frames * kFrame / whole : 0.0;
     state.counters["KB_per_citizen"] = (heapAfter - heapBefore) / 1024.0 / citizens;
+    state.counters["links_per_min"] = events.linksStarted / gameMinutes;
+    state.counters["trades_per_min"] = events.trades / gameMinutes;
+    state.counters["matings_per_min"] = events.matings / gameMinutes;
+    const bool living = events.linksStarted + events.trades + events.matings > 0;
+    state.counters["living"] = living ? 1 : 0;
+    if (!living)
+        state.SetLabel("the crowd did not socialise while timed: no speed figure");
 }
 
 void registerAll() {

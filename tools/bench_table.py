@@ -17,17 +17,27 @@ SCENES = {0: "Town", 1: "City"}
 def table(results):
     rows = [
         "| citizens (agents) | scene | threads | whole crowd, ms/frame | bare DetourCrowd, ms/frame"
-        " | ratio | sim s per wall s | KB per citizen |",
-        "|---:|---|---:|---:|---:|---:|---:|---:|",
+        " | ratio | sim s per wall s | KB per citizen | links per game min | trades per game min"
+        " | matings per game min |",
+        "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for b in results:
         if b.get("run_type") == "aggregate" or "crowd_ms" not in b:
             continue
-        rows.append(
-            "| {:,} ({:,}) | {} | {} | {:.2f} | {:.2f} | {:.2f} | {:.2f} | {:.1f} |".format(
-                int(b["citizens"]), int(b["agents"]), SCENES.get(int(b["city"]), "?"),
-                int(b["threads"]), b["crowd_ms"], b["detour_ms"], b["ratio"],
-                b["sim_s_per_wall_s"], b["KB_per_citizen"]))
+        head = "| {:,} ({:,}) | {} | {} |".format(
+            int(b["citizens"]), int(b["agents"]), SCENES.get(int(b["city"]), "?"),
+            int(b["threads"]))
+        social = " {:,.0f} | {:,.0f} | {:,.0f} |".format(
+            b.get("links_per_min", 0), b.get("trades_per_min", 0), b.get("matings_per_min", 0))
+        # A crowd that stood still while timed is no speed figure (older results lack the
+        # column and are taken as they are).
+        if not b.get("living", 1):
+            rows.append(head + " not living: no link, trade or mating while timed"
+                        " | | | | {:.1f} |".format(b["KB_per_citizen"]) + social)
+            continue
+        rows.append(head + " {:.2f} | {:.2f} | {:.2f} | {:.2f} | {:.1f} |".format(
+            b["crowd_ms"], b["detour_ms"], b["ratio"], b["sim_s_per_wall_s"],
+            b["KB_per_citizen"]) + social)
     return rows
 
 

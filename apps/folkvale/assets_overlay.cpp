@@ -29,7 +29,7 @@ void mirror(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-bool AssetsOverlay::create(const fs::path& assets, const std::string& populationXml,
+bool AssetsOverlay::create(const fs::path& assets, const std::optional<std::string>& populationXml,
                            std::string& error) {
     try {
         const fs::path base = fs::temp_directory_path();
@@ -47,7 +47,8 @@ bool AssetsOverlay::create(const fs::path& assets, const std::string& population
         error = std::string("cannot prepare the run's assets folder: ") + e.what();
         return false;
     }
-    if (!TextFile::write(root_ / kPopulationFile, populationXml, error)) return false;
+    if (populationXml && !TextFile::write(root_ / kPopulationFile, *populationXml, error))
+        return false;
     previousRoot_ = platform::Resources::assetsRoot();
     platform::Resources::setAssetsRoot(root_);
     return true;

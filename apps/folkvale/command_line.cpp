@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "apps/folkvale/anchor_check.hpp"
 #include "apps/folkvale/population_export.hpp"
 #include "apps/folkvale/population_validator.hpp"
 #include "apps/folkvale/setting_options.hpp"
@@ -113,7 +114,7 @@ void addRunOptions(CLI::App& command, SimulateOptions& sim) {
                      "citizen every 0.05 s of game time)");
     command
         .add_option("--threads", sim.threads,
-                    fmt::format("Threads the engine uses, 1 to {} (default: the machine's cores)",
+                    fmt::format("Threads the engine uses, 1 to {} (default: the cores the process may use)",
                                 kMostThreads))
         ->type_name("N")
         ->check(wholeNumber(1, kMostThreads, "a whole number of 1 or more"));
@@ -176,6 +177,10 @@ int CommandLine::run(const std::vector<std::string>& args) {
     auto* validate = app.add_subcommand(
         "validate", "Check a population file: everything the loader would reject or skip");
     validate->add_option("FILE", validateFile, "Population file")->required();
+    std::string validateScene;
+    validate->add_option("--scene", validateScene,
+                         "Scene name (assets/scenes) or scene file whose walkable mesh every "
+                         "anchor must stand on");
 
     SweepCommand sweep(app);
 
@@ -256,6 +261,14 @@ int CommandLine::run(const std::vector<std::string>& args) {
         if (!validator.checkFile(validateFile, error)) {
             err_ << "folkvale validate: " << error << "\n";
             return kBadInput;
+        }
+        if (!validateScene.empty()) {
+            const auto scene = SceneChoice::resolve(validateScene, error);
+            if (!scene) {
+                err_ << "folkvale validate: --scene: " << error << "\n";
+                return kBadInput;
+            }
+            validator.checkAnchorsOn(AnchorCheck(scene->description()));
         }
         for (const auto& line : validator.report(validateFile)) out_ << line << "\n";
         return validator.clean() ? kOk : kBadInput;

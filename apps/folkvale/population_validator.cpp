@@ -6,10 +6,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <pugixml.hpp>
 #include <limits>
 #include <set>
 
+#include "apps/folkvale/anchor_check.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/population/population_db.hpp"
 #include "crowd/population/population_limits.hpp"
@@ -128,6 +130,7 @@ bool PopulationValidator::checkFile(const std::filesystem::path& file, std::stri
 
 void PopulationValidator::checkText(const std::string& text) {
     issues_.clear();
+    anchorsSeen_.clear();
     entries_ = citizens_ = anchors_ = adults_ = children_ = workers_ = 0;
     pugi::xml_document doc;
     auto parsed =
@@ -218,6 +221,11 @@ void PopulationValidator::checkText(const std::string& text) {
                     }
                     ++entryAnchors;
                     check.vector(p, "anchor " + std::to_string(entryAnchors));
+                    const auto axis = [&](const char* n) {
+                        return std::strtof(p.child(n).text().get(), nullptr);
+                    };
+                    anchorsSeen_.push_back(
+                        {check.line(p), entryAnchors, {axis("x"), axis("y"), axis("z")}});
                 }
             } else if (n == "Trabalhador:") {
                 for (auto w : c.children()) {
@@ -291,6 +299,14 @@ void PopulationValidator::checkText(const std::string& text) {
     std::string loaderError;
     if (!crowd::populationDB::fromXml(text, loaderError) && !fatal())
         issues_.push_back({0, loaderError, true});
+    std::stable_sort(issues_.begin(), issues_.end(),
+                     [](const Issue& a, const Issue& b) { return a.line < b.line; });
+}
+
+void PopulationValidator::checkAnchorsOn(const AnchorCheck& scene) {
+    for (const AnchorSeen& a : anchorsSeen_)
+        if (!scene.onMesh(a.position))
+            issues_.push_back({a.line, scene.offMesh(a.number, a.position), true});
     std::stable_sort(issues_.begin(), issues_.end(),
                      [](const Issue& a, const Issue& b) { return a.line < b.line; });
 }

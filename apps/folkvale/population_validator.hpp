@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/vector3.hpp"
+
 namespace folkvale {
+
+class AnchorCheck;
 
 // `folkvale validate`: finds, with line numbers, everything in a population file that the
 // population loader would reject (the whole file: a document that does not parse, a bad
@@ -24,6 +28,8 @@ class PopulationValidator {
     // False (and why in error) when the file cannot be read at all.
     bool checkFile(const std::filesystem::path& file, std::string& error);
     void checkText(const std::string& text);
+    // After checkText: every anchor of the file off the scene's walkable mesh is fatal.
+    void checkAnchorsOn(const AnchorCheck& scene);
 
     bool clean() const { return issues_.empty(); }
     bool fatal() const {
@@ -38,8 +44,14 @@ class PopulationValidator {
     std::vector<std::string> report(const std::string& file) const;
 
   private:
+    struct AnchorSeen {
+        int line = 0;
+        int number = 0;  // within its entry, from 1
+        platform::Vector3 position;
+    };
 
     std::vector<Issue> issues_;
+    std::vector<AnchorSeen> anchorsSeen_;
     // What a clean file describes, for the closing line.
     int entries_ = 0, citizens_ = 0, anchors_ = 0, adults_ = 0, children_ = 0, workers_ = 0;
 };

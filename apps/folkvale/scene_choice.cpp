@@ -1,5 +1,6 @@
 #include "apps/folkvale/scene_choice.hpp"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "apps/folkvale/text_file.hpp"
@@ -39,6 +40,21 @@ std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, s
         return std::nullopt;
     }
     choice.description_ = std::move(*scene);
+    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    if (const auto it = j.find(kPopulationKey); j.is_object() && it != j.end()) {
+        const std::string where = "\"" + choice.file_.string() + "\": \"" + kPopulationKey + "\"";
+        if (!it->is_string() || it->get<std::string>().empty()) {
+            error = where + " must name a population file of the assets, as \"Folkvale/population\"";
+            return std::nullopt;
+        }
+        const std::string resource = it->get<std::string>();
+        choice.populationFile_ = platform::Resources::findFile(resource, {".xml"});
+        if (choice.populationFile_.empty()) {
+            error = where + " names \"" + resource + "\", which is no population file in " +
+                    platform::Resources::assetsRoot().string();
+            return std::nullopt;
+        }
+    }
     return choice;
 }
 

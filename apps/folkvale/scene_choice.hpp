@@ -26,9 +26,17 @@ class SceneChoice {
     platform::SceneDescription& description() { return description_; }
     // The short name used for report folders: the scene's name.
     const std::string& name() const { return description_.name; }
+    // The scene's own population data, the only one that runs with it: the population file
+    // the scene file names ("population": a resource under assets/, as
+    // "Folkvale/population"). Empty when it names none: then its population manager's
+    // settings run alone, never another scene's file.
+    const std::filesystem::path& populationFile() const { return populationFile_; }
+
+    static constexpr const char* kPopulationKey = "population";
 
   private:
     std::filesystem::path file_;
+    std::filesystem::path populationFile_;
     platform::SceneDescription description_;
 };
 

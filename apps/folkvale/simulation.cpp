@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "apps/folkvale/anchor_check.hpp"
 #include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/chart_plotter.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
@@ -115,9 +116,10 @@ Simulation::Simulation(SimulateOptions options, std::ostream& out, bool terminal
 // What `validate` calls fatal, a run refuses before it starts: the scene's settings in force
 // would be replaced by a population that cannot start.
 bool Simulation::refuseFatal(const std::string& text, const std::string& option,
-                             std::string& error) const {
+                             const AnchorCheck& scene, std::string& error) const {
     PopulationValidator check;
     check.checkText(text);
+    check.checkAnchorsOn(scene);
     if (!check.fatal()) return true;
     error = option + check.firstFatal(populationFile_) + " (see folkvale validate)";
     return false;
@@ -131,9 +133,12 @@ bool Simulation::prepare(std::string& error) {
         return false;
     }
     if (!prepareSettings(error)) return false;
+    const AnchorCheck sceneMesh(scene_->description());
 
-    // The population the crowd reads at start-up: the file given, or the assets' own.
+    // The population the crowd reads at start-up: the file given, or the scene's own.
     std::optional<crowd::populationDB> db;
+    populationXml_.reset();
+    ownAssets_ = false;
     if (options_.population) {
         populationFile_ = *options_.population;
         auto text = TextFile::read(populationFile_, why);
@@ -146,16 +151,27 @@ bool Simulation::prepare(std::string& error) {
             error = "--population: \"" + populationFile_ + "\": " + why;
             return false;
         }
-        if (!refuseFatal(*text, "--population: ", error)) return false;
+        if (!refuseFatal(*text, "--population: ", sceneMesh, error)) return false;
         populationXml_ = *text;
+    } else if (!scene_->populationFile().empty()) {
+        // The scene's own population data, and no other scene's.
+        populationFile_ = scene_->populationFile().string();
+        auto text = TextFile::read(populationFile_, why);
+        if (!text) {
+            error = "--scene: " + why;
+            return false;
+        }
+        if (!refuseFatal(*text, "", sceneMesh, error)) return false;
+        db = crowd::populationDB::fromXml(*text, why);
+        std::error_code ec;
+        const fs::path assets = platform::Resources::findFile("Folkvale/population", {".xml"});
+        if (assets.empty() || !fs::equivalent(assets, populationFile_, ec))
+            populationXml_ = *text;
     } else {
-        const fs::path own = platform::Resources::findFile("Folkvale/population", {".xml"});
-        if (!own.empty()) {
-            populationFile_ = own.string();
-            if (auto text = TextFile::read(own, why)) {
-                if (!refuseFatal(*text, "", error)) return false;
-                db = crowd::populationDB::fromXml(*text, why);
-            }
+        ownAssets_ = true;  // the manager's settings alone
+        if (const std::string off = sceneMesh.firstManagerAnchorOffMesh(); !off.empty()) {
+            error = "--scene: \"" + scene_->file().string() + "\": the population manager's " + off;
+            return false;
         }
     }
 
@@ -254,8 +270,8 @@ bool Simulation::start(std::string& error) {
     auto live = std::make_unique<Live>();
     if (!live->log.open(report / "debug.log", error)) return false;
     if (!live->streams.open(report, options_, error)) return false;
-    if (populationXml_ &&
-        !live->overlay.create(platform::Resources::assetsRoot(), *populationXml_, error))
+    if ((ownAssets_ || populationXml_) &&
+        !live->overlay.create(platform::Resources::assetsRoot(), populationXml_, error))
         return false;
     live_ = std::move(live);
 
@@ -313,7 +329,10 @@ void Simulation::spawnWholePopulation() {
     // The factory is there from the end of the first frame; a scene without one has no
     // starting population to hurry.
     auto factories = live_->world->findObjectsOfType<crowd::CitizenFactory>();
-    if (!factories.empty()) factories.front()->GenerateAdultPopulationAtOnce();
+    // A big crowd takes a while to make: a signal to stop counts between two citizens.
+    if (!factories.empty())
+        factories.front()->GenerateAdultPopulationAtOnce(
+            [] { return platform::StopRequest::signal() != 0; });
     live_->wholePopulationOut = true;
 }
 

@@ -21,6 +21,8 @@ class World;
 
 namespace folkvale {
 
+class AnchorCheck;
+
 // `folkvale simulate`: runs a scene headless with a fixed frame step, samples the crowd,
 // shows progress and writes the report folder. The same seed and options give the same
 // report, byte for byte (but for summary.json's "measured" block).
@@ -80,7 +82,7 @@ class Simulation {
     void takeSample(double at);
     void spawnWholePopulation();
     bool refuseFatal(const std::string& populationText, const std::string& option,
-                     std::string& error) const;
+                     const AnchorCheck& scene, std::string& error) const;
     bool writeReport(platform::World& world, PopulationProbe& probe, std::string& error);
     bool prepareSettings(std::string& error);
 
@@ -91,6 +93,9 @@ class Simulation {
     std::optional<SceneChoice> scene_;
     std::string populationFile_;                // the file the crowd's population comes from
     std::optional<std::string> populationXml_;  // the text it reads in its place, if any
+    // The run's own assets folder: for a population text of its own, or to hide the assets'
+    // population file from a scene that has none.
+    bool ownAssets_ = false;
     RunSummary summary_;
     platform::SettingsOverrides settings_;         // --set-file and --set, checked
     std::optional<crowd::populationDB> population_;  // the population file's values in force

@@ -1,53 +1,92 @@
 #pragma once
 
-// The crowd scenes the benchmarks measure, with their whole starting population out.
+// The crowd scenes the benchmarks measure, each with its own population data, and how alive
+// the crowd they time is.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "apps/folkvale/assets_overlay.hpp"
+#include "apps/folkvale/event_tally.hpp"
+#include "apps/folkvale/scene_choice.hpp"
+#include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "crowd/population/citizen_factory.hpp"
-#include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/resources.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 
 namespace bench_support {
 
-// The scene after its first frames, with no citizen yet. The population file names the
-// default town's anchors: other scenes keep their own.
+[[noreturn]] inline void fail(const std::string& what) {
+    std::fprintf(stderr, "bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// The scene after its first frames, with no citizen yet. It reads its own population data
+// at start-up, as `folkvale simulate` runs it: the file the scene names, or none.
 inline std::unique_ptr<platform::World> emptyTown(const std::string& scene) {
     crowd::resetClassWideState();
     crowd::registerComponentTypes();
     platform::Random::initState(1);
+    std::string error;
+    auto choice = folkvale::SceneChoice::resolve(scene, error);
+    if (!choice) fail(error);
+    std::optional<std::string> population;
+    if (!choice->populationFile().empty()) {
+        population = folkvale::TextFile::read(choice->populationFile(), error);
+        if (!population) fail(error);
+    }
     auto world = std::make_unique<platform::World>();
     world->setFrameStep(1.0f / 60.0f);
-    world->sceneManager().loadScene(scene);
-    world->step();
-    if (scene != "Town") {
-        crowd::CitizenFactory::anchors_Production.clear();
-        for (platform::GameObject* object : world->findGameObjectsWithTag("Anchor"))
-            crowd::CitizenFactory::anchors_Production.emplace_back(object);
+    {
+        // Only the first frame reads the population file.
+        folkvale::AssetsOverlay overlay;
+        if (!overlay.create(platform::Resources::assetsRoot(), population, error)) fail(error);
+        world->sceneManager().load(choice->description());
+        world->step();
     }
     crowd::CitizenFactory::quantity_Production = 0;
     world->runFor(0.1);
     return world;
 }
 
-// Makes the starting population up to that many citizens at once, as the factory places them.
+// The starting population up to that many citizens, made at once by the factory.
 inline void populate(platform::World& world, int citizens) {
-    for (int k = static_cast<int>(crowd::CitizenFactory::listaGajos.size()); k < citizens; ++k)
-        crowd::CitizenFactory::criaGajo_Producao(world, k,
-                                                 crowd::CitizenFactory::anchorRadius_Production);
+    auto factories = world.findObjectsOfType<crowd::CitizenFactory>();
+    if (factories.empty()) fail("the scene has no citizen factory");
+    crowd::CitizenFactory::quantity_Production = citizens;
+    factories.front()->GenerateAdultPopulationAtOnce();
 }
 
-// The scene with its whole starting population out, made at once after the first frame
+// The scene with its whole starting population out, made at once after the first frames
 // (the factory's routine, one citizen every 0.05 s, would take minutes for the big crowds),
-// then a second of frames.
-inline std::unique_ptr<platform::World> crowdedWorld(const std::string& scene, int citizens) {
+// then warmUp seconds of frames: past two seconds every citizen has had its first ticks.
+inline std::unique_ptr<platform::World> crowdedWorld(const std::string& scene, int citizens,
+                                                     double warmUp = 1.0) {
     auto world = emptyTown(scene);
     populate(*world, citizens);
-    world->runFor(1.0);
+    world->runFor(warmUp);
     return world;
 }
+
+// The crowd's events while it listens, counted as the timeline counts them: whether the
+// crowd being timed lives (links, trades, matings).
+class SocialCount {
+  public:
+    SocialCount() : subscription_([this](const crowd::CrowdEvent& e) { tally_.count(e); }) {}
+    SocialCount(const SocialCount&) = delete;
+    SocialCount& operator=(const SocialCount&) = delete;
+
+    folkvale::IntervalCounts take() { return tally_.take(); }
+
+  private:
+    folkvale::EventTally tally_;
+    crowd::CrowdEvents::Subscription subscription_;
+};
 
 }  // namespace bench_support

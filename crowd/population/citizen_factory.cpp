@@ -98,12 +98,13 @@ platform::Routine CitizenFactory::GenerateAdultPopulation() {
     }
 }
 
-void CitizenFactory::GenerateAdultPopulationAtOnce() {
+void CitizenFactory::GenerateAdultPopulationAtOnce(const std::function<bool()>& stopRequested) {
     // The routine stops where it waits; i is the next citizen it would have made. Called
     // before the factory's first frame, the citizens would otherwise copy an empty chain.
     stopAllRoutines();
     buildBehaviourTemplate();
     for (; i < quantity_Production; ++i) {
+        if (stopRequested && stopRequested()) return;
         criaGajo_Producao(world(), i, anchorRadius_Production);
         Global::gameState = Global::GameStateType::GAME_READY_HAS_AT_LEAST_ONE_CHARACTER;
     }

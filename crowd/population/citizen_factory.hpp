@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,8 +65,9 @@ public:
     void begin();
     platform::Routine GenerateAdultPopulation();
     // The rest of the starting population now rather than one every 0.05 s (for runs of
-    // large towns); after begin.
-    void GenerateAdultPopulationAtOnce();
+    // large towns); after begin. Asked before each citizen, stopRequested ends it early (a
+    // program told to stop), i left at the next citizen.
+    void GenerateAdultPopulationAtOnce(const std::function<bool()>& stopRequested = {});
     void GenerateWorkingPopulation();
     // One worker of a definition that has its template and base, registered as a producer.
     void makeWorker(const ClassWorkerProducao& d);

@@ -1,13 +1,16 @@
 #include "platform/threads/threads.hpp"
 
 #include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+#include "platform/threads/core_allowance.hpp"
 
 #ifdef FOLKVALE_TSAN
 #include <sanitizer/tsan_interface.h>
@@ -20,6 +23,9 @@ namespace {
 struct Pool {
     std::mutex mutex;
     int count = 0;  // 0: not chosen yet
+    // oneTBB caps its workers at the cores it sees; a count asked above that is raised to,
+    // so the pool really has the threads the run records.
+    std::unique_ptr<oneapi::tbb::global_control> allowance;
     std::unique_ptr<oneapi::tbb::task_arena> arena;
 };
 
@@ -29,8 +35,17 @@ Pool& pool() {
 }
 
 int chosenCount(Pool& p) {
-    if (p.count == 0) p.count = Threads::machineCores();
+    if (p.count == 0) p.count = Threads::defaultCount();
     return p.count;
+}
+
+std::unique_ptr<oneapi::tbb::task_arena> makeArena(Pool& p) {
+    p.allowance.reset();
+    if (p.count > oneapi::tbb::info::default_concurrency())
+        p.allowance = std::make_unique<oneapi::tbb::global_control>(
+            oneapi::tbb::global_control::max_allowed_parallelism,
+            static_cast<std::size_t>(p.count));
+    return std::make_unique<oneapi::tbb::task_arena>(p.count);
 }
 
 // What oneTBB guarantees, told to ThreadSanitizer: everything before a parallel run happens
@@ -50,14 +65,12 @@ void joined(void*) {}
 
 }  // namespace
 
-int Threads::machineCores() {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
+int Threads::defaultCount() { return CoreAllowance::cores(); }
 
 void Threads::setCount(int count) {
     Pool& p = pool();
     const std::lock_guard lock(p.mutex);
-    const int wanted = count > 0 ? count : machineCores();
+    const int wanted = count > 0 ? count : defaultCount();
     if (wanted == p.count) return;
     p.count = wanted;
     p.arena.reset();
@@ -77,7 +90,7 @@ void Threads::forRanges(int size, const RangeBody& body, int grain) {
     {
         const std::lock_guard lock(p.mutex);
         if (chosenCount(p) > 1 && size > grain) {
-            if (!p.arena) p.arena = std::make_unique<oneapi::tbb::task_arena>(p.count);
+            if (!p.arena) p.arena = makeArena(p);
             arena = p.arena.get();
         }
     }

@@ -11,9 +11,9 @@ namespace platform {
 // afterwards, so a run gives the same results whatever the thread count.
 class Threads {
   public:
-    // The machine's cores (at least 1).
-    static int machineCores();
-    // Threads the engine uses from now on; 0 or less: the machine's cores.
+    // The cores the process may use (its CPU affinity and cgroup quota), at least 1.
+    static int defaultCount();
+    // Threads the engine uses from now on; 0 or less: the default count.
     static void setCount(int count);
     static int count();
 

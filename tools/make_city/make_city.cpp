@@ -3,6 +3,8 @@
 // on each, and key points for the workers. The anchors' radius is the smallest that gives the
 // open ground round them room for the crowd at the population's spacing (fewer than two
 // persons within 2 m of a spot), with a margin so that random spot searches still succeed.
+// Beside the scene it writes the City's own population file, the same population spread
+// over the same plazas, which the scene names as the one that runs with it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -13,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "crowd/population/population_db.hpp"
 
 namespace {
 
@@ -27,6 +31,9 @@ struct Options {
     double pitch = 40.0;
     int citizens = 10000;
     std::string out = "assets/scenes/City.json";
+    std::string population = "assets/Folkvale/City/population.xml";
+    // The name the scene gives its population file: the file's path under assets/.
+    std::string populationResource = "Folkvale/City/population";
 };
 
 struct Box {
@@ -171,6 +178,46 @@ int write(const Options& o) {
     const Plaza& cart = plazas[(park + 2) % plazas.size()];
     key("KeyPlazaCart", centre(cart.i) + 6, centre(cart.j) - 6);
 
+    crowd::ActorData entry;
+    entry.quantidade = o.citizens;
+    entry.adults = {"templates/CitizenWoman", "templates/CitizenMan"};
+    entry.children = {"templates/Child"};
+    entry.anchorRadius = static_cast<int>(radius);
+    entry.anchorHeight = 2;
+    for (const Plaza& p : plazas)
+        entry.anchors.push_back({static_cast<float>(centre(p.i)), 0.0f,
+                                 static_cast<float>(centre(p.j))});
+    const auto at = [&](const std::string& name) {
+        for (const auto& object : objects)
+            if (object["name"] == name) {
+                const auto& p = object["position"];
+                return platform::Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+            }
+        return platform::Vector3();
+    };
+    // tipo 0 one state, 1 two states; a one-state worker delivers nowhere, so its base stands in.
+    const auto worker = [&](int tipo, int count, const char* actor, const char* base, float attraction,
+                            const char* production, const char* delivery, float freedom,
+                            const char* transaction) {
+        crowd::TrabalhadorData w;
+        w.tipo = tipo;
+        w.count = count;
+        w.nome = actor;
+        w.posicao = at(base);
+        w.raioAtracao = attraction;
+        w.animacao = production;
+        w.delivery = at(delivery ? delivery : base);
+        w.freedom = freedom;
+        if (transaction) w.animacao2 = transaction;
+        entry.worker.push_back(w);
+    };
+    worker(0, 2, "templates/Baker", "KeyBakery", 3, "InteractIdle", nullptr, 0, nullptr);
+    worker(1, 2, "templates/Farmer", "KeyFarm", 4, "Rest", "KeyMarketStall", 2, "Transaction");
+    worker(1, 1, "templates/Miller", "KeyMill", 3, "InteractIdle", "KeyPlazaCart", 1.5f,
+           "Transaction");
+    crowd::populationDB population;
+    population.list.push_back(entry);
+
     ordered_json workers = {
         {{"type", "One_State"}, {"count", 2}, {"actor", "templates/Baker"},
          {"baseAnchor", "KeyBakery"}, {"radiusAttraction", 3},
@@ -200,9 +247,9 @@ int write(const Options& o) {
              {"KeyBakery", "KeyFarm", "KeyMarketStall", "KeyMill", "KeyPlazaCart"}}},
            {{"type", "Log"}}}}});
 
-    ordered_json scene = {{"name", "City"}, {"objects", objects}};
     std::ofstream file(o.out, std::ios::binary);
-    file << "{\n  \"name\": \"City\",\n  \"objects\": [\n";
+    file << "{\n  \"name\": \"City\",\n  \"population\": \"" << o.populationResource
+         << "\",\n  \"objects\": [\n";
     for (std::size_t k = 0; k < objects.size(); ++k)
         file << "    " << objects[k].dump() << (k + 1 < objects.size() ? ",\n" : "\n");
     file << "  ]\n}\n";
@@ -210,10 +257,16 @@ int write(const Options& o) {
         std::cerr << "make_city: cannot write " << o.out << "\n";
         return 1;
     }
+    std::ofstream populationFile(o.population, std::ios::binary);
+    populationFile << population.toXml();
+    if (!populationFile) {
+        std::cerr << "make_city: cannot write " << o.population << "\n";
+        return 1;
+    }
     std::printf("%s: %.0f m x %.0f m, %d blocks a side, %zu anchors of radius %.0f m, room for "
-                "about %.0f persons\n",
+                "about %.0f persons; its population in %s\n",
                 o.out.c_str(), o.size, o.size, blocks, plazas.size(), radius,
-                room / kAreaPerPerson);
+                room / kAreaPerPerson, o.population.c_str());
     return 0;
 }
 
@@ -232,6 +285,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
     app.add_option("--out", o.out, "Scene file to write")->capture_default_str();
+    app.add_option("--population", o.population, "The scene's population file to write")
+        ->capture_default_str();
+    app.add_option("--population-name", o.populationResource,
+                   "The population file's path under assets/, without .xml, as the scene names it")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     return write(o);
 }

@@ -4,7 +4,6 @@
 
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/setting_options.hpp"
@@ -14,6 +13,7 @@
 #include "apps/folkvale/sweep/sweep_chart.hpp"
 #include "apps/folkvale/sweep/sweep_runner.hpp"
 #include "apps/folkvale/text_file.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace folkvale {
 
@@ -34,7 +34,7 @@ SweepCommand::SweepCommand(CLI::App& app) {
                  "job array; runs.csv, timelines.csv and sweep charts");
     command_->add_option("PLAN", planFile_, "The plan: scene, minutes, seeds, settings to vary")
         ->required();
-    command_->add_option("--jobs", jobs_, "Runs at once (default: the machine's cores)")
+    command_->add_option("--jobs", jobs_, "Runs at once (default: the cores the process may use)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));
     command_->add_option("--threads", threads_,
@@ -133,7 +133,7 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
 int SweepCommand::runHere(const SweepPlan& plan, const std::vector<SweepRun>& runs,
                           std::ostream& out, std::ostream& err, bool terminal, bool alone) {
     SweepRunner::Setup setup{program_, folder_, extra_,
-                             jobs_ > 0 ? jobs_ : std::max(1u, std::thread::hardware_concurrency()),
+                             jobs_ > 0 ? jobs_ : static_cast<unsigned>(platform::Threads::defaultCount()),
                              threads_, alone};
     SweepRunner runner(plan, setup);
     SweepRunner::Outcome outcome;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/folkvale/anchor_check.hpp"
+#include "apps/folkvale/scene_choice.hpp"
 #include "crowd/class_wide.hpp"
 #include "folkvale_test_support.hpp"
 #include "platform/core/resources.hpp"
@@ -27,6 +29,58 @@ TEST_F(PopulationValidatorTest, TheTownsPopulationFileIsClean) {
     EXPECT_EQ(report[0],
               "population.xml: clean: 1 entry, 60 citizens, 5 anchors, 2 adult and 1 child "
               "templates, 3 worker definitions");
+}
+
+// The shipped scenes' own population files stand on their meshes; the town's file does not
+// fit the city (an anchor among the city's blocks), and one anchor in the yard's shed or
+// outside its ground is found at its line.
+TEST_F(PopulationValidatorTest, AnchorsOffTheScenesWalkableMeshAreFatalAtTheirLines) {
+    std::string error;
+    const auto town = folkvale::SceneChoice::resolve("Town", error);
+    const auto city = folkvale::SceneChoice::resolve("City", error);
+    ASSERT_TRUE(town && city) << error;
+    const folkvale::AnchorCheck onTown(town->description());
+    const folkvale::AnchorCheck onCity(city->description());
+    const struct {
+        const folkvale::SceneChoice& population;
+        const folkvale::AnchorCheck& on;
+        bool fits;
+    } cases[] = {{*town, onTown, true}, {*city, onCity, true}, {*town, onCity, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.population.name() + " on another scene: " + (c.fits ? "no" : "yes"));
+        ASSERT_FALSE(c.population.populationFile().empty());
+        PopulationValidator v;
+        ASSERT_TRUE(v.checkFile(c.population.populationFile(), error)) << error;
+        v.checkAnchorsOn(c.on);
+        EXPECT_EQ(v.clean(), c.fits) << v.report("population").front();
+        EXPECT_EQ(v.fatal(), !c.fits);
+    }
+
+    std::vector<std::string> problems;
+    const auto yard = platform::SceneDescription::parse(folkvale_test::yardScene(4),
+                                                        "Yard.json", problems);
+    ASSERT_TRUE(yard && problems.empty());
+    std::string text = folkvale_test::yardPopulation(4);
+    // The second anchor into the shed (6, 0, 6), and a third far off the ground.
+    const std::string second = "<x>10</x>\n          <y>0</y>\n          <z>-10</z>";
+    ASSERT_NE(text.find(second), std::string::npos);
+    text.replace(text.find(second), second.size(),
+                 "<x>6</x>\n          <y>0</y>\n          <z>6</z>\n        </Anchors_x003A_>\n"
+                 "        <Anchors_x003A_>\n          <x>100</x>\n          <y>0</y>\n"
+                 "          <z>0</z>");
+    PopulationValidator v;
+    v.checkText(text);
+    ASSERT_TRUE(v.clean()) << v.report("yard").front();
+    v.checkAnchorsOn(folkvale::AnchorCheck(*yard));
+    ASSERT_EQ(v.issues().size(), 2u);
+    EXPECT_TRUE(v.issues()[0].fatal && v.issues()[1].fatal);
+    EXPECT_LT(v.issues()[0].line, v.issues()[1].line);
+    EXPECT_EQ(v.issues()[0].what,
+              "anchor 2 at (6, 0, 6) is off the walkable mesh of the scene \"Yard\" (no walkable "
+              "point within 1 m): citizens placed round it would stand where they cannot walk");
+    EXPECT_NE(v.issues()[1].what.find("anchor 3 at (100, 0, 0)"), std::string::npos);
+    const auto lines = v.report("yard.xml");
+    EXPECT_EQ(lines.back(), "yard.xml: 2 problems");
 }
 
 // A population file with one problem put in at a known line.

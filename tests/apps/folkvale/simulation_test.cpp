@@ -1,19 +1,24 @@
 #include "apps/folkvale/simulation.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/build_info.hpp"
+#include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/events_csv.hpp"
 #include "apps/folkvale/file_digest.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
 #include "crowd/class_wide.hpp"
+#include "crowd/events/crowd_events.hpp"
 #include "folkvale_test_support.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/resources.hpp"
@@ -149,12 +154,12 @@ TEST_F(SimulationTest, TheSameSeedAndOptionsGiveByteIdenticalReports) {
     EXPECT_NE(first["map.svg"].find("<svg"), std::string::npos);
 }
 
-// The engine's threads change nothing but the speed: the default town on one thread and on
-// four gives the same report.
-TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreadAndOnFour) {
-    std::map<std::string, std::string> reports[2];
-    const int threads[2] = {1, 4};
-    for (int i = 0; i < 2; ++i) {
+// The engine's threads change nothing but the speed: the default town on one, three and
+// eight threads gives the same report byte for byte.
+TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreeAndEightThreads) {
+    const int threads[] = {1, 3, 8};
+    std::map<std::string, std::string> reports[std::size(threads)];
+    for (std::size_t i = 0; i < std::size(threads); ++i) {
         SimulateOptions o;
         o.minutes = 0.5;
         o.quiet = true;
@@ -165,7 +170,53 @@ TEST_F(SimulationTest, TheDefaultTownGivesTheSameReportOnOneThreadAndOnFour) {
         EXPECT_EQ(summary["measured"]["threads"].get<int>(), threads[i]);
         EXPECT_GT(summary["totals"]["citizens_created"].get<int>(), 30);
     }
-    expectSameReports(reports[0], reports[1]);
+    for (std::size_t i = 1; i < std::size(threads); ++i) {
+        SCOPED_TRACE(threads[i]);
+        auto first = reports[0];
+        expectSameReports(first, reports[i]);
+    }
+}
+
+// A crowd made whole at the first frame lives like one made a citizen every 0.05 s: over
+// ten seeds, the median links, trades, matings and wanderings per minute of the one fall
+// within the spread of the other (a crowd made before its behaviour table never linked).
+TEST_F(SimulationTest, ACrowdMadeAtOnceLivesLikeOneMadeOneByOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "twenty town minutes take minutes under the sanitizers; "
+                    "CitizenFactoryTest.ACrowdMadeAtOnceBeforeTheFirstFrameGetsTheWholeBehaviourChain "
+                    "covers the cause there";
+#endif
+    constexpr int kSeeds = 10;
+    constexpr double kMinutes = 1.0;
+    const char* figures[] = {"links_started", "trades", "matings", "Wander"};
+    std::map<std::string, std::vector<double>> perMinute[2];  // one by one, at once
+    for (int atOnce = 0; atOnce < 2; ++atOnce)
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            SimulateOptions o;
+            o.minutes = kMinutes;
+            o.seed = static_cast<std::uint64_t>(seed);
+            o.threads = 2;
+            o.quiet = true;
+            o.spawnAtOnce = atOnce == 1;
+            o.report = (dir.path() / fmt::format("{}-{}", atOnce, seed)).string();
+            const auto totals = nlohmann::json::parse(runReport(o)["summary.json"])["totals"];
+            for (const std::string figure : figures) {
+                const auto& value =
+                    totals.contains(figure) ? totals[figure] : totals["actions"][figure];
+                perMinute[atOnce][figure].push_back(value.get<double>() / kMinutes);
+            }
+        }
+    for (const std::string figure : figures) {
+        SCOPED_TRACE(figure);
+        auto spawned = perMinute[0][figure];
+        auto atOnce = perMinute[1][figure];
+        std::sort(spawned.begin(), spawned.end());
+        std::sort(atOnce.begin(), atOnce.end());
+        const double median = (atOnce[kSeeds / 2 - 1] + atOnce[kSeeds / 2]) / 2.0;
+        EXPECT_GT(spawned.front(), 0.0) << "the crowd made one by one lives";
+        EXPECT_GE(median, spawned.front());
+        EXPECT_LE(median, spawned.back());
+    }
 }
 
 TEST_F(SimulationTest, SamplesComeEverySampleTimeAndAtTheEndAndTheDebugLogTakesEveryLine) {
@@ -374,6 +425,114 @@ TEST_F(SimulationTest, EventsAgentsAndProvenanceDescribeTheRun) {
     options.report = (dir.path() / "quiet-events").string();
     runReport(options);
     EXPECT_FALSE(fs::exists(fs::path(*options.report) / "events.csv"));
+}
+
+}  // namespace
+
+namespace {
+
+// The yard's scene, naming its population file (a resource of the assets) or none.
+std::string yardNaming(const std::string& population, int quantity = 6) {
+    std::string scene = folkvale_test::yardScene(quantity);
+    const std::string head = R"({"name": "Yard", )";
+    if (!population.empty())
+        scene.replace(0, head.size(), head + "\"population\": \"" + population + "\", ");
+    return scene;
+}
+
+// A scene runs with its own population data and never another scene's: the file it names,
+// or its manager's settings alone (the assets' population file is the town's).
+TEST_F(SimulationTest, AScenesOwnPopulationDataIsWhatRunsWithIt) {
+    folkvale::AssetsOverlay assets;
+    std::string error;
+    ASSERT_TRUE(assets.create(platform::Resources::assetsRoot(), std::nullopt, error)) << error;
+    const fs::path own = assets.root() / "Folkvale" / "Yard" / "population.xml";
+    fs::create_directories(own.parent_path());
+    ASSERT_TRUE(folkvale::TextFile::write(own, folkvale_test::yardPopulation(4), error)) << error;
+
+    struct Case {
+        const char* name;
+        std::string population;  // what the scene names
+        int created;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"its own file", "Folkvale/Yard/population", 4, own.string()},
+        {"none: its manager's settings", "", 6, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulateOptions o;
+        o.scene = dir.write(std::string("Yard-") + c.name[0] + ".json", yardNaming(c.population))
+                      .string();
+        o.minutes = 0.05;
+        o.quiet = true;
+        o.report = (dir.path() / (std::string("own-") + c.name[0])).string();
+        const auto summary = nlohmann::json::parse(runReport(o)["summary.json"]);
+        EXPECT_EQ(summary["totals"]["citizens_created"].get<int>(), c.created);
+        EXPECT_EQ(summary["population"]["file"].get<std::string>(), c.file);
+    }
+}
+
+// What cannot run is refused before the run starts, saying why.
+TEST_F(SimulationTest, AScenesPopulationOffItsMeshOrMissingIsRefused) {
+    std::string shedAnchor = folkvale_test::yardScene(6);
+    const std::string gate = R"("AnchorGate", "position": [10, 0, -10])";
+    ASSERT_NE(shedAnchor.find(gate), std::string::npos);
+    shedAnchor.replace(shedAnchor.find(gate), gate.size(), R"("AnchorGate", "position": [6, 0, 6])");
+    const struct {
+        const char* name;
+        std::string scene;
+        std::string error;
+    } cases[] = {
+        {"manager's anchor in the shed", shedAnchor,
+         "the population manager's anchor 2 at (6, 0, 6) is off the walkable mesh of the scene "
+         "\"Yard\""},
+        {"a file that is not there", yardNaming("Folkvale/Nowhere/population"),
+         "names \"Folkvale/Nowhere/population\", which is no population file in"},
+        {"not a name", yardNaming("x").replace(yardNaming("x").find("\"x\""), 3, "12"),
+         "must name a population file of the assets"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulateOptions o;
+        o.scene = dir.write("Refused.json", c.scene).string();
+        o.quiet = true;
+        o.report = (dir.path() / "refused").string();
+        std::ostringstream out;
+        Simulation simulation(o, out, false);
+        std::string error;
+        EXPECT_FALSE(simulation.prepare(error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("--scene: ", 0), 0u) << error;
+        EXPECT_FALSE(fs::exists(dir.path() / "refused")) << "nothing written";
+    }
+}
+
+// A big crowd made at once takes a while: Ctrl-C or SIGTERM meanwhile stops the making at
+// the next citizen, and the run ends there with its report.
+TEST_F(SimulationTest, ASignalWhileTheCrowdIsMadeAtOnceStopsTheMakingAndTheRun) {
+    auto options = yardOptions("signalled", 40);
+    options.spawnAtOnce = true;
+    options.minutes = 1.0;
+    std::ostringstream out;
+    Simulation simulation(options, out, false);
+    int created = 0;
+    crowd::CrowdEvents::Subscription signalAtTen;
+    // The probe comes after the crowd's state is made afresh, so its listener stays.
+    simulation.setProbeFactory([&](platform::World& world) {
+        signalAtTen = crowd::CrowdEvents::Subscription([&](const crowd::CrowdEvent& e) {
+            if (e.kind == crowd::CrowdEvent::Kind::Created && ++created == 10) std::raise(SIGINT);
+        });
+        return std::make_unique<folkvale::CrowdProbe>(world);
+    });
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.run(error)) << error;
+    EXPECT_EQ(simulation.summary().interruptedBy, SIGINT);
+    EXPECT_EQ(simulation.summary().citizensCreated, 10);
+    EXPECT_EQ(simulation.summary().frames, 1) << "no frame after the one the making followed";
+    EXPECT_TRUE(fs::exists(fs::path(*options.report) / "summary.json"));
 }
 
 }  // namespace

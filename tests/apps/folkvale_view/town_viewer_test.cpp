@@ -372,10 +372,8 @@ TEST(TownViewerRunTest, WithoutAWindowTheRunFailsButStillLeavesItsReport) {
                                     "0.01", "--report", report, "--frames", "1"});
     ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(status, folkvale::CommandLine::kFailed);
-    // (After the warning that the 0.6 s run is shorter than the town's spawning.)
-    EXPECT_TRUE(err.str().ends_with(
-        "\nfolkvale view: no window could be opened (see the report's debug.log)\n"))
-        << err.str();
+    // The yard runs its own two citizens, made within the run: nothing else is said.
+    EXPECT_EQ(err.str(), "folkvale view: no window could be opened (see the report's debug.log)\n");
     EXPECT_TRUE(fs::exists(fs::path(report) / "summary.json"));
     std::ifstream log(fs::path(report) / "debug.log");
     const std::string text{std::istreambuf_iterator<char>(log), {}};

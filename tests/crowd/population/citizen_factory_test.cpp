@@ -5,7 +5,9 @@
 #include "crowd/locomotion/gajo_follower.hpp"
 #include "crowd/locomotion/gajo_worker.hpp"
 
+#include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/behaviour/estado.hpp"
+#include "crowd/behaviour/markov_gajo.hpp"
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/population/gajo.hpp"
 #include "crowd/population/global.hpp"
@@ -285,6 +287,24 @@ TEST_F(CitizenFactoryTest, ItsFirstFrameBuildsTheSharedBehaviourTemplate) {
     EXPECT_TRUE(factory().callByName("start")) << "its own start operation begins the population";
     world.runFor(0.1);
     EXPECT_EQ(CitizenFactory::listaGajos.size(), 1u);
+}
+
+// A crowd hurried out before the factory's first frame must not copy an empty chain: such
+// citizens only ever stood still or walked, and starved.
+TEST_F(CitizenFactoryTest, ACrowdMadeAtOnceBeforeTheFirstFrameGetsTheWholeBehaviourChain) {
+    CitizenFactory::quantity_Production = 4;
+    factory().begin();
+    factory().GenerateAdultPopulationAtOnce();
+    ASSERT_EQ(CitizenFactory::listaGajos.size(), 4u);
+    const Estado* sharedFirst = MarkovTemplate::stateList.at(0).get();
+    for (const auto& citizen : CitizenFactory::listaGajos) {
+        ASSERT_TRUE(citizen && citizen->behavior);
+        EXPECT_EQ(citizen->behavior->myMarkov->stateList.size(), 13u);
+    }
+    // The factory's first frame keeps the table the crowd copied rather than building another.
+    world.runFor(0.2);
+    EXPECT_EQ(MarkovTemplate::stateList.at(0).get(), sharedFirst);
+    EXPECT_EQ(CitizenFactory::listaGajos.size(), 4u) << "the routine was stopped";
 }
 
 }  // namespace

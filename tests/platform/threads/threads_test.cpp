@@ -12,13 +12,13 @@ namespace {
 
 class ThreadsTest : public testing_support::WorldTest {};
 
-TEST_F(ThreadsTest, CountDefaultsToTheMachinesCores) {
+TEST_F(ThreadsTest, CountDefaultsToTheCoresTheProcessMayUse) {
     Threads::setCount(0);
-    EXPECT_EQ(Threads::count(), Threads::machineCores());
+    EXPECT_EQ(Threads::count(), Threads::defaultCount());
     Threads::setCount(3);
     EXPECT_EQ(Threads::count(), 3);
     Threads::setCount(-2);
-    EXPECT_EQ(Threads::count(), Threads::machineCores());
+    EXPECT_EQ(Threads::count(), Threads::defaultCount());
 }
 
 // Every item is visited once, by a thread of a slot within the count, whatever the count,
