@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/crowded_world.hpp"
+#include "crowd/behaviour/sensing_prepass.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/core/world.hpp"
@@ -169,6 +170,9 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     double whole = 0.0;
     double reference = 0.0;
     bench_support::SocialCount social;
+    const auto& prepass = world->service<crowd::SensingPrepass>();
+    const std::size_t preparedBefore = prepass.preparedInAll();
+    const std::size_t takenBefore = prepass.takenInAll();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world->step();
@@ -196,6 +200,11 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     state.counters["ratio"] = reference > 0.0 ? whole / reference : 0.0;
     state.counters["sim_s_per_wall_s"] = whole > 0.0 ? frames * kFrame / whole : 0.0;
     state.counters["KB_per_citizen"] = (heapAfter - heapBefore) / 1024.0 / citizens;
+    // How many ticks' scans were worked out ahead, and the share of those the ticks took.
+    const auto prepared = static_cast<double>(prepass.preparedInAll() - preparedBefore);
+    state.counters["scans_prepared_per_frame"] = prepared / frames;
+    state.counters["scans_taken_share"] =
+        prepared > 0.0 ? static_cast<double>(prepass.takenInAll() - takenBefore) / prepared : 0.0;
     state.counters["links_per_min"] = events.linksStarted / gameMinutes;
     state.counters["trades_per_min"] = events.trades / gameMinutes;
     state.counters["matings_per_min"] = events.matings / gameMinutes;

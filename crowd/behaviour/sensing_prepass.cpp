@@ -73,6 +73,7 @@ void SensingPrepass::beforeRoutines(float) {
         },
         kGrain);
     prepared_ = due_.size();
+    preparedInAll_ += prepared_;
     world().keepChangeLog(true);
     active_ = true;
 }
@@ -101,6 +102,7 @@ bool SensingPrepass::holds(const BehaviorAI& ai, const platform::Vector3& here) 
     catchUp();
     if (lost_ || touches(scan)) return false;
     ++taken_;
+    ++takenInAll_;
     return true;
 }
 

@@ -30,9 +30,12 @@ class SensingPrepass : public platform::WorldService {
     // Whether the scan prepared for ai still holds for a citizen standing at here.
     bool holds(const BehaviorAI& ai, const platform::Vector3& here);
 
-    // Scans prepared in the last pass, and how many of them the ticks took.
+    // Scans prepared in the last pass, and how many of them the ticks took; and in all
+    // passes so far.
     std::size_t prepared() const { return prepared_; }
     std::size_t taken() const { return taken_; }
+    std::size_t preparedInAll() const { return preparedInAll_; }
+    std::size_t takenInAll() const { return takenInAll_; }
 
   private:
     // Where a person that changed stood, its place in the scene's order, and whether only
@@ -68,6 +71,8 @@ class SensingPrepass : public platform::WorldService {
     std::size_t personsRead_ = 0;
     bool lost_ = false;  // anything may have changed
     std::size_t taken_ = 0;
+    std::size_t preparedInAll_ = 0;
+    std::size_t takenInAll_ = 0;
 };
 
 }  // namespace crowd
