@@ -215,21 +215,11 @@ int write(const Options& o) {
     worker(1, 2, "templates/Farmer", "KeyFarm", 4, "Rest", "KeyMarketStall", 2, "Transaction");
     worker(1, 1, "templates/Miller", "KeyMill", 3, "InteractIdle", "KeyPlazaCart", 1.5f,
            "Transaction");
+    // The workers are the population file's alone: the loader adds a file's workers to the
+    // manager's, so the scene keeps only their key points (as the town does).
     crowd::populationDB population;
     population.list.push_back(entry);
 
-    ordered_json workers = {
-        {{"type", "One_State"}, {"count", 2}, {"actor", "templates/Baker"},
-         {"baseAnchor", "KeyBakery"}, {"radiusAttraction", 3},
-         {"animationProduction", "InteractIdle"}},
-        {{"type", "Two_States"}, {"count", 2}, {"actor", "templates/Farmer"},
-         {"baseAnchor", "KeyFarm"}, {"radiusAttraction", 4}, {"animationProduction", "Rest"},
-         {"deliveryLocation", "KeyMarketStall"}, {"freedomDelivery", 2},
-         {"animationTransaction", "Transaction"}},
-        {{"type", "Two_States"}, {"count", 1}, {"actor", "templates/Miller"},
-         {"baseAnchor", "KeyMill"}, {"radiusAttraction", 3},
-         {"animationProduction", "InteractIdle"}, {"deliveryLocation", "KeyPlazaCart"},
-         {"freedomDelivery", 1.5}, {"animationTransaction", "Transaction"}}};
     objects.push_back(
         {{"name", "Folkvale"},
          {"position", {0, 0, 0}},
@@ -242,7 +232,6 @@ int write(const Options& o) {
             {"anchors", anchors},
             {"influenceRadius", radius},
             {"heightAnchors", 2},
-            {"workersDB", {{"list", workers}}},
             {"KeyPointsWorkers",
              {"KeyBakery", "KeyFarm", "KeyMarketStall", "KeyMill", "KeyPlazaCart"}}},
            {{"type", "Log"}}}}});
