@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/crowded_world.hpp"
+#include "crowd/behaviour/sensing_prepass.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/core/world.hpp"
@@ -49,7 +51,12 @@ constexpr double kWarmUp = 2.0;
 // Frames measured (after the warm-up): fewer for the big crowds, which are slower, but a
 // second of game time at least. A crowd made at once ticks in step (every citizen's dispatch
 // loop began in the same frame), so a shorter window would catch a tick of everyone or none.
-int framesFor(int citizens) { return citizens <= 300 ? 120 : 60; }
+// FOLKVALE_BENCH_FRAMES=N measures N frames of every case instead (to profile one).
+int framesFor(int citizens) {
+    if (const char* frames = std::getenv("FOLKVALE_BENCH_FRAMES"); frames && std::atoi(frames) > 0)
+        return std::atoi(frames);
+    return citizens <= 300 ? 120 : 60;
+}
 
 // Heap bytes in use (glibc's count): freed towns do not hide the next one's growth.
 double heapBytes() {
@@ -163,6 +170,9 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     double whole = 0.0;
     double reference = 0.0;
     bench_support::SocialCount social;
+    const auto& prepass = world->service<crowd::SensingPrepass>();
+    const std::size_t preparedBefore = prepass.preparedInAll();
+    const std::size_t takenBefore = prepass.takenInAll();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         world->step();
@@ -190,6 +200,11 @@ void BM_CrowdAgainstDetour(benchmark::State& state) {
     state.counters["ratio"] = reference > 0.0 ? whole / reference : 0.0;
     state.counters["sim_s_per_wall_s"] = whole > 0.0 ? frames * kFrame / whole : 0.0;
     state.counters["KB_per_citizen"] = (heapAfter - heapBefore) / 1024.0 / citizens;
+    // How many ticks' scans were worked out ahead, and the share of those the ticks took.
+    const auto prepared = static_cast<double>(prepass.preparedInAll() - preparedBefore);
+    state.counters["scans_prepared_per_frame"] = prepared / frames;
+    state.counters["scans_taken_share"] =
+        prepared > 0.0 ? static_cast<double>(prepass.takenInAll() - takenBefore) / prepared : 0.0;
     state.counters["links_per_min"] = events.linksStarted / gameMinutes;
     state.counters["trades_per_min"] = events.trades / gameMinutes;
     state.counters["matings_per_min"] = events.matings / gameMinutes;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "crowd/behaviour/sensing_prepass.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/locomotion/interaction_animations.hpp"
@@ -40,9 +41,6 @@ constexpr std::string_view kHistoricalRule =
 constexpr std::string_view kLastRule =
     "\n-LAST------------------------------------------------------------------\n";
 
-// Crowding: more than this many persons around the chosen partner sends the citizen to
-// another one.
-constexpr int kCrowdLimit = 5;
 
 std::string number(float v) { return Utils::toText(v); }
 
@@ -57,20 +55,7 @@ bool gene(const std::vector<int>& genes, std::size_t index, const std::vector<in
     return index < genes.size() && otherIndex < others.size() && genes[index] == others[otherIndex];
 }
 
-float agentRadius(const GajoCitizen& g) {
-    const WalkerAI* walker = g.walker.get();
-    const Navigation* navigation = walker ? walker->Navigation() : nullptr;
-    const platform::NavMeshAgent* agent = navigation ? navigation->agent() : nullptr;
-    return agent ? agent->radius() : 0.0f;
-}
-
 Vector3 positionOf(const platform::Component& c) { return c.transform().position(); }
-
-const Genome& genomeOf(const GajoCitizen& g) {
-    static const Genome none;
-    const DNA* dna = g.blueprint.get();
-    return dna ? dna->dna : none;
-}
 
 }  // namespace
 
@@ -86,6 +71,9 @@ BehaviorAI::BehaviorAI(GajoCitizen& owner) : _owner(owner) {
     dispatcher = attached;
     attached.setOwner(&owner);
     owner.iEstado = State::VIVO;
+    owner.world().noteChanged(owner.gameObject());
+    // Made now, so that it is there for the first frame's ticks.
+    owner.world().service<SensingPrepass>();
     owner.gameObject().setActive(true);
     startDispatchLoop();
 }
@@ -182,120 +170,41 @@ void BehaviorAI::scanNeighbourhood() {
         }
     }
 
+    if (SensingPrepass* prepass = o->world().findService<SensingPrepass>();
+        prepass && prepass->holds(*this, here)) {
+        take(preparedScan);
+        return;
+    }
     PersonGrid& grid = o->world().service<PersonGrid>();
     grid.refresh();
+    const int peopleLayer = platform::Layers::nameToLayer(Gajo::kLayer);
+    NeighbourScan scan = NeighbourScan::of(grid, *o, here, own, peopleLayer);
     // A registry changed behind the grid's back (cleared and refilled) is caught here.
-    if (!nearestCitizens(grid, *o, here, own)) {
+    if (!scan.consistent) {
         grid.invalidate();
         grid.refresh();
-        nearestCitizens(grid, *o, here, own);
+        scan = NeighbourScan::of(grid, *o, here, own, peopleLayer);
     }
-    avoidCrowdedPartners(grid, *o, own);
+    take(scan);
 }
 
-// The citizens' part of the search, as a pass over the registry in order would find it:
-// the nearest qualifying citizen, the first in registry order among equally near ones.
-bool BehaviorAI::nearestCitizens(const PersonGrid& grid, GajoCitizen& o, const Vector3& here,
-                                 const Genome& own) {
-    constexpr int kNone = std::numeric_limits<int>::max();
-    GajoCitizen* prey = nullptr;
-    GajoCitizen* mate = nullptr;
-    float preyDistance = kNoDistance;
-    float mateDistance = kNoDistance;
-    int preyIndex = kNone;
-    int mateIndex = kNone;
-    unsigned interacting = 0;
-    unsigned neighbours = 0;
-    bool consistent = true;
-    const float hitReach = o.hitDistance + 1.0f;
-    const float proxemia = o.proxemia;
-    const float countReach = std::max(hitReach, proxemia);
-    const auto reach = [&] { return std::max({countReach, preyDistance, mateDistance}); };
-    const auto better = [](float d, int index, float best, int bestIndex) {
-        return d < best || (d == best && bestIndex != kNone && index < bestIndex);
-    };
-    const auto& registry = CitizenFactory::listaGajos;
-    grid.visitOutward(here, reach, [&](const PersonGrid::Person& person) {
-        if (person.registryIndex < 0) return;
-        const auto index = static_cast<std::size_t>(person.registryIndex);
-        GajoCitizen* other = index < registry.size() ? registry[index].get() : nullptr;
-        if (other != person.asCitizen) {
-            if (other) consistent = false;
-            return;
-        }
-        if (!other || other->id == o.id || !alive(other)) return;
-        const float d = Vector3::distance(here, positionOf(*other));
-        const InteractionHandler* handler =
-            other->behavior ? other->behavior->Interacao() : nullptr;
-        const bool free = handler == nullptr || !handler->isInteracting;
-        if (free) {
-            const Genome& theirs = genomeOf(*other);
-            if (better(d, person.registryIndex, preyDistance, preyIndex) && isPrey(own, theirs)) {
-                prey = other;
-                preyDistance = d;
-                preyIndex = person.registryIndex;
-            }
-            if (better(d, person.registryIndex, mateDistance, mateIndex) && isMate(own, theirs)) {
-                mate = other;
-                mateDistance = d;
-                mateIndex = person.registryIndex;
-            }
-        }
-        if (d < hitReach) ++interacting;
-        if (d < proxemia) ++neighbours;
-    });
-    if (!consistent) return false;
-    closestPrey = prey;
-    closestMate = mate;
-    distanceToClosestPrey = preyDistance;
-    distanceToClosestMate = mateDistance;
-    // Byte counters, as they would wrap counting one by one.
-    o.bInteractingNeighbours = static_cast<std::uint8_t>(interacting);
-    o.bNumNeighbours = static_cast<std::uint8_t>(neighbours);
-    return true;
+void BehaviorAI::prepareScan(const PersonGrid& grid, int peopleLayer, std::uint64_t pass) {
+    const GajoCitizen* o = owner();
+    preparedPass = 0;
+    if (!o) return;
+    preparedScan = NeighbourScan::of(grid, *o, positionOf(*o), genomeOf(*o), peopleLayer);
+    preparedPass = pass;
 }
 
-// Crowding: a partner surrounded by many persons is traded for the last compatible citizen,
-// in the scene's order of persons, seen outside that circle.
-void BehaviorAI::avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen& o,
-                                      const Genome& own) {
-    GajoCitizen* mate = closestMate.get();
-    GajoCitizen* prey = closestPrey.get();
-    if (!mate && !prey) return;
-    const float crowdRadius = 5.0f * agentRadius(o);
-    const int gajosLayer = platform::Layers::nameToLayer(Gajo::kLayer);
-    // What a scene lookup of persons sees, on the persons' layer.
-    const auto counted = [gajosLayer](const PersonGrid::Person& person) {
-        const platform::GameObject& object = person.gajo->gameObject();
-        return !person.gajo->destroyQueued() && object.activeInHierarchy() &&
-               object.layer() == gajosLayer;
-    };
-    const auto crowdAround = [&](const GajoCitizen& partner) {
-        const Vector3 centre = positionOf(partner);
-        int crowd = 0;
-        grid.visitOutward(
-            centre, [crowdRadius] { return crowdRadius; },
-            [&](const PersonGrid::Person& person) {
-                if (counted(person) &&
-                    Vector3::distance(positionOf(*person.gajo), centre) < crowdRadius)
-                    ++crowd;
-            });
-        return crowd;
-    };
-    const auto lastOutside = [&](const GajoCitizen& partner,
-                                 bool (*test)(const Genome&, const Genome&)) {
-        const Vector3 centre = positionOf(partner);
-        const auto& persons = grid.inSceneOrder();
-        for (auto it = persons.rbegin(); it != persons.rend(); ++it) {
-            const PersonGrid::Person& person = **it;
-            if (!counted(person) || !person.asCitizen) continue;
-            if (Vector3::distance(positionOf(*person.gajo), centre) < crowdRadius) continue;
-            if (test(own, genomeOf(*person.asCitizen))) return person.asCitizen;
-        }
-        return static_cast<GajoCitizen*>(nullptr);
-    };
-    if (mate && crowdAround(*mate) > kCrowdLimit) closestMate = lastOutside(*mate, &isMate);
-    if (prey && crowdAround(*prey) > kCrowdLimit) closestPrey = lastOutside(*prey, &isPrey);
+void BehaviorAI::take(const NeighbourScan& scan) {
+    if (!scan.consistent) return;
+    GajoCitizen& o = *owner();
+    closestPrey = scan.prey;
+    closestMate = scan.mate;
+    distanceToClosestPrey = scan.preyDistance;
+    distanceToClosestMate = scan.mateDistance;
+    o.bInteractingNeighbours = scan.interacting;
+    o.bNumNeighbours = scan.neighbours;
 }
 
 void BehaviorAI::accessesSituation() {

@@ -7,6 +7,7 @@
 
 #include "crowd/behaviour/actions.hpp"
 #include "crowd/behaviour/markov_gajo.hpp"
+#include "crowd/behaviour/neighbour_scan.hpp"
 #include "crowd/behaviour/psychology.hpp"
 #include "crowd/behaviour/rewards.hpp"
 #include "crowd/behaviour/sensing_flags.hpp"
@@ -56,7 +57,7 @@ class BehaviorAI : public SensingFlags {
     };
 
     // Distance of a partner not found.
-    static constexpr float kNoDistance = 999999.0f;
+    static constexpr float kNoDistance = NeighbourScan::kNoDistance;
 
     // Builds the engine for owner, marks it alive, activates its object, attaches its
     // dispatcher and starts the dispatch loop on the citizen.
@@ -79,6 +80,9 @@ class BehaviorAI : public SensingFlags {
     void scanNeighbourhood();
     // The sensing flags from what the search found.
     void accessesSituation();
+    // Works out the citizens' part of the next scan ahead (on any thread: it only reads),
+    // for the prepass numbered pass; the tick takes it while the prepass says it holds.
+    void prepareScan(const PersonGrid& grid, int peopleLayer, std::uint64_t pass);
 
     // Turns the chosen state into actions.
     void performAction(std::int32_t actionPerformed);
@@ -125,6 +129,8 @@ class BehaviorAI : public SensingFlags {
     float exuberance = 0.0f;
     float relaxation = 0.0f;
     Snapshot snapshot;
+    NeighbourScan preparedScan;
+    std::uint64_t preparedPass = 0;  // the prepass it was worked out for; 0: none
     float reward = 0.0f;
     std::int32_t actionPerformed = -1;
     float valueRet = 0.0f;
@@ -139,11 +145,8 @@ class BehaviorAI : public SensingFlags {
   private:
     // If in a link with a partner farther than the break-off distance, ends the link.
     void seEstaEmInteracaoFinalizaPoruqeEstaLonge();
-    // The two halves of scanNeighbourhood; false when the citizen registry no longer
-    // matches the grid.
-    bool nearestCitizens(const PersonGrid& grid, GajoCitizen& o, const platform::Vector3& here,
-                         const Genome& own);
-    void avoidCrowdedPartners(const PersonGrid& grid, const GajoCitizen& o, const Genome& own);
+    // What a scan found becomes the partners, distances and counts the flags are set from.
+    void take(const NeighbourScan& scan);
     void startDispatchLoop();
     void stopDispatchLoop();
 };

@@ -37,46 +37,44 @@ platform::Routine Dispatcher::dispatchLoop(platform::Ref<Dispatcher> self) {
     co_await platform::WaitForSeconds{1.0f};
     for (;;) {
         if (!self) co_return;
+        self->awaitingTurn = false;
         GajoCitizen* owner = self->_owner.get();
         if (!owner) co_return;
         InteractionHandler* handler = handlerOf(owner);
         // Zombies and removal stop this loop; should it still be resumed for an owner that
         // is not alive, or has no engine, it only waits for the next frame.
-        if (!alive(owner) || !handler) {
-            co_await platform::NextFrame{};
-            continue;
+        if (alive(owner) && handler) {
+            switch (handler->interactionState) {
+                case State::NEPIA: {
+                    platform::RoutineHandle tick = self->startRoutine(self->dispatch());
+                    co_await tick;
+                    break;
+                }
+                case State::WANTS_TO_GET_LINK: {
+                    // The interval in force when the wait begins; a stop during it does not
+                    // cut it short.
+                    co_await platform::WaitForSeconds{owner->behavior->dispatcherSpeed};
+                    if (!self) co_return;
+                    if (InteractionHandler* h = handlerOf(self->_owner.get()))
+                        h->interactionState = State::IN_LINK;
+                    break;
+                }
+                case State::IN_LINK: {
+                    handler->interactionState = State::NEPIA;
+                    if (handler->isInteracting)
+                        if (GajoCitizen* partner = handler->interactingPartner())
+                            partner->stopInteraction(link_end::completed);
+                    owner->stopInteraction(link_end::completed);
+                    co_await platform::WaitForSeconds{1.0f};
+                    break;
+                }
+                default:
+                    break;
+            }
         }
-        switch (handler->interactionState) {
-            case State::NEPIA: {
-                platform::RoutineHandle tick = self->startRoutine(self->dispatch());
-                co_await tick;
-                co_await platform::NextFrame{};
-                break;
-            }
-            case State::WANTS_TO_GET_LINK: {
-                // The interval in force when the wait begins; a stop during it does not cut
-                // it short.
-                co_await platform::WaitForSeconds{owner->behavior->dispatcherSpeed};
-                if (!self) co_return;
-                if (InteractionHandler* h = handlerOf(self->_owner.get()))
-                    h->interactionState = State::IN_LINK;
-                co_await platform::NextFrame{};
-                break;
-            }
-            case State::IN_LINK: {
-                handler->interactionState = State::NEPIA;
-                if (handler->isInteracting)
-                    if (GajoCitizen* partner = handler->interactingPartner())
-                        partner->stopInteraction(link_end::completed);
-                owner->stopInteraction(link_end::completed);
-                co_await platform::WaitForSeconds{1.0f};
-                co_await platform::NextFrame{};
-                break;
-            }
-            default:
-                co_await platform::NextFrame{};
-                break;
-        }
+        // Every turn starts on a new frame: the sensing prepass works out the ticks due then.
+        if (self) self->awaitingTurn = true;
+        co_await platform::NextFrame{};
     }
 }
 

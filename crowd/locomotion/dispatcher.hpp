@@ -44,6 +44,9 @@ class Dispatcher : public platform::Component {
 
     platform::Ref<GajoCitizen> _owner;
     bool isDispatcherActive = false;
+    // The loop waits for the next frame, where it takes its next turn (a tick, while no
+    // link is in progress).
+    bool awaitingTurn = false;
     // Class-wide: one event for all dispatchers; entries are (token, callback).
     static inline std::vector<std::pair<int, StopInteractionHandler>> requestStopInteraction;
 

@@ -49,6 +49,11 @@ void boostConnectedness(GajoCitizen& g) {
 
 }  // namespace
 
+void LinkFlag::noteChange() const {
+    if (const GajoCitizen* c = citizen_->get(); c && c->attached())
+        c->world().noteChanged(c->gameObject(), kLinkChanged);
+}
+
 InteractionHandler::InteractionHandler(GajoCitizen& parent)
     : _parent(parent), walkBackAnimation(platform::Animator::stringToHash(V::walkBackState)) {
     if (crowd::Navigation* nav = navigationOf(&parent)) {

@@ -14,6 +14,32 @@ namespace crowd {
 class GajoCitizen;
 class GajoWorker;
 
+// Whether a citizen is in a link. Other citizens' scans read it, so a change tells the
+// World that the citizen changed (scans worked out ahead check against that).
+class LinkFlag {
+  public:
+    // What a change of the flag is in the World's change log: nothing else of the citizen.
+    static constexpr std::uint32_t kLinkChanged = 1;
+
+    explicit LinkFlag(const platform::Ref<GajoCitizen>& citizen) : citizen_(&citizen) {}
+    LinkFlag(const LinkFlag&) = delete;
+    LinkFlag& operator=(const LinkFlag& other) { return *this = static_cast<bool>(other); }
+    LinkFlag& operator=(bool value) {
+        if (value != value_) {
+            value_ = value;
+            noteChange();
+        }
+        return *this;
+    }
+    operator bool() const { return value_; }
+
+  private:
+    void noteChange() const;
+
+    const platform::Ref<GajoCitizen>* citizen_;
+    bool value_ = false;
+};
+
 // A citizen's link with a partner: the link state, the partner, the distances at which the
 // partner is too close or too far, and the citizen's relationship memory, which it owns.
 class InteractionHandler {
@@ -58,7 +84,7 @@ class InteractionHandler {
     InteractionState interactionState = InteractionState::NEPIA;
     platform::Ref<GajoCitizen> _parent;
     platform::Ref<GajoCitizen> _partner;
-    bool isInteracting = false;
+    LinkFlag isInteracting{_parent};
     float interactingDistance_min = 0.0f;
     float interactingDistance_max = 0.0f;
     MemoryOfRelationships Memoria;

@@ -181,6 +181,7 @@ void GajoCitizen::turnToZombie() {
         stopInteraction(link_end::zombie);
     }
     iEstado = GajoState::ZOMBIE;
+    world().noteChanged(gameObject());  // others' scans read the state
     if (behavior && behavior->psy) {
         behavior->psy->mood = behavior->psy->personality;
         behavior->psy->emotion = behavior->psy->personality;
@@ -239,6 +240,7 @@ void GajoCitizen::die_e_renasce() {
         walker->getNextGoalPoint();
     }
     iEstado = GajoState::VIVO;
+    world().noteChanged(gameObject());  // others' scans read the state
     CrowdEvents::citizen(CrowdEvent::Kind::Reborn, *this, nullptr);
 }
 
@@ -249,6 +251,7 @@ void GajoCitizen::remove() {
     CitizenFactory::createGajo(w, blueprint ? blueprint->dna : nullptr);
 
     iEstado = GajoState::MORTO;
+    world().noteChanged(gameObject());  // others' scans read the state
     stopAllRoutines();
 
     // Every link in the population is broken, and nobody keeps heading for this citizen.

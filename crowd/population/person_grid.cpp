@@ -237,8 +237,10 @@ void PersonGrid::rebuild() {
         if (!here[slot]) continue;
         if (binned(slot))
             persons_[next[cellOf_[slot]]++] = found[slot];
-        else
+        else {
+            found[slot].loose = true;
             persons_[looseAt++] = found[slot];
+        }
     }
 
     loose_.clear();
@@ -246,6 +248,25 @@ void PersonGrid::rebuild() {
     sceneOrder_.clear();
     for (const Person& p : persons_) sceneOrder_.push_back(&p);
     std::sort(sceneOrder_.begin(), sceneOrder_.end(), sceneOrderBefore);
+}
+
+platform::Vector3 PersonGrid::positionNow(const Person& person) {
+    return person.loose ? person.gajo->transform().position() : person.position;
+}
+
+namespace {
+
+// Distances are measured in single precision: a margin keeps a bound below them.
+double measureMargin(double cx, double cz) { return 0.01 + 1e-6 * (std::fabs(cx) + std::fabs(cz)); }
+
+}  // namespace
+
+double PersonGrid::cellDistance(double cx, double cz, long long x, long long z) const {
+    const double left = originX_ + static_cast<double>(x) * cell_;
+    const double bottom = originZ_ + static_cast<double>(z) * cell_;
+    const double dx = std::max({left - cx, 0.0, cx - (left + cell_)});
+    const double dz = std::max({bottom - cz, 0.0, cz - (bottom + cell_)});
+    return std::max(0.0, std::sqrt(dx * dx + dz * dz) - measureMargin(cx, cz));
 }
 
 double PersonGrid::ringDistance(double cx, double cz, long long cellX, long long cellZ,
@@ -257,9 +278,7 @@ double PersonGrid::ringDistance(double cx, double cz, long long cellX, long long
     const double bottom = originZ_ + static_cast<double>(cellZ - k + 1) * cell_;
     const double top = originZ_ + static_cast<double>(cellZ + k) * cell_;
     const double gap = std::min({cx - left, right - cx, cz - bottom, top - cz});
-    // Distances are measured in single precision: a margin keeps the bound below them.
-    const double margin = 0.01 + 1e-6 * (std::fabs(cx) + std::fabs(cz));
-    return std::max(0.0, gap - margin);
+    return std::max(0.0, gap - measureMargin(cx, cz));
 }
 
 }  // namespace crowd

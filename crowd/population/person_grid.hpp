@@ -36,7 +36,13 @@ class PersonGrid : public platform::WorldService {
         std::size_t objectOrder = 0;       // of its object in the scene's lookups
         std::size_t componentOrder = 0;    // among its object's components
         platform::Vector3 position;
+        // Not in a cell (a rider, or nowhere finite): its position may have changed since.
+        bool loose = false;
     };
+
+    // Where the person stands now: a binned person's is the one the grid was built with,
+    // as any move of it since would have made the grid rebuild.
+    static platform::Vector3 positionNow(const Person& person);
 
     static constexpr float kCellSize = 2.5f;
 
@@ -49,7 +55,8 @@ class PersonGrid : public platform::WorldService {
 
     // Calls visit(person) for every person that may lie within reach() of centre: the loose
     // ones first, then ring after ring of cells round the centre's cell while the ring's
-    // nearest possible point is within reach(), which the visitor may change as it goes.
+    // nearest possible point is within reach(), which the visitor may change as it goes; a
+    // cell of the ring that lies wholly beyond reach() is passed over.
     template <class Reach, class Visit>
     void visitOutward(const platform::Vector3& centre, Reach&& reach, Visit&& visit) const;
 
@@ -61,6 +68,8 @@ class PersonGrid : public platform::WorldService {
         return a->componentOrder < b->componentOrder;
     };
     std::size_t rebuilds() const { return rebuilds_; }
+    // Whether some person is loose (visited by every search, its position read live).
+    bool hasLoose() const { return !loose_.empty(); }
 
   private:
     void rebuild();
@@ -71,8 +80,13 @@ class PersonGrid : public platform::WorldService {
     void insertInSceneOrder(const Person* p);
     // How far the centre is, at least, from any cell of ring k round its cell.
     double ringDistance(double cx, double cz, long long cellX, long long cellZ, long long k) const;
+    // How far the centre is, at least, from any point of cell (x, z).
+    double cellDistance(double cx, double cz, long long x, long long z) const;
     template <class Visit>
     void visitCell(long long x, long long z, Visit& visit) const;
+    template <class Reach, class Visit>
+    void visitCellWithin(double cx, double cz, long long x, long long z, Reach& reach,
+                         Visit& visit) const;
 
     std::vector<Person> persons_;           // by cell
     std::vector<std::uint32_t> cellStart_;  // persons_ of cell c: [cellStart_[c], cellStart_[c+1])
@@ -120,6 +134,14 @@ void PersonGrid::visitCell(long long x, long long z, Visit& visit) const {
 }
 
 template <class Reach, class Visit>
+void PersonGrid::visitCellWithin(double cx, double cz, long long x, long long z, Reach& reach,
+                                 Visit& visit) const {
+    if (x < 0 || z < 0 || x >= cellsX_ || z >= cellsZ_) return;
+    if (cellDistance(cx, cz, x, z) > static_cast<double>(reach())) return;
+    visitCell(x, z, visit);
+}
+
+template <class Reach, class Visit>
 void PersonGrid::visitOutward(const platform::Vector3& centre, Reach&& reach, Visit&& visit) const {
     for (const Person* p : loose_) visit(*p);
     if (cellsX_ == 0 || cellsZ_ == 0) return;
@@ -150,14 +172,14 @@ void PersonGrid::visitOutward(const platform::Vector3& centre, Reach&& reach, Vi
         const long long x0 = std::max(cellX - k, 0LL);
         const long long x1 = std::min(cellX + k, cellsX_ - 1);
         for (long long x = x0; x <= x1; ++x) {
-            visitCell(x, cellZ - k, visit);
-            visitCell(x, cellZ + k, visit);
+            visitCellWithin(cx, cz, x, cellZ - k, reach, visit);
+            visitCellWithin(cx, cz, x, cellZ + k, reach, visit);
         }
         const long long z0 = std::max(cellZ - k + 1, 0LL);
         const long long z1 = std::min(cellZ + k - 1, cellsZ_ - 1);
         for (long long z = z0; z <= z1; ++z) {
-            visitCell(cellX - k, z, visit);
-            visitCell(cellX + k, z, visit);
+            visitCellWithin(cx, cz, cellX - k, z, reach, visit);
+            visitCellWithin(cx, cz, cellX + k, z, reach, visit);
         }
     }
 }

@@ -24,6 +24,7 @@ void GameObject::setName(std::string name) {
 void GameObject::setLayer(int layer) {
     layer_ = layer;
     world_->noteIdentityChanged();
+    world_->noteChanged(*this);
 }
 
 void GameObject::setLayer(std::string_view layerName) {
@@ -31,16 +32,18 @@ void GameObject::setLayer(std::string_view layerName) {
     if (l >= 0) setLayer(l);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active == active_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    // The whole subtree first: what the callbacks below see is already the new state.
+    refreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
     // This object changes whatever its own flag now says; below it, propagateActivation

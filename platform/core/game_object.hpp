@@ -32,7 +32,9 @@ public:
     void setLayer(std::string_view layerName);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and the transform's setParent: the frame loop asks it of
+    // every component it visits.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // Objects that survive scene changes.
@@ -107,12 +109,16 @@ private:
     }
     void propagateActivation(bool becameActive);
     void readLaterSettings(Component& component);
+    // Works out activeInHierarchy() again for this object and everything below it.
+    void refreshActiveInHierarchy();
+    friend class Transform;
 
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
     int scene_ = 0;

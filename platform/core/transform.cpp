@@ -65,6 +65,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->refreshActiveInHierarchy();
     owner_->world().noteRootMoved(*owner_);
     if (worldPositionStays) {
         setPosition(worldPos);

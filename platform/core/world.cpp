@@ -72,6 +72,7 @@ void World::endConstruction() {
 }
 
 void World::activationChanged(GameObject& o, bool nowActive) {
+    noteChanged(o);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (nowActive) {
@@ -168,6 +169,7 @@ void World::step(float realSeconds) {
             d.life.reset();
         }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.life.expired(); });
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->beforeRoutines(dt);
     routines_.resumeAfterUpdate();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->afterUpdate(dt);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->animate(dt);
@@ -192,12 +194,20 @@ void World::runFor(double gameSeconds) {
 
 void World::noteRootMoved(const GameObject& object) {
     ++rootMoves_;
+    noteChanged(object);
     const std::size_t order = object.sceneOrder();
     while (!lowestMoves_.empty() && lowestMoves_.back().sceneOrder >= order) lowestMoves_.pop_back();
     lowestMoves_.push_back({rootMoves_, order});
 }
 
+void World::keepChangeLog(bool keep) {
+    keepingChangeLog_ = keep;
+    changeLogLost_ = false;
+    changeLog_.clear();
+}
+
 void World::noteOrdersChanged() {
+    if (keepingChangeLog_) changeLogLost_ = true;
     ++rootMoves_;
     lowestMoves_.assign(1, {rootMoves_, 0});
 }
@@ -259,12 +269,14 @@ void World::destroy(GameObject& object, float delay) {
         return;
     }
     object.destroyQueued_ = true;
+    noteChanged(object);
     destroyQueue_.push_back(&object);
 }
 
 void World::destroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
+    if (component.gameObject_) noteChanged(*component.gameObject_);
     componentDestroyQueue_.push_back(&component);
 }
 
@@ -303,6 +315,7 @@ void World::destroyNow(GameObject& root) {
         }
     };
     Collect::run(root, subtree);
+    if (keepingChangeLog_) changeLogLost_ = true;
     for (GameObject* o : subtree) o->destroyQueued_ = true;
     for (GameObject* o : subtree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {

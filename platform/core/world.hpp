@@ -24,7 +24,8 @@ class SceneManager;
 
 // The running scene: owns every object and drives the frame loop in its fixed order:
 //   the services' frame start (input), physics steps (fixedUpdate, then the physics services; zero or more per frame),
-//   update, calls by name and routines, the services' after-update phase (navigation),
+//   update, calls by name, the services' before-routines phase, routines, the services'
+//   after-update phase (navigation),
 //   animation with root motion, lateUpdate, end-of-frame routines, the destroy queue,
 //   and a pending scene load.
 class World {
@@ -85,6 +86,25 @@ public:
     // be out of date.
     std::uint64_t identityChanges() const { return identityChanges_; }
     void noteIdentityChanged() { ++identityChanges_; }
+
+    // While kept, the log lists the objects that moved as roots, changed parent, activity
+    // or layer, or were queued for destruction, and those a component said changed (each
+    // time, so an object may come more than once): answers worked out ahead of a pass can
+    // tell which of them still hold. An object destroyed at once, or a change of the
+    // objects' places in the scene's lists, loses the log: then anything may have changed.
+    // Each entry says what changed: bits a component chose, or kAnyChange (the engine's own
+    // notes), so that an answer that did not read some state can let a change of it pass.
+    struct Change {
+        const GameObject* object;
+        std::uint32_t what;
+    };
+    static constexpr std::uint32_t kAnyChange = ~0u;
+    void keepChangeLog(bool keep);
+    void noteChanged(const GameObject& object, std::uint32_t what = kAnyChange) {
+        if (keepingChangeLog_) changeLog_.push_back({&object, what});
+    }
+    const std::vector<Change>& changeLog() const { return changeLog_; }
+    bool changeLogLost() const { return changeLogLost_; }
 
     // The clock. Headless runs advance it by a fixed frame step.
     Time& time() { return time_; }
@@ -162,6 +182,9 @@ private:
     int constructing_ = 0;
     std::uint64_t rootMoves_ = 0;
     std::uint64_t identityChanges_ = 0;
+    bool keepingChangeLog_ = false;
+    bool changeLogLost_ = false;
+    std::vector<Change> changeLog_;
     // The suffix minima of the moved objects' scene orders: rising in both fields, the first
     // entry after a count holds the lowest order moved since.
     struct RootMove {

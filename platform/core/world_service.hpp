@@ -18,6 +18,7 @@ public:
     virtual void beginFrame(float /*deltaTime*/) {}        // first of the frame (input sampling)
     virtual void beforeFixedUpdate(float /*fixedDeltaTime*/) {}  // just before the components' fixedUpdate
     virtual void physicsStep(float /*fixedDeltaTime*/) {}  // after the components' fixedUpdate
+    virtual void beforeRoutines(float /*deltaTime*/) {}    // after update, just before the routines
     virtual void afterUpdate(float /*deltaTime*/) {}       // after update and routines
     virtual void animate(float /*deltaTime*/) {}           // the animation and root-motion step
     virtual void beforeLateUpdate(float /*deltaTime*/) {}  // after animate, just before lateUpdate

@@ -151,7 +151,7 @@ TEST_P(CrowdOutcomeOnThreadsTest, AnyThreadCountLeavesTheCrowdWhereThePlainEngin
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, CrowdOutcomeOnThreadsTest,
-                         ::testing::Combine(::testing::ValuesIn(kTowns), ::testing::Values(1, 4)),
+                         ::testing::Combine(::testing::ValuesIn(kTowns), ::testing::Values(1, 3, 4, 8)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_threads" +
                                     std::to_string(std::get<1>(info.param));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/class_wide.hpp"
+#include "platform/core/random.hpp"
 #include "platform/core/world.hpp"
 
 namespace platform {
@@ -40,6 +44,36 @@ TEST_F(GameObjectActivationTest, HidingAnObjectDisablesItsComponentsAndItsChildr
     EXPECT_EQ(parentLog.enables, 2);
     EXPECT_EQ(childLog.enables, 2);
     EXPECT_EQ(hiddenLog.enables, 1) << "its own flag keeps it hidden";
+}
+
+// activeInHierarchy is kept rather than walked: after any mix of hiding, showing and
+// moving objects between parents (or to the top), it is what the walk up the parents says.
+TEST_F(GameObjectActivationTest, ActiveInHierarchyFollowsHidingShowingAndNewParents) {
+    World world;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 8; ++i) objects.push_back(&world.createGameObject("O" + std::to_string(i)));
+    const auto walked = [](const GameObject& o) {
+        for (const Transform* t = &o.transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) return false;
+        return true;
+    };
+    Random::initState(7);
+    for (int step = 0; step < 400; ++step) {
+        GameObject& o = *objects[static_cast<std::size_t>(Random::range(0, 8))];
+        const int what = Random::range(0, 3);
+        if (what == 0) {
+            o.setActive(!o.activeSelf());
+        } else if (what == 1) {
+            // A parent, or none; a cycle is refused by setParent.
+            const int p = Random::range(-1, 8);
+            o.transform().setParent(p < 0 ? nullptr : &objects[static_cast<std::size_t>(p)]->transform());
+        } else {
+            o.transform().setParent(nullptr);
+        }
+        for (const GameObject* each : objects)
+            ASSERT_EQ(each->activeInHierarchy(), walked(*each))
+                << each->name() << " after step " << step;
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ using window_test::near;
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kShotWidth = 320;
+constexpr int kShotHeight = 200;
 constexpr Color kGold{1.0f, 0.8f, 0.1f, 1.0f};
 
 class ShapeDrawingTest : public testing_support::WorldTest {
@@ -41,8 +41,8 @@ class ShapeDrawingTest : public testing_support::WorldTest {
         shape = &element->addComponent<Shape>();
         shape->setColor(kGold);
         FrontEndOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = kShotWidth;
+        options.height = kShotHeight;
         options.visible = false;
         options.frames = 1;
         frontEnd = std::make_unique<FrontEnd>(world, options);
@@ -52,8 +52,8 @@ class ShapeDrawingTest : public testing_support::WorldTest {
 
     // The pixel at a point of the element's unit square, as drawn into its middle square.
     Color at(const Screenshot& shot, float u, float v) {
-        const int x = static_cast<int>(kWidth / 2 - 50 + u * 100);
-        const int y = static_cast<int>(kHeight / 2 + 50 - v * 100);
+        const int x = static_cast<int>(kShotWidth / 2 - 50 + u * 100);
+        const int y = static_cast<int>(kShotHeight / 2 + 50 - v * 100);
         return shot.pixel(x, y);
     }
     Screenshot shoot() {
@@ -78,7 +78,7 @@ TEST_F(ShapeDrawingTest, AStarIsDrawnWithItsTipsAndWithoutTheGapsBetween) {
     for (auto [u, v] : {std::pair{0.3f, 0.85f}, std::pair{0.05f, 0.05f}, std::pair{0.95f, 0.95f}})
         EXPECT_FALSE(near(at(shot, u, v), kGold)) << u << "," << v;
     // Kept square: nothing is drawn beyond the middle square of the wide element.
-    EXPECT_FALSE(near(shot.pixel(kWidth / 2 - 90, kHeight / 2), kGold));
+    EXPECT_FALSE(near(shot.pixel(kShotWidth / 2 - 90, kShotHeight / 2), kGold));
 }
 
 TEST_F(ShapeDrawingTest, ASectorTurnsWithItsElement) {
