@@ -52,7 +52,6 @@ const std::map<std::string, std::string>& meanings() {
         {"GajoCitizen.hitDistance", "metres within which a citizen can attack another"},
         {"GajoCitizen.reproductiveDistance", "metres within which a citizen can mate"},
         {"GajoCitizen.deathRadius", "metres from its cemetery point within which a zombie is reborn"},
-        {"GajoCitizen.dispatcherSpeed", "seconds between a citizen's first choices, until a link sets another"},
         {"GajoCitizen.priceMovement", "energy a citizen spends on a move"},
         {"GajoCitizen.priceAttack", "energy a citizen spends on an attack"},
         {"Global.normalDispatcherInterval", "seconds between a citizen's choices once a link ends"},

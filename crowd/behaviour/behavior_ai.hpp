@@ -111,8 +111,7 @@ class BehaviorAI : public SensingFlags {
     std::unique_ptr<Rewards> rewards;
     std::unique_ptr<Actions> actions;
     // Seconds the dispatch loop waits after a tick.
-    static constexpr float kFirstDispatcherSpeed = 0.09f;
-    float dispatcherSpeed = kFirstDispatcherSpeed;
+    float dispatcherSpeed = 0.09f;
     platform::Ref<Dispatcher> dispatcher;
     platform::RoutineHandle dispatcherRoutine;
     std::unique_ptr<InteractionHandler> _interacaoHandler;

@@ -90,7 +90,6 @@ void GajoCitizen::init(int regNum, Genome dnaMyParent) {
     const bool hasParent = dnaMyParent != nullptr;
     blueprint->initializeGType(std::move(dnaMyParent));
     behavior = std::make_unique<BehaviorAI>(*this);
-    if (dispatcherSpeed_) behavior->dispatcherSpeed = *dispatcherSpeed_;
     metabolism->initialize(blueprint->dna);
     // A newborn starts at one of its goal points, the population's nurseries.
     if (hasParent && Global::hasNurseries && walker && !walker->goalPoints.empty()) {
@@ -108,9 +107,6 @@ void GajoCitizen::deserialize(const nlohmann::json& settings, platform::SceneRea
     reader.readInRange(settings, "deathRadius", deathRadius, 0.0, kMostDistance);
     reader.read(settings, "priceMovement", priceMovement);
     reader.read(settings, "priceAttack", priceAttack);
-    // Read as the engine holds it until it is made, in init.
-    float interval = BehaviorAI::kFirstDispatcherSpeed;
-    if (reader.readInRange(settings, "dispatcherSpeed", interval, 0.001, 3600.0)) dispatcherSpeed_ = interval;
 }
 
 void GajoCitizen::update() {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -101,8 +100,6 @@ private:
     void keepLinkInShape();
     void recombineGenome();
 
-    // The decision engine's first interval, when its template's settings give one.
-    std::optional<float> dispatcherSpeed_;
     // The mesh under a linked citizen, who stands still while the link lasts.
     platform::NavMeshSampleCache groundUnderLink_;
 };

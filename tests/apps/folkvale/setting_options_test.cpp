@@ -144,7 +144,7 @@ TEST_F(SettingOptionsTest, SettingsThePopulationFileDecidesReachItsDataOrAreRefu
 // and the dispatcher interval and the like are class-wide: --set reaches both and the run
 // records them (GajoCitizenTest shows the switches taken when the run's Global wakes).
 TEST_F(SettingOptionsTest, CitizensOwnNumbersAndClassWideSwitchesReachTheRun) {
-    // Where each citizen walks, every second: the choices show there first.
+    // Each citizen every second: where it walks and the energy it has left.
     auto walks = [&] {
         std::string error;
         return folkvale::TextFile::read(report / "agents.csv", error).value_or("");
@@ -158,8 +158,9 @@ TEST_F(SettingOptionsTest, CitizensOwnNumbersAndClassWideSwitchesReachTheRun) {
         bool walksChange;  // within the yard's few seconds (the switches act on links' ends)
     };
     const std::vector<Case> table = {
-        {{"templates/CitizenMan/GajoCitizen.dispatcherSpeed=1", "templates/CitizenWoman/GajoCitizen.dispatcherSpeed=1"},
-         nlohmann::json::parse(R"({"value": 1, "in_files": null})"), true},
+        // Each move costs a citizen more energy.
+        {{"templates/CitizenMan/GajoCitizen.priceMovement=5", "templates/CitizenWoman/GajoCitizen.priceMovement=5"},
+         nlohmann::json::parse(R"({"value": 5, "in_files": null})"), true},
         {{"Global.normalDispatcherInterval=3", "Global.hasProdutores=false"},
          nlohmann::json::parse(R"({"value": 3, "in_files": null})"), false},
     };
