@@ -54,6 +54,8 @@ const std::map<std::string, std::string>& meanings() {
         {"GajoCitizen.deathRadius", "metres from its cemetery point within which a zombie is reborn"},
         {"GajoCitizen.priceMovement", "energy a citizen spends on a move"},
         {"GajoCitizen.priceAttack", "energy a citizen spends on an attack"},
+        {"GajoCitizen.mWeight", "weight of motivation in the reward a citizen appraises each tick"},
+        {"GajoCitizen.uWeight", "weight of urgency in the reward a citizen appraises each tick"},
         {"Global.normalDispatcherInterval", "seconds between a citizen's choices once a link ends"},
         {"Global.hasProdutores", "whether workers take part in the citizens' sensing and choices"},
         {"Global.hasNurseries", "whether a citizen born of a parent starts at one of its goal points"},

@@ -33,6 +33,7 @@ namespace {
 constexpr float kWalkThreshold = 0.15f;    // farther than this from the destination: walking
 constexpr float kMeshSearchRadius = 5.0f;  // a linked citizen with no mesh this near stops
 constexpr double kMostDistance = 100000.0;  // metres: beyond any town
+constexpr double kMostWeight = 1000.0;      // of a reward's part: far past any that means something
 
 }  // namespace
 
@@ -90,6 +91,8 @@ void GajoCitizen::init(int regNum, Genome dnaMyParent) {
     const bool hasParent = dnaMyParent != nullptr;
     blueprint->initializeGType(std::move(dnaMyParent));
     behavior = std::make_unique<BehaviorAI>(*this);
+    behavior->rewards->mWeight = mWeight;
+    behavior->rewards->uWeight = uWeight;
     metabolism->initialize(blueprint->dna);
     // A newborn starts at one of its goal points, the population's nurseries.
     if (hasParent && Global::hasNurseries && walker && !walker->goalPoints.empty()) {
@@ -107,6 +110,8 @@ void GajoCitizen::deserialize(const nlohmann::json& settings, platform::SceneRea
     reader.readInRange(settings, "deathRadius", deathRadius, 0.0, kMostDistance);
     reader.read(settings, "priceMovement", priceMovement);
     reader.read(settings, "priceAttack", priceAttack);
+    reader.readInRange(settings, "mWeight", mWeight, -kMostWeight, kMostWeight);
+    reader.readInRange(settings, "uWeight", uWeight, -kMostWeight, kMostWeight);
 }
 
 void GajoCitizen::update() {

@@ -92,6 +92,10 @@ public:
     int indexLayer = 0;
     // A zombie nearer than this to its walker's target is reborn.
     float deathRadius = 250.0f;
+    // The weights the citizen's rewards appraise motivation and urgency with, handed to them
+    // when the citizen is made (settable per template, like the other numbers here).
+    float mWeight = 0.25f;
+    float uWeight = 0.25f;
     // Remembered genomes equal to this are not taken into account at rebirth.
     std::vector<int> emptyDNA;
 

@@ -161,6 +161,9 @@ TEST_F(SettingOptionsTest, CitizensOwnNumbersAndClassWideSwitchesReachTheRun) {
         // Each move costs a citizen more energy.
         {{"templates/CitizenMan/GajoCitizen.priceMovement=5", "templates/CitizenWoman/GajoCitizen.priceMovement=5"},
          nlohmann::json::parse(R"({"value": 5, "in_files": null})"), true},
+        // Motivation weighs more in every reward (the chains learn otherwise over minutes).
+        {{"templates/CitizenMan/GajoCitizen.mWeight=20", "templates/CitizenWoman/GajoCitizen.mWeight=20"},
+         nlohmann::json::parse(R"({"value": 20, "in_files": null})"), false},
         {{"Global.normalDispatcherInterval=3", "Global.hasProdutores=false"},
          nlohmann::json::parse(R"({"value": 3, "in_files": null})"), false},
     };
@@ -179,6 +182,7 @@ TEST_F(SettingOptionsTest, CitizensOwnNumbersAndClassWideSwitchesReachTheRun) {
 
     const std::vector<std::pair<std::string, std::string>> refused = {
         {"templates/CitizenMan/GajoCitizen.proxemia=-1", "is out of range"},
+        {"templates/CitizenMan/GajoCitizen.uWeight=5000", "is out of range"},
         {"templates/CitizenMan/GajoCitizen.proxemia=near", "does not take \"near\": \"proxemia\" has a value of the wrong type"},
         {"templates/CitizenMan/GajoCitizen.enabled=false", "GajoCitizen has no setting \"enabled\""},
         // Workers are not citizens: the factory adds no citizen to them.

@@ -357,7 +357,8 @@ TEST_F(GajoCitizenTest, ComponentsAddedAtRunTimeReadTheSettingsGivenForThem) {
     platform::SettingsOverrides settings;
     std::string error;
     for (const char* text : {"templates/Settled/GajoCitizen.proxemia=7.5",
-                             "templates/Settled/GajoCitizen.priceMovement=0.4", "Global.normalDispatcherInterval=2",
+                             "templates/Settled/GajoCitizen.priceMovement=0.4",
+                             "templates/Settled/GajoCitizen.mWeight=0.75", "Global.normalDispatcherInterval=2",
                              "Global.hasNurseries=false"})
         ASSERT_TRUE(settings.add(text, error)) << error;
     platform::SettingsOverrides::setForTemplates(settings);
@@ -369,10 +370,14 @@ TEST_F(GajoCitizenTest, ComponentsAddedAtRunTimeReadTheSettingsGivenForThem) {
     EXPECT_FLOAT_EQ(citizen.proxemia, 7.5f);
     EXPECT_FLOAT_EQ(citizen.priceMovement, 0.4f);
     EXPECT_FLOAT_EQ(citizen.deathRadius, 250.0f);  // what is not given keeps its default
+    // The reward weights reach the rewards the citizen appraises with.
+    EXPECT_FLOAT_EQ(citizen.behavior->rewards->mWeight, 0.75f);
+    EXPECT_FLOAT_EQ(citizen.behavior->rewards->uWeight, 0.25f);
     // Copies of another template keep theirs.
     GajoCitizen& plain = spawn({-2, 0, 3});
     EXPECT_FLOAT_EQ(plain.proxemia, 5.25f);
     EXPECT_FLOAT_EQ(plain.priceMovement, 0.01f);
+    EXPECT_FLOAT_EQ(plain.behavior->rewards->mWeight, 0.25f);
 
     // Checking a value (a scratch component that never wakes) leaves the switches alone.
     platform::ComponentFields::read("Global", {{"normalDispatcherInterval", 3}});
