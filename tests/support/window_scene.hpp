@@ -9,6 +9,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/primitive.hpp"
+#include "platform/window/front_end_options.hpp"
 
 // The pieces the window tests draw their pictures of.
 namespace window_test {
@@ -30,6 +31,16 @@ inline platform::GameObject& addRedCube(platform::World& world, const platform::
     cube.getComponent<platform::MeshRenderer>()->setSharedMaterial(
         std::make_shared<platform::Material>("Red", platform::Color::red()));
     return cube;
+}
+
+// A window nobody sees, of a size, that draws one frame a call.
+inline platform::FrontEndOptions hiddenOneFrameWindow(int width, int height) {
+    platform::FrontEndOptions options;
+    options.width = width;
+    options.height = height;
+    options.visible = false;
+    options.frames = 1;
+    return options;
 }
 
 }  // namespace window_test

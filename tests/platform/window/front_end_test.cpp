@@ -116,12 +116,7 @@ class FrontEndTest : public testing_support::WorldTest {
         button->bind(camera.gameObject(), "Pressed");
         panel->setActive(false);
 
-        FrontEndOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.visible = false;
-        options.frames = 1;
-        frontEnd = std::make_unique<FrontEnd>(world, options);
+        frontEnd = std::make_unique<FrontEnd>(world, window_test::hiddenOneFrameWindow(kWidth, kHeight));
         ASSERT_TRUE(frontEnd->isOpen());
     }
 

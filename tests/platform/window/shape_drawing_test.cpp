@@ -14,6 +14,7 @@
 #include "platform/ui/shape.hpp"
 #include "platform/window/front_end.hpp"
 #include "support/window_events.hpp"
+#include "support/window_scene.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -40,12 +41,8 @@ class ShapeDrawingTest : public testing_support::WorldTest {
         layout.setSizeDelta({200.0f, 100.0f});
         shape = &element->addComponent<Shape>();
         shape->setColor(kGold);
-        FrontEndOptions options;
-        options.width = kShotWidth;
-        options.height = kShotHeight;
-        options.visible = false;
-        options.frames = 1;
-        frontEnd = std::make_unique<FrontEnd>(world, options);
+        frontEnd =
+            std::make_unique<FrontEnd>(world, window_test::hiddenOneFrameWindow(kShotWidth, kShotHeight));
         ASSERT_TRUE(frontEnd->isOpen());
     }
     void TearDown() override { frontEnd.reset(); }
