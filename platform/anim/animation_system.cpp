@@ -102,10 +102,10 @@ void AnimationSystem::evaluateAhead(std::size_t count, float deltaTime, float un
                 Animator* a = animators_[static_cast<std::size_t>(i)].get();
                 if (!a) continue;
                 const auto dt = frameDeltaTime(*a, deltaTime, unscaled);
-                if (dt && steps(*a))
-                    a->evaluateAhead(*dt);
-                else
+                if (!dt || !steps(*a))
                     a->forgetEvaluatedAhead();
+                else if (a->evaluateAhead(*dt))
+                    world().prepareAnimatorMove(a->gameObject(), *a);
             }
         },
         AheadGrain);
@@ -113,12 +113,16 @@ void AnimationSystem::evaluateAhead(std::size_t count, float deltaTime, float un
 
 void AnimationSystem::step(Animator& animator, float deltaTime, bool ahead) {
     if (!steps(animator)) return;
-    Ref<Animator> alive(animator);
-    if (!ahead || !animator.takeEvaluatedAhead(deltaTime)) animator.update(deltaTime);
-
-    if (!alive) return;
+    // Only an evaluation of its own can call state behaviours, which may destroy the
+    // animator; one taken from ahead called none.
+    if (!ahead || !animator.takeEvaluatedAhead(deltaTime)) {
+        Ref<Animator> alive(animator);
+        animator.update(deltaTime);
+        if (!alive) return;
+    }
+    // With no handler called, nothing since the evaluation could have destroyed it.
     const bool handled = world().deliverAnimatorMove(animator.gameObject());
-    if (!handled && alive && animator.applyRootMotion()) animator.applyBuiltinRootMotion();
+    if (!handled && animator.applyRootMotion()) animator.applyBuiltinRootMotion();
 }
 
 }  // namespace platform
