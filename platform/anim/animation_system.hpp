@@ -33,7 +33,8 @@ public:
     void setEvaluateAheadFrom(std::size_t animators) { evaluateAheadFrom_ = animators; }
 
 private:
-    // Evaluates ahead, on every thread, each animator the frame's animation step will step.
+    // Evaluates ahead, on every thread, each animator the frame's animation step will step,
+    // and offers each evaluation to its object's onAnimatorMove handlers to prepare for.
     void evaluateAhead(std::size_t count, float deltaTime, float unscaledDeltaTime);
     // ahead: the evaluation made ahead may be taken.
     void step(Animator& animator, float deltaTime, bool ahead);
