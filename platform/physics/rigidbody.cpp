@@ -104,6 +104,12 @@ void Rigidbody::setIsKinematic(bool on) {
     settingsChanged();
 }
 
+void Rigidbody::setQueriesOnly(bool on) {
+    if (on == queriesOnly_) return;
+    queriesOnly_ = on;
+    settingsChanged();
+}
+
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     if (mode == detection_) return;
     detection_ = mode;
@@ -130,7 +136,7 @@ Vector3 Rigidbody::withoutFrozenTurns(const Vector3& w) const {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return body_ ? fromBullet(body_->getLinearVelocity()) : velocity_;
+    return body_ && !outsideSimulation() ? fromBullet(body_->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::setVelocity(const Vector3& velocity) {
@@ -143,7 +149,8 @@ void Rigidbody::setVelocity(const Vector3& velocity) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return body_ ? fromBullet(body_->getAngularVelocity()) : angularVelocity_;
+    return body_ && !outsideSimulation() ? fromBullet(body_->getAngularVelocity())
+                                         : angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const Vector3& velocity) {
@@ -223,6 +230,7 @@ void Rigidbody::deserialize(const nlohmann::json& settings, SceneReader& reader)
     bool flag = false;
     if (reader.read(settings, "useGravity", flag)) setUseGravity(flag);
     if (reader.read(settings, "isKinematic", flag)) setIsKinematic(flag);
+    if (reader.read(settings, "queriesOnly", flag)) setQueriesOnly(flag);
     std::string mode;
     if (reader.read(settings, "collisionDetectionMode", mode)) {
         auto it = std::find_if(kModeNames.begin(), kModeNames.end(),

@@ -22,6 +22,11 @@ class PhysicsWorld;
 // without a body of their own. A dynamic body is moved by the simulation and drives its
 // transform (a transform moved by hand teleports it); a kinematic body follows its transform,
 // pushes dynamic bodies and is pushed by nothing.
+//
+// A kinematic body may be kept for queries only: it stays out of Bullet's simulation, so a
+// step costs it nothing but following its transform, and thousands of them (a crowd's
+// persons) are cheap. The scene queries and the triggers see it as any other body; dynamic
+// bodies pass through it.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -41,6 +46,9 @@ public:
     void setCollisionDetectionMode(CollisionDetectionMode mode);
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints constraints);
+    // Whether the body, when kinematic, is kept for queries and triggers only (see above).
+    bool queriesOnly() const { return queriesOnly_; }
+    void setQueriesOnly(bool on);
 
     // Metres per second, of the centre of mass. A kinematic body reports how it was moved
     // over the last step and ignores writes.
@@ -59,7 +67,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    // Fields "mass", "drag", "angularDrag", "useGravity", "isKinematic",
+    // Fields "mass", "drag", "angularDrag", "useGravity", "isKinematic", "queriesOnly",
     // "collisionDetectionMode" (a mode name), "constraints" (flag names, one or a list, or
     // the flags as a number), "velocity", "angularVelocity".
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
@@ -68,6 +76,8 @@ private:
     friend class PhysicsWorld;
 
     void settingsChanged();
+    // Kinematic and kept for queries only: the body is not in Bullet's world.
+    bool outsideSimulation() const { return isKinematic_ && queriesOnly_; }
     // The velocities without their parts along frozen axes.
     Vector3 withoutFrozenMoves(const Vector3& velocity) const;
     Vector3 withoutFrozenTurns(const Vector3& angularVelocity) const;
@@ -78,9 +88,12 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool queriesOnly_ = false;
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    Vector3 velocity_;  // kept while the body is out of the simulation
+    // Kept while the body is out of the simulation; for a body outside it, how it moved over
+    // the last step.
+    Vector3 velocity_;
     Vector3 angularVelocity_;
     Vector3 pendingForce_;  // newtons, for the next step
 
@@ -95,6 +108,9 @@ private:
     Vector3 centerOfMass_;    // in the body's frame (its object's position and rotation)
     Vector3 syncedPosition_;  // the object's pose the body last had
     Quaternion syncedRotation_;
+    // Outside the simulation: the centre of mass's pose at the last step, for the velocities.
+    Vector3 stepPosition_;
+    Quaternion stepRotation_;
 };
 
 }  // namespace platform
