@@ -274,9 +274,9 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
     dynamics_->setGravity(toBullet(gravity));
     // Bullet passes the change only to awake bodies.
     for (Rigidbody* rb : bodies_)
-        if (rb->body_ && !rb->isKinematic_ && rb->useGravity_) {
-            rb->body_->setGravity(toBullet(gravity));
-            rb->body_->activate(true);
+        if (rb->simulated_ && !rb->isKinematic_ && rb->useGravity_) {
+            rb->simulated_->setGravity(toBullet(gravity));
+            rb->simulated_->activate(true);
         }
 }
 
@@ -457,11 +457,12 @@ void PhysicsWorld::unbuild(Rigidbody& body) {
         body.velocity_ = Vector3::zero();
         body.angularVelocity_ = Vector3::zero();
     } else {
-        body.velocity_ = fromBullet(body.body_->getLinearVelocity());
-        body.angularVelocity_ = fromBullet(body.body_->getAngularVelocity());
+        body.velocity_ = fromBullet(body.simulated_->getLinearVelocity());
+        body.angularVelocity_ = fromBullet(body.simulated_->getAngularVelocity());
     }
     removeFromGrid(*body.body_);
     leaveBullet(*body.body_);
+    body.simulated_ = nullptr;
     body.body_.reset();
     body.compound_.reset();
 }
@@ -538,18 +539,43 @@ void PhysicsWorld::build(Rigidbody& body) {
         else
             inertia = btVector3(1.0f, 1.0f, 1.0f) * (0.4f * mass);
     }
+    const btTransform start = bodyTransform(position, rotation, body.centerOfMass_);
+    std::uint64_t firstOrder = std::numeric_limits<std::uint64_t>::max();
+    for (const Collider* part : body.parts_) firstOrder = std::min(firstOrder, part->order_);
+    if (body.outsideSimulation()) {
+        // Queries and triggers need only its shape and pose: a bare collision object, half
+        // the size of a rigid body.
+        body.body_ = std::make_unique<btCollisionObject>();
+        btCollisionObject& object = *body.body_;
+        object.setCollisionShape(shape);
+        object.setWorldTransform(start);
+        object.setInterpolationWorldTransform(start);
+        object.setUserPointer(&body);
+        object.setUserIndex(KindKinematic);
+        object.setUserIndex2(orderKey(firstOrder));
+        object.setCollisionFlags(object.getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        object.setActivationState(DISABLE_DEACTIVATION);
+        ++outside_;
+        body.stepPosition_ = fromBullet(start.getOrigin());
+        body.stepRotation_ = rotation;
+        body.syncedPosition_ = position;
+        body.syncedRotation_ = rotation;
+        placeInGrid(object);
+        return;
+    }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform = bodyTransform(position, rotation, body.centerOfMass_);
+    info.m_startWorldTransform = start;
     info.m_friction = kFriction;
     info.m_restitution = 0.0f;
     info.m_linearSleepingThreshold = kSleepingThreshold;
     info.m_angularSleepingThreshold = kSleepingThreshold;
-    body.body_ = std::make_unique<btRigidBody>(info);
-    btRigidBody& rb = *body.body_;
+    auto simulated = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *simulated;
+    body.simulated_ = simulated.get();
+    body.body_ = std::move(simulated);
     rb.setUserPointer(&body);
     rb.setUserIndex(kinematic ? KindKinematic : KindDynamic);
-    std::uint64_t firstOrder = std::numeric_limits<std::uint64_t>::max();
-    for (const Collider* part : body.parts_) firstOrder = std::min(firstOrder, part->order_);
     rb.setUserIndex2(orderKey(firstOrder));
     if (kinematic) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -567,13 +593,7 @@ void PhysicsWorld::build(Rigidbody& body) {
         }
     }
     if (!body.useGravity_) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (body.outsideSimulation()) {
-        ++outside_;
-        body.stepPosition_ = fromBullet(info.m_startWorldTransform.getOrigin());
-        body.stepRotation_ = rotation;
-    } else {
-        dynamics_->addRigidBody(&rb, kGroup, kMask);
-    }
+    dynamics_->addRigidBody(&rb, kGroup, kMask);
     if (!body.useGravity_) rb.setGravity(btVector3(0.0f, 0.0f, 0.0f));
     if (!kinematic) {
         // Bullet would still move a body along a frozen axis by a velocity set on it.
@@ -706,17 +726,17 @@ void PhysicsWorld::stepOutside(Rigidbody& body, float stepTime, bool moved) {
 
 void PhysicsWorld::applyForcesAndDrag(float dt) {
     for (Rigidbody* rb : bodies_) {
-        if (!rb->body_ || rb->isKinematic_) continue;
+        if (!rb->simulated_ || rb->isKinematic_) continue;
         if (rb->pendingForce_ != Vector3::zero()) {
-            rb->body_->applyCentralForce(toBullet(rb->pendingForce_));
-            rb->body_->activate(true);
+            rb->simulated_->applyCentralForce(toBullet(rb->pendingForce_));
+            rb->simulated_->activate(true);
             rb->pendingForce_ = Vector3::zero();
         }
         // Bullet damps by (1 - d)^dt; drag slows by 1 / (1 + drag * dt) per step.
         const auto damping = [dt](float drag) {
             return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
         };
-        rb->body_->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
+        rb->simulated_->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
     }
 }
 
@@ -938,13 +958,14 @@ void PhysicsWorld::placeInGrid(btCollisionObject& object) {
     if (inBroadphase(object)) return;
     // How far the objects outside Bullet's world may lie, for the length of endless queries:
     // it only grows, which only makes such a query go a little farther than it needs.
-    btVector3 lo, hi;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-    if (!fromBullet(lo).isFinite() || !fromBullet(hi).isFinite()) return;
-    lo.setMin(toBullet(outsideLo_));
-    hi.setMax(toBullet(outsideHi_));
-    outsideLo_ = fromBullet(lo);
-    outsideHi_ = fromBullet(hi);
+    const BodyGrid::Entry& e = movingGrid_->entryOf(object);
+    const Vector3 lo{e.lo[0], e.lo[1], e.lo[2]};
+    const Vector3 hi{e.hi[0], e.hi[1], e.hi[2]};
+    if (!lo.isFinite() || !hi.isFinite()) return;
+    outsideLo_ = {std::min(outsideLo_.x, lo.x), std::min(outsideLo_.y, lo.y),
+                  std::min(outsideLo_.z, lo.z)};
+    outsideHi_ = {std::max(outsideHi_.x, hi.x), std::max(outsideHi_.y, hi.y),
+                  std::max(outsideHi_.z, hi.z)};
 }
 
 template <class Out>

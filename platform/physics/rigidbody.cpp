@@ -136,29 +136,28 @@ Vector3 Rigidbody::withoutFrozenTurns(const Vector3& w) const {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return body_ && !outsideSimulation() ? fromBullet(body_->getLinearVelocity()) : velocity_;
+    return simulated_ ? fromBullet(simulated_->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::setVelocity(const Vector3& velocity) {
     if (isKinematic_ || !velocity.isFinite()) return;
     velocity_ = withoutFrozenMoves(velocity);
-    if (body_) {
-        body_->setLinearVelocity(toBullet(velocity_));
-        body_->activate(true);
+    if (simulated_) {
+        simulated_->setLinearVelocity(toBullet(velocity_));
+        simulated_->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return body_ && !outsideSimulation() ? fromBullet(body_->getAngularVelocity())
-                                         : angularVelocity_;
+    return simulated_ ? fromBullet(simulated_->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const Vector3& velocity) {
     if (isKinematic_ || !velocity.isFinite()) return;
     angularVelocity_ = withoutFrozenTurns(velocity);
-    if (body_) {
-        body_->setAngularVelocity(toBullet(angularVelocity_));
-        body_->activate(true);
+    if (simulated_) {
+        simulated_->setAngularVelocity(toBullet(angularVelocity_));
+        simulated_->activate(true);
     }
 }
 

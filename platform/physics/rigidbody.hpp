@@ -10,6 +10,7 @@
 #include "platform/physics/force_mode.hpp"
 #include "platform/physics/rigidbody_constraints.hpp"
 
+class btCollisionObject;
 class btCompoundShape;
 class btRigidBody;
 
@@ -104,7 +105,10 @@ private:
     std::vector<Collider*> parts_;  // compound children, in order
     std::vector<Collider*> riders_;  // triggers moving with it on objects of their own
     std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
+    // The Bullet object: a btRigidBody in the simulation (simulated_), or a bare collision
+    // object for a body kept for queries only.
+    std::unique_ptr<btCollisionObject> body_;
+    btRigidBody* simulated_ = nullptr;
     Vector3 centerOfMass_;    // in the body's frame (its object's position and rotation)
     Vector3 syncedPosition_;  // the object's pose the body last had
     Quaternion syncedRotation_;
