@@ -14,6 +14,7 @@
 #include "platform/physics/query_probe.hpp"
 #include "platform/physics/shape_raycast.hpp"
 #include "platform/physics/shape_sphere_test.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace platform {
 
@@ -38,6 +39,10 @@ constexpr float kStandingCell = 8.0f;
 // A query going farther than this over the ground walks Bullet's trees instead, which skip
 // empty land faster than a walk over cells.
 constexpr float kLongestGridWalk = 12.0f;
+// Below this many bodies outside Bullet's world, handing their sync to the pool costs more
+// than it saves; a range of the pool takes this many at least.
+constexpr std::size_t kSyncAheadFrom = 128;
+constexpr int kSyncAheadGrain = 64;
 
 bool walksFar(const btVector3& from, const btVector3& to) {
     return std::fabs(to.x() - from.x()) + std::fabs(to.z() - from.z()) > kLongestGridWalk;
@@ -636,8 +641,43 @@ void PhysicsWorld::syncTransforms() { syncAll(0.0f); }
 void PhysicsWorld::syncAll(float stepTime) {
     for (Collider* c : colliders_)
         if (c->object_) syncStandalone(*c);
+    if (outside_ >= kSyncAheadFrom && Threads::count() > 1) syncOutsideAhead(stepTime);
     for (Rigidbody* rb : bodies_) syncBody(*rb, stepTime);
     buildDirtyBodies();
+}
+
+bool PhysicsWorld::syncsByPoseAlone(const Rigidbody& body) {
+    if (!body.body_ || body.dirty_ || !body.outsideSimulation()) return false;
+    for (const Collider* part : body.parts_)
+        if (&part->gameObject() != &body.gameObject() ||
+            absolute(part->transform().lossyScale()) != part->scale_)
+            return false;
+    return true;
+}
+
+void PhysicsWorld::syncOutsideAhead(float stepTime) {
+    Threads::forRanges(
+        static_cast<int>(bodies_.slots()),
+        [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                Rigidbody* body = bodies_.at(static_cast<std::size_t>(i));
+                if (!body || !syncsByPoseAlone(*body)) continue;
+                const Vector3 position = body->transform().position();
+                const Quaternion rotation = body->transform().rotation();
+                const bool moved =
+                    position != body->syncedPosition_ || rotation != body->syncedRotation_;
+                if (stepTime > 0.0f) stepOutside(*body, stepTime, moved);
+                if (moved) {
+                    body->body_->setWorldTransform(
+                        bodyTransform(position, rotation, body->centerOfMass_));
+                    body->syncedPosition_ = position;
+                    body->syncedRotation_ = rotation;
+                }
+                body->syncedAhead_ = true;
+                body->movedAhead_ = moved;
+            }
+        },
+        kSyncAheadGrain);
 }
 
 void PhysicsWorld::syncStandalone(Collider& collider) {
@@ -657,6 +697,11 @@ void PhysicsWorld::syncStandalone(Collider& collider) {
 }
 
 void PhysicsWorld::syncBody(Rigidbody& body, float stepTime) {
+    if (body.syncedAhead_) {
+        body.syncedAhead_ = false;
+        if (body.movedAhead_) placeInGrid(*body.body_);
+        return;
+    }
     if (!body.body_) return;  // rebuilt at its present pose anyway
     const bool outside = body.outsideSimulation();
     const Vector3 position = body.transform().position();

@@ -151,6 +151,13 @@ private:
     void syncAll(float stepTime);
     void syncStandalone(Collider& collider);
     void syncBody(Rigidbody& body, float stepTime);
+    // Syncs the bodies kept for queries only on the pool, all but their moves in the grid,
+    // which the serial pass makes in body order: every body writes only its own state, so the
+    // result is the one thread's.
+    void syncOutsideAhead(float stepTime);
+    // Whether a body outside Bullet's world is synced by its pose alone (parts on its own
+    // object at the scale they were made for): what may be done off the main thread.
+    static bool syncsByPoseAlone(const Rigidbody& body);
     // A body outside Bullet's world, at a step: its velocities over the step, as Bullet's own.
     void stepOutside(Rigidbody& body, float stepTime, bool moved);
     void applyForcesAndDrag(float dt);

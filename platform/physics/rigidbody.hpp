@@ -115,6 +115,9 @@ private:
     // Outside the simulation: the centre of mass's pose at the last step, for the velocities.
     Vector3 stepPosition_;
     Quaternion stepRotation_;
+    // Synced ahead on the pool this step: only its move in the grid is left (when moved).
+    bool syncedAhead_ = false;
+    bool movedAhead_ = false;
 };
 
 }  // namespace platform
