@@ -147,7 +147,9 @@ void World::fixedSteps() {
 
 void World::step() { step(frameStep_); }
 
-void World::step(float realSeconds) {
+void World::step(float realSeconds) { step(realSeconds, {}); }
+
+void World::step(float realSeconds, const std::function<void()>& draw) {
     inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realSeconds;
@@ -180,6 +182,7 @@ void World::step(float realSeconds) {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->endOfFrame();
     inFrame_ = false;
     processDestroyQueue();
+    if (draw) draw();
     sceneManager_->processPending();
 }
 
