@@ -273,14 +273,14 @@ void World::destroy(GameObject& object, float delay) {
     }
     object.destroyQueued_ = true;
     noteChanged(object);
-    destroyQueue_.push_back(&object);
+    destroyQueue_.emplace_back(object);
 }
 
 void World::destroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
     if (component.gameObject_) noteChanged(*component.gameObject_);
-    componentDestroyQueue_.push_back(&component);
+    componentDestroyQueue_.emplace_back(component);
 }
 
 void World::destroyImmediate(GameObject& object) {
@@ -346,13 +346,13 @@ void World::processDestroyQueue() {
     while (!componentDestroyQueue_.empty()) {
         auto queue = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (Component* c : queue) destroyComponentNow(*c);
+        for (auto& c : queue)
+            if (c) destroyComponentNow(*c);
     }
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        std::vector<Ref<GameObject>> refs(queue.begin(), queue.end());
-        for (auto& r : refs)
+        for (auto& r : queue)
             if (r) destroyNow(*r);
     }
     compact();

@@ -212,8 +212,9 @@ private:
     };
     std::vector<Pending> pendingStart_;
     std::vector<Pending> pendingAwake_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // Held by Ref: a scene loaded at once (outside a frame) may take queued objects first.
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     struct DelayedDestroy {
         GameObject* object;
         std::weak_ptr<const void> life;
