@@ -81,6 +81,9 @@ class CityWallsTest : public game_test::GameTest {
     struct Approach {
         Box box;
         Vector3 towards;
+        float reach;  // from the solid's middle to the side met
+        // A point on the way, `before` metres short of the side met (negative: past the far side).
+        Vector3 before(float metres) const { return box.centre - towards * (reach + metres); }
     };
     std::optional<Approach> approachTo(const std::string& kind) {
         for (std::size_t i = 0; i < solids.size(); ++i) {
@@ -93,7 +96,7 @@ class CityWallsTest : public game_test::GameTest {
                              std::abs(start.z) < CityScenery::edge() - 2.0f;
                 for (const Box& other : solids)
                     if (other.contains({start.x, 0.5f, start.z}, -1.5f)) clear = false;
-                if (clear) return Approach{b, d};
+                if (clear) return Approach{b, d, reach};
             }
         }
         return std::nullopt;
@@ -171,10 +174,8 @@ TEST_F(CityWallsTest, ThePlayerWalkingAtStreetFurnitureStopsAtIt) {
         SCOPED_TRACE(kind);
         const auto approach = approachTo(kind);
         ASSERT_TRUE(approach) << "no " << kind << " with open ground beside it";
-        const Box& b = approach->box;
         const Vector3 d = approach->towards;
-        const float reach = std::abs(d.x) * b.half.x + std::abs(d.z) * b.half.z;
-        const Vector3 start = b.centre - d * (reach + 3.0f);
+        const Vector3 start = approach->before(3.0f);
         place({start.x, 0.0f, start.z}, std::atan2(d.x, d.z) * 57.29578f);
         walk(d);
         run(3.0);
@@ -182,7 +183,7 @@ TEST_F(CityWallsTest, ThePlayerWalkingAtStreetFurnitureStopsAtIt) {
         ASSERT_FALSE(HasFatalFailure());
         // How far the player's middle is from the solid's side it walked at.
         const Vector3 p = player->transform().position();
-        const float gap = Vector3::dot(b.centre - p, d) - reach;
+        const float gap = Vector3::dot(approach->box.centre - p, d) - approach->reach;
         EXPECT_GE(gap, PlayerMovement::BodyRadius - 0.05f) << "the player walked into it";
         EXPECT_LE(gap, 1.0f) << "the player stopped short of it";
     }
@@ -194,14 +195,10 @@ TEST_F(CityWallsTest, TheCamerasOcclusionTestMeetsStreetFurniture) {
         SCOPED_TRACE(kind);
         const auto approach = approachTo(kind);
         ASSERT_TRUE(approach) << "no " << kind << " with open ground beside it";
-        const Box& b = approach->box;
-        const Vector3 d = approach->towards;
-        const float reach = std::abs(d.x) * b.half.x + std::abs(d.z) * b.half.z;
         // The player on one side, the camera's place on the other, at the solid's height.
-        const Vector3 lookedAt = b.centre - d * (reach + 1.0f);
-        const Vector3 cameraAt = b.centre + d * (reach + 1.0f);
+        const float across = 2.0f * approach->reach + 1.0f;
         RaycastHit hit;
-        EXPECT_TRUE(Physics::linecast(world, lookedAt, cameraAt, hit, mask))
+        EXPECT_TRUE(Physics::linecast(world, approach->before(1.0f), approach->before(-across), hit, mask))
             << "the view through a " << kind << " is not blocked";
     }
 }
