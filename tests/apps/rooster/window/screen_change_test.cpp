@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/city/main_script.hpp"
 #include "game/state/stored_keys.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "rooster_window_test.hpp"
@@ -36,7 +37,7 @@ TEST_F(ScreenChangeTest, TheLevelEndIsFirstDrawnUnderItsInterstitial) {
     open("Gameplay");
     waitUntilDrawn("ObjectivePanel", 4.0);
     click("ObjectiveOk");
-    skip(64.0);
+    game::MainScript::targetTime = 1.0f;  // the level's clock a second from its end
     platform::Screenshot before;
     platform::Screenshot change = shoot();
     for (int frames = 0; scene() == "Gameplay" && frames < 20 * 60; ++frames) {
