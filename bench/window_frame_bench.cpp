@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "apps/rooster/game_session.hpp"
 #include "apps/rooster/game_window.hpp"
 #include "game/class_wide.hpp"
@@ -17,6 +19,13 @@
 #include "platform/prefs/prefs.hpp"
 
 namespace {
+
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 void frames(benchmark::State& state, const std::string& scene) {
     if (!std::getenv("DISPLAY")) {
@@ -47,7 +56,12 @@ void frames(benchmark::State& state, const std::string& scene) {
             return;
         }
         for (int i = 0; i < 30; ++i) window.frame();  // uploads and first frames
+        const double before = processSeconds();
         for (auto _ : state) benchmark::DoNotOptimize(window.frame());
+        // The processor time of every thread a frame (the software rasteriser's among them):
+        // what a frame costs, whatever else the machine runs meanwhile.
+        state.counters["cpu_ms_all_threads"] = benchmark::Counter(
+            (processSeconds() - before) * 1000.0 / static_cast<double>(state.iterations()));
     }
     game::resetClassWideState();
     std::filesystem::remove_all(data);

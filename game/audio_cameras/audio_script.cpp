@@ -9,6 +9,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
+#include "platform/ui/button_sound.hpp"
 
 namespace game {
 
@@ -33,6 +34,9 @@ void AudioScript::awake() {
     buttonClickSource = &getAudioSource(buttonClick, false, false, 1.0f);
     HornClickSource = &getAudioSource(horn, false, false, 1.0f);
     RoostercrowClickSource = &getAudioSource(Roostercrow, false, false, 1.0f);
+    // Every button of the scene clicks when pressed, also those whose operation says nothing
+    // of a click.
+    world().service<platform::ButtonSound>().set(*this, [this] { playButtonClickSound(); });
 }
 
 void AudioScript::deserialize(const nlohmann::json& settings, platform::SceneReader& reader) {
@@ -62,7 +66,11 @@ void AudioScript::playMusic(std::int32_t animation) {
 }
 
 void AudioScript::playButtonClickSound() {
-    if (buttonClickSource && StaticVariables::soundsEnabled) buttonClickSource->play();
+    if (!buttonClickSource || !StaticVariables::soundsEnabled) return;
+    // One press is one click: the button, and each operation it runs that clicks, ask for it
+    // at the same instant, and a click just started is not started again.
+    if (buttonClickSource->isPlaying() && buttonClickSource->playbackTime() == 0.0f) return;
+    buttonClickSource->play();
 }
 
 void AudioScript::playHornClickSound() {

@@ -9,6 +9,7 @@
 
 #include "game/models/city_models.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/quaternion.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
@@ -89,40 +90,75 @@ std::vector<Lot> lotsOf(int column, int row) {
     return out;
 }
 
-void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
-    const float s = CityScenery::BlockSize;
-    b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
-    b.box(c + Vector3{0, 0.05f, 0}, {s + 2.3f, 0.1f, s + 2.3f}, kKerb);
-    for (const Lot& l : lotsOf(column, row)) CityModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
-    // Lamp posts at the corners, parked cars along two sides.
-    const float half = s * 0.5f + 0.6f;
+// Lamp posts at the corners of a built block.
+std::vector<Vector3> lampPostsOf(int column, int row) {
+    const Vector3 c = CityScenery::blockCentre(column, row);
+    const float half = CityScenery::BlockSize * 0.5f + 0.6f;
+    std::vector<Vector3> out;
     for (float x : {-half, half})
-        for (float z : {-half, half}) CityModels::lampPost(b, c + Vector3{x, 0.12f, z});
+        for (float z : {-half, half}) out.push_back(c + Vector3{x, 0.12f, z});
+    return out;
+}
+
+struct ParkedCar {
+    Vector3 at;
+    float heading;
+    Color paint;
+};
+// Parked cars along two sides of a built block, where the hash puts one.
+std::vector<ParkedCar> parkedCarsOf(int column, int row) {
+    const float s = CityScenery::BlockSize;
+    const Vector3 c = CityScenery::blockCentre(column, row);
+    const float half = s * 0.5f + 0.6f;
+    std::vector<ParkedCar> out;
     for (int k = 0; k < 2; ++k) {
         if (unit(column, row, 30 + k) < 0.35f) continue;
         const float along = (unit(column, row, 40 + k) - 0.5f) * (s - 6.0f);
         const Color paint = kCarPaints[hash(column, row, 50 + k) % kCarPaints.size()];
         if (k == 0)
-            CityModels::parkedCar(b, c + Vector3{half + 2.0f, 0, along}, 0.0f, paint);
+            out.push_back({c + Vector3{half + 2.0f, 0, along}, 0.0f, paint});
         else
-            CityModels::parkedCar(b, c + Vector3{along, 0, -half - 2.0f}, 90.0f, paint);
+            out.push_back({c + Vector3{along, 0, -half - 2.0f}, 90.0f, paint});
     }
+    return out;
 }
 
-void square(MeshBuilder& b, int column, int row, const Vector3& c,
-            const std::vector<Vector3>& keepClear) {
+struct Tree {
+    Vector3 at;
+    float size;
+};
+// A tree in each corner of a square, where nothing of the level stands; the middle stays
+// open to the cameras that follow the player and the car.
+std::vector<Tree> treesOf(int column, int row, const std::vector<Vector3>& keepClear) {
     const float s = CityScenery::BlockSize;
-    b.box(c + Vector3{0, 0.015f, 0}, {s, 0.03f, s}, kGrass);
-    // A tree in each corner, where nothing of the level stands; the middle stays open to
-    // the cameras that follow the player and the car.
+    const Vector3 c = CityScenery::blockCentre(column, row);
+    std::vector<Tree> out;
     for (int i = 0; i < 4; ++i) {
         const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 4.0f;
         const Vector3 at = c + Vector3{std::cos(a) * s * 0.55f, 0, std::sin(a) * s * 0.55f};
         bool free = true;
         for (const Vector3& p : keepClear)
             if (std::abs(p.x - at.x) < 3.0f && std::abs(p.z - at.z) < 3.0f) free = false;
-        if (free) CityModels::tree(b, at, 0.7f + 0.4f * unit(column, row, 60 + i));
+        if (free) out.push_back({at, 0.7f + 0.4f * unit(column, row, 60 + i)});
     }
+    return out;
+}
+
+void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
+    const float s = CityScenery::BlockSize;
+    b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
+    b.box(c + Vector3{0, 0.05f, 0}, {s + 2.3f, 0.1f, s + 2.3f}, kKerb);
+    for (const Lot& l : lotsOf(column, row)) CityModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
+    for (const Vector3& at : lampPostsOf(column, row)) CityModels::lampPost(b, at);
+    for (const ParkedCar& car : parkedCarsOf(column, row))
+        CityModels::parkedCar(b, car.at, car.heading, car.paint);
+}
+
+void square(MeshBuilder& b, int column, int row, const Vector3& c,
+            const std::vector<Vector3>& keepClear) {
+    const float s = CityScenery::BlockSize;
+    b.box(c + Vector3{0, 0.015f, 0}, {s, 0.03f, s}, kGrass);
+    for (const Tree& t : treesOf(column, row, keepClear)) CityModels::tree(b, t.at, t.size);
 }
 
 void laneMarkings(MeshBuilder& b) {
@@ -184,16 +220,30 @@ void CityScenery::addColliders(const std::vector<Vector3>& keepClear) {
     auto& walls = world().createGameObject("CityBuildings");
     walls.transform().setParent(&transform());
     walls.setLayer(layer);
+    auto solid = [&](const char* name, const Vector3& centre, const Vector3& size, float heading) {
+        auto& o = world().createGameObject(name);
+        o.transform().setParent(&walls.transform());
+        o.setLayer(layer);
+        o.transform().setPosition(centre);
+        o.transform().setRotation(platform::Quaternion::euler(0, heading, 0));
+        o.addComponent<platform::BoxCollider>().setSize(size);
+    };
     for (int column = 0; column < BlocksPerSide; ++column)
         for (int row = 0; row < BlocksPerSide; ++row) {
-            if (!blockIsFree(column, row, keepClear)) continue;
-            for (const Lot& l : lotsOf(column, row)) {
-                auto& building = world().createGameObject("Building");
-                building.transform().setParent(&walls.transform());
-                building.setLayer(layer);
-                building.transform().setPosition(l.at + Vector3{0, l.height * 0.5f, 0});
-                building.addComponent<platform::BoxCollider>().setSize({l.width, l.height, l.depth});
+            if (!blockIsFree(column, row, keepClear)) {
+                // A trunk the player walks round, and a crown the camera stays out of.
+                for (const Tree& t : treesOf(column, row, keepClear)) {
+                    solid("Tree", t.at + Vector3{0, 1.2f * t.size, 0}, Vector3{0.5f, 2.4f, 0.5f} * t.size, 0);
+                    solid("TreeCrown", t.at + Vector3{0, 3.0f * t.size, 0}, Vector3{1.6f, 2.6f, 1.6f} * t.size, 0);
+                }
+                continue;
             }
+            for (const Lot& l : lotsOf(column, row))
+                solid("Building", l.at + Vector3{0, l.height * 0.5f, 0}, {l.width, l.height, l.depth}, 0);
+            for (const Vector3& at : lampPostsOf(column, row))
+                solid("LampPost", at + Vector3{0, 2.2f, 0}, {0.3f, 4.4f, 0.3f}, 0);
+            for (const ParkedCar& car : parkedCarsOf(column, row))
+                solid("ParkedCar", car.at + Vector3{0, 0.7f, 0}, {1.9f, 1.4f, 4.0f}, car.heading);
         }
 }
 

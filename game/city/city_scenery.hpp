@@ -14,9 +14,9 @@ namespace game {
 // rows of windows, lamp posts and parked cars, and tree-lined squares wherever one of the
 // scene's own objects (a spawn point, an objective, a pickup, a rooster) stands, so nothing
 // the player must reach is built over. The scenery is one model, "CityScenery", drawn by a
-// child object, the same every time and built the first time it is drawn; each building
-// also stands as a box collider on the layer `layer` (made headless too), which the player's
-// walk and the orbit camera's view meet.
+// child object, the same every time and built the first time it is drawn; each building,
+// parked car, lamp post and tree (its trunk and crown) also stands as a box collider on the
+// layer `layer` (made headless too), which the player's walk and the orbit camera's view meet.
 class CityScenery : public platform::Component {
   public:
     static constexpr const char* ModelName = "CityScenery";

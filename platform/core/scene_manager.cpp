@@ -90,12 +90,19 @@ std::optional<SceneDescription> SceneManager::read(std::string_view nameOrFile) 
 bool SceneManager::loadScene(std::string_view nameOrFile) {
     auto scene = read(nameOrFile);
     if (!scene) return false;
-    if (world_.inFrame()) {
+    if (world_.inFrame() || holds_ > 0) {
         pending_ = std::move(*scene);
     } else {
         load(*scene);
     }
     return true;
+}
+
+void SceneManager::releaseLoads() {
+    if (--holds_ > 0 || world_.inFrame() || !pending_) return;
+    SceneDescription scene = std::move(*pending_);
+    pending_.reset();
+    load(scene);
 }
 
 bool SceneManager::loadScene(int buildIndex) {

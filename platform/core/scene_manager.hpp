@@ -64,6 +64,21 @@ public:
     // Called by the World when a frame has ended.
     void processPending();
 
+    // While held, a load asked outside a frame waits until the last hold is let go, so the
+    // code that asked for it (a button's operation) ends on the scene it started on.
+    void holdLoads() { ++holds_; }
+    void releaseLoads();
+    class LoadsHeld {
+      public:
+        explicit LoadsHeld(SceneManager& manager) : manager_(manager) { manager_.holdLoads(); }
+        ~LoadsHeld() { manager_.releaseLoads(); }
+        LoadsHeld(const LoadsHeld&) = delete;
+        LoadsHeld& operator=(const LoadsHeld&) = delete;
+
+      private:
+        SceneManager& manager_;
+    };
+
 private:
     std::optional<SceneDescription> read(std::string_view nameOrFile);
 
@@ -78,6 +93,7 @@ private:
     };
     std::vector<AsyncLoad> async_;
     int asyncFrames_ = 5;
+    int holds_ = 0;
 };
 
 }  // namespace platform

@@ -147,7 +147,9 @@ void World::fixedSteps() {
 
 void World::step() { step(frameStep_); }
 
-void World::step(float realSeconds) {
+void World::step(float realSeconds) { step(realSeconds, {}); }
+
+void World::step(float realSeconds, const std::function<void()>& draw) {
     inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realSeconds;
@@ -180,6 +182,7 @@ void World::step(float realSeconds) {
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i].service->endOfFrame();
     inFrame_ = false;
     processDestroyQueue();
+    if (draw) draw();
     sceneManager_->processPending();
 }
 
@@ -275,14 +278,14 @@ void World::destroy(GameObject& object, float delay) {
     }
     object.destroyQueued_ = true;
     noteChanged(object);
-    destroyQueue_.push_back(&object);
+    destroyQueue_.emplace_back(object);
 }
 
 void World::destroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
     if (component.gameObject_) noteChanged(*component.gameObject_);
-    componentDestroyQueue_.push_back(&component);
+    componentDestroyQueue_.emplace_back(component);
 }
 
 void World::destroyImmediate(GameObject& object) {
@@ -348,13 +351,13 @@ void World::processDestroyQueue() {
     while (!componentDestroyQueue_.empty()) {
         auto queue = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (Component* c : queue) destroyComponentNow(*c);
+        for (auto& c : queue)
+            if (c) destroyComponentNow(*c);
     }
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
-        std::vector<Ref<GameObject>> refs(queue.begin(), queue.end());
-        for (auto& r : refs)
+        for (auto& r : queue)
             if (r) destroyNow(*r);
     }
     compact();

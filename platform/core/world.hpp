@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ class SceneManager;
 //   update, calls by name, the services' before-routines phase, routines, the services'
 //   after-update phase (navigation),
 //   animation with root motion, lateUpdate, end-of-frame routines, the destroy queue,
-//   and a pending scene load.
+//   the picture (in a window), and a pending scene load.
 class World {
 public:
     World();
@@ -114,6 +115,9 @@ public:
 
     void step();                      // one frame of frameStep() seconds
     void step(float realSeconds);     // one frame of the given real duration
+    // One frame that is drawn: `draw` sees the frame as it ended, before a scene load asked
+    // during it replaces the scene, so a scene's first picture comes after its first frame.
+    void step(float realSeconds, const std::function<void()>& draw);
     void runFrames(int frames);
     void runFor(double gameSeconds);  // frames until game time has advanced this much
     bool inFrame() const { return inFrame_; }
@@ -211,8 +215,9 @@ private:
     };
     std::vector<Pending> pendingStart_;
     std::vector<Pending> pendingAwake_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // Held by Ref: a scene loaded at once (outside a frame) may take queued objects first.
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     struct DelayedDestroy {
         GameObject* object;
         std::weak_ptr<const void> life;

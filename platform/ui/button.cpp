@@ -4,7 +4,10 @@
 
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/scene_reader.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/button_sound.hpp"
 
 namespace platform {
 
@@ -14,13 +17,20 @@ void Button::bind(GameObject& target, std::string operation, nlohmann::json argu
 
 bool Button::click() {
     if (!interactable_ || !isActiveAndEnabled()) return false;
-    // An operation may change this list, or remove the button itself.
-    const std::vector<ButtonBinding> bindings(onClick_.begin(), onClick_.end());
-    Ref<Button> self(this);
-    for (const auto& binding : bindings) {
-        run(binding);
-        if (!self) break;
+    World& pressedIn = world();
+    {
+        // A scene an operation opens replaces this one once the list has run.
+        SceneManager::LoadsHeld held(pressedIn.sceneManager());
+        // An operation may change this list, or remove the button itself.
+        const std::vector<ButtonBinding> bindings(onClick_.begin(), onClick_.end());
+        Ref<Button> self(this);
+        for (const auto& binding : bindings) {
+            run(binding);
+            if (!self) break;
+        }
     }
+    // Heard on the screen the press leaves the player on.
+    if (const auto* sound = pressedIn.findService<ButtonSound>()) sound->play();
     return true;
 }
 

@@ -31,7 +31,8 @@ public:
     const std::deque<ButtonBinding>& onClick() const { return onClick_; }
 
     // A press: runs the on-click list in order when the button is interactable, enabled and
-    // on an active object. Tells whether it ran.
+    // on an active object, then plays the world's button sound (ButtonSound). Tells whether
+    // it ran.
     bool click();
 
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;

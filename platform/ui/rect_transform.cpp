@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/ui/canvas.hpp"
 
@@ -27,13 +28,27 @@ Rect RectTransform::scaledAboutPivot(const Rect& r) const {
 }
 
 Rect RectTransform::screenRect(const Vector2& screenSize) const {
-    const Rect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
-    if (getComponent<Canvas>()) return screen;
+    return screenRect(screenSize, {0.0f, 0.0f, screenSize.x, screenSize.y});
+}
+
+Rect RectTransform::screenRect(const Vector2& screenSize, const Rect& canvasArea) const {
+    if (getComponent<Canvas>()) return canvasArea;
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         if (auto* parent = t->gameObject().getComponent<RectTransform>())
-            return scaledAboutPivot(rectIn(parent->screenRect(screenSize)));
+            return scaledAboutPivot(rectIn(parent->screenRect(screenSize, canvasArea)));
+        if (t->gameObject().getComponent<Canvas>()) return scaledAboutPivot(rectIn(canvasArea));
     }
-    return scaledAboutPivot(rectIn(screen));
+    return scaledAboutPivot(rectIn({0.0f, 0.0f, screenSize.x, screenSize.y}));
+}
+
+bool RectTransform::coversCanvas() const {
+    if (getComponent<Canvas>()) return true;
+    const Transform* parent = transform().parent();
+    if (!parent || !parent->gameObject().getComponent<Canvas>()) return false;
+    const Vector3& scale = transform().localScale();
+    return anchorMin_ == Vector2{0.0f, 0.0f} && anchorMax_ == Vector2{1.0f, 1.0f} &&
+           sizeDelta_ == Vector2{0.0f, 0.0f} && anchoredPosition_ == Vector2{0.0f, 0.0f} &&
+           scale.x == 1.0f && scale.y == 1.0f;
 }
 
 void RectTransform::deserialize(const nlohmann::json& settings, SceneReader& reader) {

@@ -30,6 +30,12 @@ public:
     // or shrunk by its transform's local scale about its pivot (a panel that grows from
     // nothing). An object with a Canvas spans the whole screen.
     Rect screenRect(const Vector2& screenSize) const;
+    // The same inside a canvas that spans only part of the screen (the part an advert banner
+    // leaves).
+    Rect screenRect(const Vector2& screenSize, const Rect& canvasArea) const;
+    // Spans its whole canvas with no margin: a backdrop or a cover, drawn over the whole
+    // screen whatever part of it the canvas lays out in.
+    bool coversCanvas() const;
 
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
 

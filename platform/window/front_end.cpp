@@ -78,15 +78,28 @@ bool FrontEnd::frame() {
     if (!open_) return false;
     if (options_.holdAdverts) adverts_->holdAdverts(world_);
     const int steps = client_ ? client_->stepsThisFrame() : 1;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i + 1 < steps; ++i) {
         world_.step();
         if (client_) client_->afterStep();
     }
+    // The picture is taken before a scene load the last step asked for: the screen shows the
+    // old scene as its last frame left it, then the new one once it has run a frame (started,
+    // its cameras placed, its panels shown or hidden), never one in between.
+    if (steps > 0)
+        world_.step(world_.frameStep(), [this] {
+            if (client_) client_->afterStep();
+            present();
+        });
+    else
+        present();
+    ++framesDrawn_;
+    return true;
+}
+
+void FrontEnd::present() {
     if (audio_) audio_->update(world_);
     applyDisplaySettings();
     draw();
-    ++framesDrawn_;
-    return true;
 }
 
 Screenshot FrontEnd::capture() const { return window_ ? window_->readPixels() : Screenshot{}; }

@@ -66,6 +66,8 @@ class FrontEnd {
     void handleMouseMotion(const SDL_Event& event);
     void handleMouseWheel(const SDL_Event& event);
     bool interfaceTakesMouse() const;
+    // Sound, display settings and the picture of the frame.
+    void present();
     void draw();
     // Full screen and the window's size as the game last asked (DisplaySettings).
     void applyDisplaySettings();

@@ -77,13 +77,9 @@ float sunlight(float facing) {
     vec3 p = sunPosition.xyz / sunPosition.w * 0.5 + 0.5;
     if (p.z > 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - facing);
-    vec2 texel = vec2(1.0 / float(textureSize(shadowMap, 0).x));
-    float sum = 0.0;
-    sum += texture(shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - bias));
-    sum += texture(shadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - bias));
-    sum += texture(shadowMap, vec3(p.xy + vec2(-0.75, 0.75) * texel, p.z - bias));
-    sum += texture(shadowMap, vec3(p.xy + vec2(0.75, 0.75) * texel, p.z - bias));
-    return sum * 0.25;
+    // One filtered fetch compares four texels and blends them: soft enough edges, at a
+    // quarter of the cost of four (what a software rasteriser spends most on).
+    return texture(shadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(worldNormal);
@@ -117,7 +113,7 @@ const char* kSkyVertex = R"(#version 330 core
 out vec2 screen;
 void main() {
     screen = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(screen, 0.0, 1.0);
+    gl_Position = vec4(screen, 1.0, 1.0);  // at the far plane, behind everything
 }
 )";
 
@@ -321,7 +317,9 @@ void SceneRenderer::collect(const World& world) {
 
 void SceneRenderer::drawSky(const SceneLighting& lighting, const glm::mat4& viewProjection) {
     if (!sky_->ready()) return;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque shapes, only where none of them is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_->id());
     const glm::mat4 inverse = glm::inverse(viewProjection);
@@ -331,6 +329,7 @@ void SceneRenderer::drawSky(const SceneLighting& lighting, const glm::mat4& view
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 glm::mat4 SceneRenderer::sunViewProjection(const SceneLighting& lighting,
@@ -381,7 +380,15 @@ void SceneRenderer::drawAll(const Camera& camera, const SceneLighting* lighting,
     const std::array<float, 16> vp = CameraProjection::viewProjection(camera, aspect);
     const glm::mat4 viewProjection = glm::make_mat4(vp.data());
     const bool sky = lighting && camera.clearFlags() == Camera::ClearFlags::Skybox;
-    if (sky) drawSky(*lighting, viewProjection);
+    // Near shapes first: the rasteriser skips the pixels they hide (a software one gains most).
+    const Vector3 eye = camera.transform().position();
+    const glm::vec3 from{eye.x, eye.y, eye.z};
+    const auto opaqueEnd = std::partition_point(draws_.begin(), draws_.end(),
+                                                [](const Draw& d) { return d.alpha >= 1.0f; });
+    std::stable_sort(draws_.begin(), opaqueEnd, [&from](const Draw& a, const Draw& b) {
+        return glm::distance(from, glm::vec3(a.sphere)) - a.sphere.w <
+               glm::distance(from, glm::vec3(b.sphere)) - b.sphere.w;
+    });
 
     const bool shadows = lighting && lighting->shadows && shadowMap_ && shadowMap_->ready();
     const glm::mat4 sun = lighting ? sunViewProjection(*lighting, camera) : glm::mat4(1.0f);
@@ -420,7 +427,13 @@ void SceneRenderer::drawAll(const Camera& camera, const SceneLighting* lighting,
     const int normalLocation = p.uniform("normalMatrix");
     const int paintsLocation = p.uniform("paints");
     const int alphaLocation = p.uniform("alpha");
-    for (const Draw& d : draws_) {
+    for (auto it = draws_.begin(); it != draws_.end(); ++it) {
+        const Draw& d = *it;
+        if (it == opaqueEnd && sky) {
+            // The sky behind the opaque shapes, before the see-through ones blend over it.
+            drawSky(*lighting, viewProjection);
+            glUseProgram(p.id());
+        }
         if (!inView(viewProjection, d.sphere)) continue;
         glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -435,6 +448,7 @@ void SceneRenderer::drawAll(const Camera& camera, const SceneLighting* lighting,
         glUniform1f(alphaLocation, d.alpha);
         d.mesh->draw();
     }
+    if (opaqueEnd == draws_.end() && sky) drawSky(*lighting, viewProjection);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

@@ -18,6 +18,7 @@
 #include "platform/ui/shape.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_anchor.hpp"
+#include "platform/window/advert_panel.hpp"
 #include "platform/window/imgui_draw.hpp"
 
 namespace platform {
@@ -147,19 +148,20 @@ UiRenderer::Turn turned(const UiRenderer::Turn& parent, const Rect& rect, float 
             parent.apply(own.offset)};
 }
 
-void collectElements(GameObject& object, const Vector2& screenSize, const UiRenderer::Turn& turn,
-                     std::vector<UiRenderer::Element>& out) {
+void collectElements(GameObject& object, const Vector2& screenSize, const Rect& area,
+                     const UiRenderer::Turn& turn, std::vector<UiRenderer::Element>& out) {
     if (!object.activeSelf()) return;
     UiRenderer::Turn mine = turn;
     if (const auto* layout = object.getComponent<RectTransform>()) {
-        const Rect rect = layout->screenRect(screenSize);
+        const Rect rect = layout->coversCanvas() ? Rect{0.0f, 0.0f, screenSize.x, screenSize.y}
+                                                 : layout->screenRect(screenSize, area);
         float degrees = object.transform().localEulerAngles().z;
         if (degrees > 180.0f) degrees -= 360.0f;
         mine = turned(turn, rect, degrees);
         out.push_back({&object, rect, mine});
     }
     for (Transform* child : object.transform().children())
-        collectElements(child->gameObject(), screenSize, mine, out);
+        collectElements(child->gameObject(), screenSize, area, mine, out);
 }
 
 // Only what is drawn takes a press: a graphic that is on and a raycast target, or the plain
@@ -185,9 +187,22 @@ std::vector<UiRenderer::Element> UiRenderer::elements(const World& world,
         return a->sortingOrder() < b->sortingOrder();
     });
     std::vector<Element> out;
+    const Rect area = layoutArea(world, screenSize);
     for (Canvas* canvas : roots)
-        if (canvas->enabled()) collectElements(canvas->gameObject(), screenSize, Turn{}, out);
+        if (canvas->enabled()) collectElements(canvas->gameObject(), screenSize, area, Turn{}, out);
     return out;
+}
+
+Rect UiRenderer::layoutArea(const World& world, const Vector2& screenSize) {
+    float bottom = 0.0f;
+    float top = screenSize.y;
+    for (const AdvertPanel::Banner& banner : AdvertPanel::banners(world, screenSize)) {
+        if (banner.rect.center().y > screenSize.y * 0.5f)
+            top = std::min(top, banner.rect.y);
+        else
+            bottom = std::max(bottom, banner.rect.yMax());
+    }
+    return {0.0f, bottom, screenSize.x, std::max(0.0f, top - bottom)};
 }
 
 Button* UiRenderer::buttonAt(const World& world, const Vector2& screenSize, const Vector2& point) {

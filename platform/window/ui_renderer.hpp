@@ -37,8 +37,12 @@ class UiRenderer {
         Turn turn;
     };
 
-    // Every active element of every active root canvas, canvases by sorting order.
+    // Every active element of every active root canvas, canvases by sorting order. Canvases
+    // lay out in the layout area; what covers a whole canvas is drawn over the whole screen.
     static std::vector<Element> elements(const World& world, const Vector2& screenSize);
+    // The screen less the strips of the advert banners on show: panels, dialogues and the
+    // play controls sit clear of a banner.
+    static Rect layoutArea(const World& world, const Vector2& screenSize);
     // The button of the topmost element under the point that is drawn and takes presses
     // (graphics that are off or no raycast target let it through, and so does a button whose
     // image is off), or of the nearest parent of that element with a button; null when the

@@ -122,6 +122,32 @@ TEST_F(SceneTest, ALoadAskedDuringAFrameHappensWhenTheFrameEnds) {
     EXPECT_NE(world.find("Market"), nullptr);
 }
 
+// Objects queued for removal that a load outside a frame takes first are gone for good: the
+// queue never reaches the new scene's objects, even where they reuse the old ones' memory.
+TEST_F(SceneTest, AQueuedRemovalTheLoadTookFirstLeavesTheNewSceneAlone) {
+    world.sceneManager().loadScene("First");
+    for (const char* name : {"Keeper", "Town"}) world.destroy(*world.find(name));
+    world.sceneManager().loadScene("First");
+    world.step();
+    for (const char* name : {"Keeper", "Town", "Town/Square"})
+        EXPECT_NE(world.find(name), nullptr) << name;
+}
+
+// Held (as a button's press holds them), a load asked outside a frame waits for the hold.
+TEST_F(SceneTest, ALoadAskedWhileLoadsAreHeldHappensWhenTheHoldEnds) {
+    world.sceneManager().loadScene("First");
+    {
+        SceneManager::LoadsHeld outer(world.sceneManager());
+        {
+            SceneManager::LoadsHeld inner(world.sceneManager());
+            world.sceneManager().loadScene("Second");
+        }
+        EXPECT_NE(world.find("Keeper"), nullptr) << "the outer hold still keeps the scene";
+    }
+    EXPECT_EQ(world.find("Keeper"), nullptr);
+    EXPECT_NE(world.find("Market"), nullptr);
+}
+
 TEST_F(SceneTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
     world.sceneManager().loadScene("First");
     world.sceneManager().setAsyncLoadFrames(3);

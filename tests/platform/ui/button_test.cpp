@@ -8,6 +8,7 @@
 #include "platform/core/component_registry.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/scene_manager.hpp"
+#include "platform/ui/button_sound.hpp"
 #include "support/world_test.hpp"
 
 using namespace platform;
@@ -22,7 +23,13 @@ public:
         registerOperation("PauseButton", [this] { ++pauses; });
         registerOperation("LevelNumber", [this](const nlohmann::json& n) { level = n.get<int>(); });
         registerOperation("HideSelf", [this] { world().destroyImmediate(gameObject()); });
+        registerOperation("OpenScene", [this](const nlohmann::json& file) {
+            Ref<LevelScript> self(this);
+            world().sceneManager().loadScene(file.get<std::string>());
+            endedOnItsScene = static_cast<bool>(self);
+        });
     }
+    static inline bool endedOnItsScene = false;
 };
 
 class ButtonTest : public testing_support::WorldTest {
@@ -123,4 +130,36 @@ TEST_F(ButtonTest, BindingsMadeInCodeRunInOrderAndSurviveTheirButtonBeingRemoved
     closeButton.click();
     EXPECT_FALSE(selfRef);
     EXPECT_EQ(levelScript.pauses, 1);
+}
+
+// Pressed outside a frame (as a window delivers clicks), an operation that opens a scene
+// still runs to its end on its own scene; the new scene follows as the press ends, and the
+// press is heard from the sound's owner on that scene.
+TEST_F(ButtonTest, AnOperationThatOpensASceneEndsOnItsOwnAndThePressIsHeardAfter) {
+    testing_support::TempDir dir;
+    dir.write("Next.json", R"({"objects": [{"name": "Next Camera"}]})");
+    auto& target = world.createGameObject("Main Camera");
+    target.addComponent<LevelScript>();
+    auto& b = world.createGameObject("Open").addComponent<Button>();
+    b.bind(target, "OpenScene", (dir.path() / "Next.json").string());
+    std::vector<std::string> heard;
+    world.service<ButtonSound>().set(*target.getComponent<LevelScript>(), [&] {
+        heard.push_back("old scene");
+    });
+    LevelScript::endedOnItsScene = false;
+    EXPECT_TRUE(b.click());
+    EXPECT_TRUE(LevelScript::endedOnItsScene);
+    EXPECT_EQ(world.find("Main Camera"), nullptr);
+    EXPECT_NE(world.find("Next Camera"), nullptr);
+    // The owner of the sound went with its scene: nothing is played for it.
+    EXPECT_TRUE(heard.empty());
+
+    auto& owner = world.createGameObject("Sound").addComponent<LevelScript>();
+    world.service<ButtonSound>().set(owner, [&] { heard.push_back("new scene"); });
+    auto& again = world.createGameObject("Again").addComponent<Button>();
+    EXPECT_TRUE(again.click());
+    EXPECT_EQ(heard, (std::vector<std::string>{"new scene"}));
+    again.setInteractable(false);
+    EXPECT_FALSE(again.click());
+    EXPECT_EQ(heard.size(), 1u) << "a press that is not taken makes no sound";
 }

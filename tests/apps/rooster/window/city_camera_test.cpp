@@ -46,8 +46,7 @@ class CityCameraTest : public RoosterWindowTest {
 
 TEST_F(CityCameraTest, TheWholePlayerStaysInFrameBelowTheBanner) {
     open("Gameplay");
-    skip(2.6);  // the black cover fades
-    shoot();
+    ASSERT_NO_FATAL_FAILURE(waitUntilDrawn("ObjectivePanel", 4.0));  // the black cover fades
     click("ObjectiveOk");
     for (int i = 0; i < 30; ++i) shoot();  // the camera settles
     expectWholePlayerInFrame("standing", 0);

@@ -38,8 +38,10 @@ TEST_F(FillBarsTest, EveryFillingBarOfEverySceneIsDrawnAtItsFillAmount) {
     for (const std::string& name : platform::SceneManager::buildScenes()) {
         SCOPED_TRACE(name);
         open(name);
-        if (name == "Gameplay") skip(2.5);  // the city fades in
-        shoot();
+        if (name == "Gameplay")
+            waitUntilDrawn("ObjectivePanel", 4.0);  // the city fades in
+        else
+            shoot();
         closeAdvert();
         std::vector<platform::Ref<platform::Image>> filled;
         for (auto* o : world().allObjects())

@@ -84,9 +84,7 @@ TEST_F(RoosterFirstLevelTest, FromTheSplashThroughANewGameToTheEndOfLevelOne) {
     EXPECT_EQ(coins(), 0);
     EXPECT_FALSE(advert()) << "the loading screen opens the level without an interstitial";
 
-    skip(2.6);  // the black cover fades
-    shoot();
-    ASSERT_TRUE(object("ObjectivePanel").activeSelf());
+    ASSERT_NO_FATAL_FAILURE(waitUntilDrawn("ObjectivePanel", 4.0));  // the black cover fades
     click("ObjectiveOk");
     EXPECT_FALSE(object("ObjectivePanel").activeSelf());
     const platform::Vector3 start = object("Player").transform().position();
@@ -118,7 +116,7 @@ TEST_F(RoosterFirstLevelTest, LevelTwoDrivenByTheArrowKeys) {
     waitFor("Loading", 1.0);
     waitFor("Gameplay", 2.0);
     EXPECT_FALSE(advert()) << "the loading screen opens the level without an interstitial";
-    skip(2.6);
+    ASSERT_NO_FATAL_FAILURE(waitUntilDrawn("ObjectivePanel", 4.0));
     click("ObjectiveOk");
     touch("Player", "DealerMarker");
     skip(1.2);

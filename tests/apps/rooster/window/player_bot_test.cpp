@@ -207,8 +207,7 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
     // The city opened at a level: the black cover gone, the objective read and closed.
     void beginLevel(const std::string& picture) {
         waitFor("Gameplay", 4.0);
-        skip(2.6);
-        ASSERT_TRUE(object("ObjectivePanel").activeSelf());
+        ASSERT_NO_FATAL_FAILURE(waitUntilDrawn("ObjectivePanel", 4.0));
         keep(picture);
         click("ObjectiveOk");
         EXPECT_FALSE(object("ObjectivePanel").activeSelf());
@@ -244,6 +243,7 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
         EXPECT_EQ(text("TimeText").substr(0, 3), "01:");
         skip(60.0);
         keep("level-1-clock");
+
         levelEnd(12.0, "time-up");
         EXPECT_EQ(text("GameOverHeading"), game::GameOverScript::TimeIsUpHeading);
         expectDrawn("LevelFailPanel");
@@ -372,14 +372,13 @@ class RoosterPlayerBotTest : public RoosterWindowTest {
     void loseLevelFour() {
         using game::StoredKeys;
         waitFor("Gameplay", 4.0);
-        skip(2.6);
-        ASSERT_TRUE(onScreen("BuildFarmDialogue")) << "level 4 opens with the farm";
+        ASSERT_NO_FATAL_FAILURE(waitUntilDrawn("BuildFarmDialogue", 4.0))
+            << "level 4 opens with the farm";
         keep("build-farm");
         const int before = game::CoinBalance::read();
         click("BuildFarmButton");
-        skip(3.5);
+        ASSERT_NO_FATAL_FAILURE(waitUntilDrawn("ObjectivePanel", 5.0));
         EXPECT_EQ(game::CoinBalance::read(), before - 500);
-        ASSERT_TRUE(onScreen("ObjectivePanel"));
         click("ObjectiveOk");
         const bool reached = walkToObjective(60.0, "SpinButton");
         if (!reached) keep("level-4-lost-way");

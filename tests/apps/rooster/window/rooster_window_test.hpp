@@ -21,6 +21,7 @@
 #include "platform/ads/simulated_ad_network.hpp"
 #include "platform/window/advert_panel.hpp"
 #include "platform/window/front_end_client.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/window/ui_renderer.hpp"
 #include "support/window_events.hpp"
 #include "support/world_test.hpp"
@@ -81,6 +82,41 @@ class RoosterWindowTest : public ::testing::Test {
         for (int i = 0; i < frames && scene() != name; ++i) world().step();
         ASSERT_EQ(scene(), name);
         shoot();
+    }
+    // Frames until the picture shows the element uncovered (a screen fading in, a panel
+    // growing or coming up): on the screen, with its own colour at the inner corners of its
+    // rectangle. At most `seconds` of game time, a picture every few frames.
+    void waitUntilDrawn(const std::string& name, double seconds) {
+        constexpr int kStride = 4;
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); i += kStride) {
+            if (drawnUncovered(name, shoot())) return;
+            session->runFrames(kStride - 1);
+        }
+        FAIL() << name << " is not drawn uncovered within " << seconds << " s in " << scene();
+    }
+    bool drawnUncovered(const std::string& name, const platform::Screenshot& shot) {
+        for (const auto& e : platform::UiRenderer::elements(world(), screen())) {
+            if (e.object->name() != name) continue;
+            const auto* image = e.object->getComponent<platform::Image>();
+            if (!image) return true;
+            const platform::Color want = image->color();
+            const platform::Rect& r = e.rect;
+            constexpr float kInset = 2.0f;
+            int matching = 0;
+            for (const platform::Vector2 p : {platform::Vector2{r.x + kInset, r.y + kInset},
+                                              {r.xMax() - kInset, r.y + kInset},
+                                              {r.x + kInset, r.yMax() - kInset},
+                                              {r.xMax() - kInset, r.yMax() - kInset}}) {
+                const int x = static_cast<int>(p.x);
+                const int y = static_cast<int>(p.y);
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                const platform::Color c = shot.pixel(x, shot.height - 1 - y);
+                matching += std::abs(c.r - want.r) + std::abs(c.g - want.g) +
+                                std::abs(c.b - want.b) < 0.03f;
+            }
+            return matching >= 3;
+        }
+        return false;
     }
 
     platform::GameObject& object(const std::string& name) {
