@@ -1,5 +1,6 @@
 #include "crowd/class_wide.hpp"
 
+#include "crowd/behaviour/markov_gajo.hpp"
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/behaviour/template_markov_professions.hpp"
 #include "crowd/events/crowd_events.hpp"
@@ -14,6 +15,7 @@ namespace crowd {
 void resetClassWideState() {
     platform::resetClassWideState();
     MarkovTemplate::resetClassWide();
+    MarkovGajo::resetClassWide();
     TemplateMarkovProfessions::resetClassWide();
     resetPopulationClassWide();
     resetInteractionClassWide();
