@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/folkvale/assets_overlay.hpp"
 #include "apps/folkvale/event_tally.hpp"
@@ -19,6 +20,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
+#include "tools/make_city/city_generator.hpp"
 
 namespace bench_support {
 
@@ -27,12 +29,35 @@ namespace bench_support {
     std::exit(1);
 }
 
-// The scene after its first frames, with no citizen yet. It reads its own population data
-// at start-up, as `folkvale simulate` runs it: the file the scene names, or none.
-inline std::unique_ptr<platform::World> emptyTown(const std::string& scene) {
+inline void freshCrowdState() {
     crowd::resetClassWideState();
     crowd::registerComponentTypes();
     platform::Random::initState(1);
+}
+
+// The scene after its first frames, with no citizen yet, the population data given (none:
+// the population manager's settings alone).
+inline std::unique_ptr<platform::World> emptyWorld(const platform::SceneDescription& scene,
+                                                   const std::optional<std::string>& population) {
+    std::string error;
+    auto world = std::make_unique<platform::World>();
+    world->setFrameStep(1.0f / 60.0f);
+    {
+        // Only the first frame reads the population file.
+        folkvale::AssetsOverlay overlay;
+        if (!overlay.create(platform::Resources::assetsRoot(), population, error)) fail(error);
+        world->sceneManager().load(scene);
+        world->step();
+    }
+    crowd::CitizenFactory::quantity_Production = 0;
+    world->runFor(0.1);
+    return world;
+}
+
+// A shipped scene, which reads its own population data at start-up, as `folkvale simulate`
+// runs it: the file the scene names, or none.
+inline std::unique_ptr<platform::World> emptyTown(const std::string& scene) {
+    freshCrowdState();
     std::string error;
     auto choice = folkvale::SceneChoice::resolve(scene, error);
     if (!choice) fail(error);
@@ -41,18 +66,23 @@ inline std::unique_ptr<platform::World> emptyTown(const std::string& scene) {
         population = folkvale::TextFile::read(choice->populationFile(), error);
         if (!population) fail(error);
     }
-    auto world = std::make_unique<platform::World>();
-    world->setFrameStep(1.0f / 60.0f);
-    {
-        // Only the first frame reads the population file.
-        folkvale::AssetsOverlay overlay;
-        if (!overlay.create(platform::Resources::assetsRoot(), population, error)) fail(error);
-        world->sceneManager().load(choice->description());
-        world->step();
-    }
-    crowd::CitizenFactory::quantity_Production = 0;
-    world->runFor(0.1);
-    return world;
+    return emptyWorld(choice->description(), population);
+}
+
+// A city of blocks and plazas made by the city generator, side metres across, with room
+// round its anchors for that many citizens, and its own population data.
+inline std::unique_ptr<platform::World> emptyGeneratedCity(double side, int citizens) {
+    freshCrowdState();
+    city_generator::CityOptions options;
+    options.size = side;
+    options.citizens = citizens;
+    std::string error;
+    const auto city = city_generator::makeCity(options, error);
+    if (!city) fail(error);
+    std::vector<std::string> problems;
+    const auto scene = platform::SceneDescription::parse(city->scene, "generated city", problems);
+    if (!scene || !problems.empty()) fail(problems.empty() ? "the generated city" : problems.front());
+    return emptyWorld(*scene, city->population);
 }
 
 // The starting population up to that many citizens, made at once by the factory.
