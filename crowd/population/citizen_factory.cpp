@@ -103,6 +103,7 @@ void CitizenFactory::GenerateAdultPopulationAtOnce(const std::function<bool()>& 
     // before the factory's first frame, the citizens would otherwise copy an empty chain.
     stopAllRoutines();
     buildBehaviourTemplate();
+    const PersonGrid::RegistryOnlyGrows makingOnly(world().service<PersonGrid>());
     for (; i < quantity_Production; ++i) {
         if (stopRequested && stopRequested()) return;
         criaGajo_Producao(world(), i, anchorRadius_Production);
