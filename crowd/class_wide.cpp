@@ -6,6 +6,7 @@
 #include "crowd/events/crowd_events.hpp"
 #include "crowd/locomotion/interaction_module.hpp"
 #include "crowd/locomotion/locomotion_module.hpp"
+#include "crowd/locomotion/walker_ai.hpp"
 #include "crowd/locomotion/workers_module.hpp"
 #include "crowd/population/population_module.hpp"
 #include "platform/class_wide.hpp"
@@ -20,6 +21,7 @@ void resetClassWideState() {
     resetPopulationClassWide();
     resetInteractionClassWide();
     CrowdEvents::resetClassWide();
+    WalkerAI::resetClassWide();
 }
 
 void registerComponentTypes() {
