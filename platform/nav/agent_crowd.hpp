@@ -58,6 +58,11 @@ class AgentCrowd {
     };
     using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
 
+    // Adds as dtCrowd::addAgent does, into the lowest free slot, looking from firstFree (no
+    // slot below it is free) and moving it past the slot taken; -1 when the crowd is full.
+    static int place(dtCrowd& crowd, int capacity, int& firstFree, const float* pos,
+                     const dtCrowdAgentParams& params);
+
     CrowdPtr makeCrowd(int capacity) const;
     void grow(int capacity);
 
@@ -65,6 +70,7 @@ class AgentCrowd {
     float maxAgentRadius_;
     int capacity_ = 0;
     int count_ = 0;
+    int firstFree_ = 0;  // no slot below it is free
     CrowdPtr crowd_;
     std::unique_ptr<CrowdUpdate> engineUpdate_;
     std::array<int, 16> filterMasks_{};
