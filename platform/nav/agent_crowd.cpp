@@ -172,6 +172,10 @@ int AgentCrowd::add(const Vector3& position, const dtCrowdAgentParams& params) {
     return index;
 }
 
+void AgentCrowd::reserve(int capacity) {
+    if (crowd_ && capacity > capacity_) grow(capacity);
+}
+
 void AgentCrowd::remove(int index) {
     if (!crowd_ || index < 0 || index >= capacity_ || !crowd_->getAgent(index)->active) return;
     crowd_->removeAgent(index);

@@ -33,6 +33,8 @@ class AgentCrowd {
     const dtCrowdAgent& agent(int index) const;
     void setParams(int index, const dtCrowdAgentParams& params);
     int capacity() const { return capacity_; }
+    // Grows the room to capacity now, if it is smaller.
+    void reserve(int capacity);
     int count() const { return count_; }
 
     // The filter slot for an area mask (slot 0 walks every area).

@@ -90,9 +90,17 @@ TEST(AgentCrowd, AddsAgentsAsDetourDoesAndIntoTheSameSlots) {
         {"off the mesh", 5, true, {}},
         {"into the slots removals freed", 6, false, {3, 40, 41, 7, 88}},
         {"on across another growth", 60, false, {0, 120}},
+        {"into room reserved ahead", 100, false, {5}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        if (step.adds == 100) {
+            const int room = crowd.capacity() + 37;  // more than the adds need
+            crowd.reserve(crowd.capacity() - 1);      // a smaller room changes nothing
+            crowd.reserve(room);
+            EXPECT_EQ(crowd.capacity(), room);
+        }
+        const int reserved = crowd.capacity();
         for (int slot : step.removed) {
             crowd.remove(slot);
             detour->removeAgent(slot);
@@ -101,6 +109,9 @@ TEST(AgentCrowd, AddsAgentsAsDetourDoesAndIntoTheSameSlots) {
             add(step.offMesh ? Vector3{200.0f + k, 0.0f, 0.0f}
                              : Vector3{Random::range(-14.0f, 14.0f), 0.0f,
                                        Random::range(-14.0f, 14.0f)});
+        if (step.adds == 100) {
+            EXPECT_EQ(crowd.capacity(), reserved) << "no growth past the room reserved";
+        }
         // Every agent still the same after the growths moved them to a larger crowd.
         for (int slot = 0; slot < crowd.capacity() && slot < 512; ++slot)
             if (detour->getAgent(slot)->active) expectSameAgent(crowd.agent(slot), *detour->getAgent(slot));
