@@ -7,7 +7,6 @@
 // repetitions. FOLKVALE_BENCH_FRAMES sets the frames timed (default 60, a second of game
 // time), FOLKVALE_BENCH_WARMUP the game seconds run before them (default 2).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -32,11 +31,6 @@ double fromEnvironment(const char* name, double fallback) {
     return value && std::atof(value) > 0.0 ? std::atof(value) : fallback;
 }
 
-double heapBytes() {
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
-}
-
 void BM_BigCity(benchmark::State& state) {
     const int citizens = static_cast<int>(state.range(0));
     platform::Threads::setCount(static_cast<int>(state.range(1)));
@@ -46,10 +40,10 @@ void BM_BigCity(benchmark::State& state) {
         const auto t0 = Clock::now();
         auto world = bench_support::emptyGeneratedCity(kSide, citizens);
         const auto t1 = Clock::now();
-        const double heapBefore = heapBytes();
+        const double heapBefore = bench_support::heapBytes();
         bench_support::populate(*world, citizens);
         const auto t2 = Clock::now();
-        const double heapMade = heapBytes();
+        const double heapMade = bench_support::heapBytes();
         world->runFor(warmUp);
         const auto t3 = Clock::now();
         bench_support::SocialCount social;

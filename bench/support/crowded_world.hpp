@@ -2,6 +2,8 @@
 
 // The crowd scenes the benchmarks measure, each with its own population data, and how alive
 // the crowd they time is.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +25,12 @@
 #include "tools/make_city/city_generator.hpp"
 
 namespace bench_support {
+
+// Heap bytes in use (glibc's count): freed towns do not hide the next one's growth.
+inline double heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+}
 
 [[noreturn]] inline void fail(const std::string& what) {
     std::fprintf(stderr, "bench: %s\n", what.c_str());
