@@ -10,7 +10,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,11 +57,6 @@ int framesFor(int citizens) {
     return citizens <= 300 ? 120 : 60;
 }
 
-// Heap bytes in use (glibc's count): freed towns do not hide the next one's growth.
-double heapBytes() {
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
-}
 
 std::mt19937 bareRandom;
 float bareDraw() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(bareRandom); }
@@ -158,9 +152,9 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 void BM_CrowdAgainstDetour(benchmark::State& state) {
     const int citizens = static_cast<int>(state.range(0));
     platform::Threads::setCount(static_cast<int>(state.range(1)));
-    const double heapBefore = heapBytes();
+    const double heapBefore = bench_support::heapBytes();
     auto world = bench_support::crowdedWorld(kScenes[state.range(2)], citizens, kWarmUp);
-    const double heapAfter = heapBytes();
+    const double heapAfter = bench_support::heapBytes();
     const int agents = world->service<NavMesh>().agentCount();
     BareDetourCrowd bare(*world, agents);
     if (!bare.ready()) {

@@ -82,11 +82,16 @@ void deleteState(StateList& list, std::int32_t id) {
                             [removed](const auto& state) { return state.get() == removed; }));
 }
 
-std::string transitionLine(const Estado& state, const Estado::Transicao& transition) {
-    std::string line = std::to_string(state.id) + " " + std::to_string(transition.destino) + " ";
-    if (transition.condicao)
-        for (MarkovTemplate::Sensor sensor : *transition.condicao) line += sensorName(sensor);
+std::string transitionLine(std::int32_t id, std::int32_t destino,
+                           const MarkovTemplate::Condicao* condicao) {
+    std::string line = std::to_string(id) + " " + std::to_string(destino) + " ";
+    if (condicao)
+        for (MarkovTemplate::Sensor sensor : *condicao) line += sensorName(sensor);
     return line;
+}
+
+std::string transitionLine(const Estado& state, const Estado::Transicao& transition) {
+    return transitionLine(state.id, transition.destino, transition.condicao.get());
 }
 
 void showInternalMarkov(const StateList& list) {

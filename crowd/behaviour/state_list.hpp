@@ -31,6 +31,8 @@ void addState(StateList& list, std::unique_ptr<Estado> s);
 void deleteState(StateList& list, std::int32_t id);
 // "<id> <destino> <sensor names run together>".
 std::string transitionLine(const Estado& state, const Estado::Transicao& transition);
+std::string transitionLine(std::int32_t id, std::int32_t destino,
+                           const MarkovTemplate::Condicao* condicao);
 void showInternalMarkov(const StateList& list);
 
 }  // namespace crowd::state_list

@@ -51,6 +51,38 @@ void WalkerAI::init(GajoCitizen& g) {
 // again by its navigation's per-frame step.
 void WalkerAI::checkIfIsInSamePlaceForTooLong() {}
 
+namespace {
+
+// The anchors' positions as the last walker took them, for the next to share while the
+// anchors stand where they stood.
+std::shared_ptr<const std::vector<Vector3>>& lastAnchorPoints() {
+    static std::shared_ptr<const std::vector<Vector3>> points;
+    return points;
+}
+
+std::shared_ptr<const std::vector<Vector3>> sharedAnchorPoints() {
+    const auto& anchors = CitizenFactory::anchors_Production;
+    auto& last = lastAnchorPoints();
+    std::size_t k = 0;
+    bool same = last != nullptr;
+    for (const auto& anchor : anchors) {
+        if (!same) break;
+        if (!anchor) continue;
+        same = k < last->size() && (*last)[k] == anchor->transform().position();
+        ++k;
+    }
+    if (same && k == last->size()) return last;
+    auto points = std::make_shared<std::vector<Vector3>>();
+    for (const auto& anchor : anchors)
+        if (anchor) points->push_back(anchor->transform().position());
+    last = std::move(points);
+    return last;
+}
+
+}  // namespace
+
+void WalkerAI::resetClassWide() { lastAnchorPoints().reset(); }
+
 void WalkerAI::initializeGoalPoints() {
     const auto& anchors = CitizenFactory::anchors_Production;
     bool anyAnchor = false;
@@ -62,8 +94,12 @@ void WalkerAI::initializeGoalPoints() {
         return;
     }
     // An empty anchor slot has no position and adds no goal point.
-    for (const auto& anchor : anchors)
-        if (anchor) goalPoints.push_back(anchor->transform().position());
+    if (goalPoints.empty()) {
+        goalPoints.adopt(sharedAnchorPoints());
+    } else {
+        for (const auto& anchor : anchors)
+            if (anchor) goalPoints.push_back(anchor->transform().position());
+    }
 
     const int count = static_cast<int>(anchors.size());
     const int i = platform::Random::range(0, count);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "crowd/locomotion/goal_points.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
 
@@ -49,8 +50,11 @@ class WalkerAI : public platform::Component {
     platform::Ref<platform::Animator> _animator;
     platform::Vector3 cemiterio;
     platform::Vector3 preferedPosition;
-    std::vector<platform::Vector3> goalPoints;
+    GoalPoints goalPoints;
     int currentGoalPoint = 0;
+
+    // Forgets the anchors' positions walkers share.
+    static void resetClassWide();
 
   private:
     // The person's navigation agent: the one its navigation holds, else the object's own.

@@ -103,6 +103,13 @@ void CitizenFactory::GenerateAdultPopulationAtOnce(const std::function<bool()>& 
     // before the factory's first frame, the citizens would otherwise copy an empty chain.
     stopAllRoutines();
     buildBehaviourTemplate();
+    // Room for the citizens still to make and their followers (about one in thirteen has
+    // one), so the crowd's agents are not moved to a larger crowd again and again.
+    if (const int toMake = quantity_Production - i; toMake > 0) {
+        platform::NavMesh& mesh = world().service<platform::NavMesh>();
+        mesh.reserveAgents(mesh.agentCount() + toMake + toMake / 10 + 16);
+    }
+    const PersonGrid::RegistryOnlyGrows makingOnly(world().service<PersonGrid>());
     for (; i < quantity_Production; ++i) {
         if (stopRequested && stopRequested()) return;
         criaGajo_Producao(world(), i, anchorRadius_Production);

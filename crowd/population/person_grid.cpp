@@ -62,7 +62,8 @@ bool PersonGrid::addNewcomers() {
         Gajo::personsVersion() - builtPersons_ != everyone.size() - seen_.size() ||
         cellsX_ == 0 || cellsZ_ == 0)
         return false;
-    for (std::size_t i = 0; i < seenRegistry_.size(); ++i)
+    const std::size_t unchecked = registryOnlyGrows_ > 0 ? registryChecked_ : 0;
+    for (std::size_t i = unchecked; i < seenRegistry_.size(); ++i)
         if (registry[i].get() != seenRegistry_[i]) return false;
     if (seenMayHaveChanged()) return false;
     // The newcomers must fall in cells of the present grid, as a rebuild would put them.
@@ -111,6 +112,7 @@ bool PersonGrid::addNewcomers() {
     }
     for (std::size_t i = seenRegistry_.size(); i < registry.size(); ++i)
         seenRegistry_.push_back(registry[i].get());
+    registryChecked_ = registryOnlyGrows_ > 0 ? seenRegistry_.size() : 0;
     return true;
 }
 
@@ -165,6 +167,7 @@ void PersonGrid::rebuild() {
     }
     seenRegistry_.clear();
     for (const auto& c : CitizenFactory::listaGajos) seenRegistry_.push_back(c.get());
+    registryChecked_ = registryOnlyGrows_ > 0 ? seenRegistry_.size() : 0;
     newcomers_.clear();
     cellNewcomers_.clear();
     const auto& registry = CitizenFactory::listaGajos;

@@ -53,6 +53,23 @@ class PersonGrid : public platform::WorldService {
     // Forces a rebuild at the next refresh.
     void invalidate() { built_ = false; }
 
+    // While a crowd is made at once nothing but the factory touches the citizens' registry,
+    // and the factory only appends to it: for as long as one of these lives, the registry's
+    // entries the grid has checked are taken as they were, so each refresh costs what the
+    // newcomers cost and not what the whole registry does.
+    class RegistryOnlyGrows {
+      public:
+        explicit RegistryOnlyGrows(PersonGrid& grid) : grid_(grid) {
+            if (grid_.registryOnlyGrows_++ == 0) grid_.registryChecked_ = 0;
+        }
+        ~RegistryOnlyGrows() { --grid_.registryOnlyGrows_; }
+        RegistryOnlyGrows(const RegistryOnlyGrows&) = delete;
+        RegistryOnlyGrows& operator=(const RegistryOnlyGrows&) = delete;
+
+      private:
+        PersonGrid& grid_;
+    };
+
     // Calls visit(person) for every person that may lie within reach() of centre: the loose
     // ones first, then ring after ring of cells round the centre's cell while the ring's
     // nearest possible point is within reach(), which the visitor may change as it goes; a
@@ -108,6 +125,9 @@ class PersonGrid : public platform::WorldService {
     // Whether anything but the newcomers may have changed among the persons seen.
     bool seenMayHaveChanged() const;
     std::vector<GajoCitizen*> seenRegistry_;  // CitizenFactory::listaGajos
+    // seenRegistry_'s entries checked against the registry while it only grew.
+    std::size_t registryChecked_ = 0;
+    int registryOnlyGrows_ = 0;
     std::deque<Person> newcomers_;            // added after the build, by slot
     std::vector<std::vector<const Person*>> cellNewcomers_;  // visited after each cell's own
     double maxX_ = 0.0;

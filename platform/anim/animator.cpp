@@ -98,22 +98,47 @@ void Animator::build() {
 
 void Animator::instantiateBehaviours() {
     const AnimatorController& a = *asset();
-    behaviours_.resize(a.layers().size());
+    Behaviours& b = behaviours_;
+    b.clear();
+    std::uint32_t states = 0;
     for (std::size_t l = 0; l < a.layers().size(); ++l) {
-        const auto& states = a.layers()[l].states;
-        behaviours_[l].resize(states.size());
-        for (std::size_t s = 0; s < states.size(); ++s) {
-            for (const auto& typeName : states[s].behaviours) {
-                if (auto b = StateBehaviourRegistry::create(typeName)) {
-                    behaviours_[l][s].push_back(std::move(b));
+        b.firstState.push_back(states);
+        for (const auto& state : a.layers()[l].states) {
+            b.starts.push_back(static_cast<std::uint32_t>(b.list.size()));
+            ++states;
+            for (const auto& typeName : state.behaviours) {
+                if (auto made = StateBehaviourRegistry::create(typeName)) {
+                    b.list.push_back(std::move(made));
                 } else if (a.firstReportOfMissingBehaviour(typeName)) {
                     Debug::logWarning(a.path() + ": state behaviour \"" + typeName + "\" (on \"" +
-                                      states[s].fullPath +
+                                      state.fullPath +
                                       "\") is not a registered type; its states run without it");
                 }
             }
         }
     }
+    b.starts.push_back(static_cast<std::uint32_t>(b.list.size()));
+    if (b.list.empty()) {
+        b.clear();
+    } else {
+        b.starts.shrink_to_fit();
+        b.firstState.shrink_to_fit();
+        b.list.shrink_to_fit();
+    }
+}
+
+std::span<const std::unique_ptr<StateBehaviour>> Animator::Behaviours::of(int layer,
+                                                                          int state) const {
+    if (list.empty()) return {};
+    const std::size_t k = firstState[static_cast<std::size_t>(layer)] +
+                          static_cast<std::size_t>(state);
+    return {list.data() + starts[k], list.data() + starts[k + 1]};
+}
+
+void Animator::Behaviours::clear() {
+    list.clear();
+    starts.clear();
+    firstState.clear();
 }
 
 void Animator::rebind() {
@@ -534,7 +559,7 @@ bool Animator::finishTransition(int layer, unsigned generation) {
 
 bool Animator::notify(int layer, int state, float time, bool enter, unsigned generation) {
     // The list stays where it is even if a behaviour swaps controllers (see retired_).
-    const auto& list = behaviours_[layer][state];
+    const auto list = behaviours_.of(layer, state);
     if (list.empty()) return generation == generation_;
     if (evaluatingAhead_) {
         // Behaviours run in animator order, with everything they see up to date.

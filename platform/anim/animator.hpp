@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -229,8 +231,17 @@ private:
     std::shared_ptr<const RuntimeAnimatorController> controller_;
     mutable std::vector<ParameterValue> values_;
     std::vector<LayerRun> runs_;
-    // Layer, then state, then the state's behaviours.
-    using Behaviours = std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>>;
+    // The state behaviours in layer, state and declaration order. States are numbered layer
+    // by layer (from firstState); state k's run from starts[k] to starts[k + 1]. All empty
+    // when no state has any, as in most controllers.
+    struct Behaviours {
+        std::vector<std::unique_ptr<StateBehaviour>> list;
+        std::vector<std::uint32_t> starts;
+        std::vector<std::uint32_t> firstState;
+
+        std::span<const std::unique_ptr<StateBehaviour>> of(int layer, int state) const;
+        void clear();
+    };
     Behaviours behaviours_;
     std::vector<Behaviours> retired_;  // replaced during an evaluation; freed after it
     unsigned generation_ = 0;          // changes whenever the running controller is reset

@@ -53,22 +53,28 @@ bool Component::isInvoking(const std::string& name) const {
 bool Component::callByName(const std::string& name) { return callByName(name, nlohmann::json()); }
 
 bool Component::callByName(const std::string& name, const nlohmann::json& argument) {
-    auto it = operations_.find(name);
-    if (it == operations_.end()) return false;
+    if (!operations_) return false;
+    auto it = operations_->find(name);
+    if (it == operations_->end()) return false;
     auto op = it->second;  // the operation may register others
     op(argument);
     return true;
 }
 
-bool Component::hasOperation(const std::string& name) const { return operations_.count(name) > 0; }
+bool Component::hasOperation(const std::string& name) const {
+    return operations_ && operations_->count(name) > 0;
+}
 
 void Component::registerOperation(std::string name, std::function<void()> operation) {
-    operations_[std::move(name)] = [op = std::move(operation)](const nlohmann::json&) { op(); };
+    registerOperation(std::move(name),
+                      std::function<void(const nlohmann::json&)>(
+                          [op = std::move(operation)](const nlohmann::json&) { op(); }));
 }
 
 void Component::registerOperation(std::string name,
                                   std::function<void(const nlohmann::json&)> operation) {
-    operations_[std::move(name)] = std::move(operation);
+    if (!operations_) operations_ = std::make_unique<Operations>();
+    (*operations_)[std::move(name)] = std::move(operation);
 }
 
 }  // namespace platform

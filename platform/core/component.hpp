@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -109,6 +111,9 @@ private:
     friend class GameObject;
     friend class World;
 
+    using Operations =
+        std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>>;
+
     void refreshActiveAndEnabled();
 
     // The frame loop reads these of every component it visits: they come first, in the
@@ -122,9 +127,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyQueued_ = false;
-    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> operations_;
-    std::size_t slot_ = 0;  // index in the World's component list
-    std::array<std::size_t, 3> hookSlots_{};  // index in each frame-loop hook list it is on
+    // Made on the first registration: most components have no operations.
+    std::unique_ptr<Operations> operations_;
+    std::uint32_t slot_ = 0;  // index in the World's component list
+    std::array<std::uint32_t, 3> hookSlots_{};  // index in each frame-loop hook list it is on
 };
 
 // The class that declares the hook's no-argument form; deduction picks it out of an overload

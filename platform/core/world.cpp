@@ -29,11 +29,11 @@ GameObject& World::createGameObject(std::string name) {
 }
 
 void World::registerComponent(Component& c) {
-    c.slot_ = components_.size();
+    c.slot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
     for (std::size_t h = 0; h < hookLists_.size(); ++h)
         if (c.hooks_ & kLoopHooks[h]) {
-            c.hookSlots_[h] = hookLists_[h].size();
+            c.hookSlots_[h] = static_cast<std::uint32_t>(hookLists_[h].size());
             hookLists_[h].push_back(&c);
         }
     if (constructing_ > 0)
@@ -370,11 +370,12 @@ void World::compact() {
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->slot_ = static_cast<std::uint32_t>(i);
     for (std::size_t h = 0; h < hookLists_.size(); ++h) {
         std::erase(hookLists_[h], nullptr);
         for (std::size_t i = 0; i < hookLists_[h].size(); ++i)
-            hookLists_[h][i]->hookSlots_[h] = i;
+            hookLists_[h][i]->hookSlots_[h] = static_cast<std::uint32_t>(i);
     }
 }
 

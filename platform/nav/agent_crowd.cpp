@@ -36,6 +36,43 @@ void copyVector(float* to, const float* from) { std::copy(from, from + 3, to); }
 
 }  // namespace
 
+int AgentCrowd::place(dtCrowd& crowd, int capacity, int& firstFree, const float* pos,
+                      const dtCrowdAgentParams& params) {
+    // dtCrowd::addAgent's own set-up, into the same slot (the lowest free one), found from
+    // the lowest that may be free: Detour looks from the first slot at every add, which for
+    // a crowd of 100,000 made at once is minutes.
+    int index = firstFree;
+    while (index < capacity && crowd.getAgent(index)->active) ++index;
+    if (index >= capacity) return -1;
+    firstFree = index + 1;
+    dtCrowdAgent& a = *crowd.getEditableAgent(index);
+    crowd.updateAgentParameters(index, &params);
+    float nearest[3];
+    dtPolyRef ref = 0;
+    copyVector(nearest, pos);
+    if (dtStatusFailed(crowd.getNavMeshQuery()->findNearestPoly(
+            pos, crowd.getQueryHalfExtents(), crowd.getFilter(a.params.queryFilterType), &ref,
+            nearest))) {
+        copyVector(nearest, pos);
+        ref = 0;
+    }
+    a.corridor.reset(ref, nearest);
+    a.boundary.reset();
+    a.partial = false;
+    a.topologyOptTime = 0;
+    a.targetReplanTime = 0;
+    a.nneis = 0;
+    std::fill(a.dvel, a.dvel + 3, 0.0f);
+    std::fill(a.nvel, a.nvel + 3, 0.0f);
+    std::fill(a.vel, a.vel + 3, 0.0f);
+    copyVector(a.npos, nearest);
+    a.desiredSpeed = 0;
+    a.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+    a.targetState = DT_CROWDAGENT_TARGET_NONE;
+    a.active = true;
+    return index;
+}
+
 void AgentCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 AgentCrowd::AgentCrowd(dtNavMesh& mesh, float maxAgentRadius)
@@ -72,10 +109,12 @@ void AgentCrowd::grow(int capacity) {
     spare.collisionQueryRange = 1.0f;
     spare.pathOptimizationRange = 1.0f;
     // Agents are added slot by slot so each keeps its index; free slots are freed again.
+    int nextFree = 0;
     for (int i = 0; i < capacity_; ++i) {
         const dtCrowdAgent* old = crowd_->getAgent(i);
         const float origin[3] = {0.0f, 0.0f, 0.0f};
-        next->addAgent(old->active ? old->npos : origin, old->active ? &old->params : &spare);
+        place(*next, capacity, nextFree, old->active ? old->npos : origin,
+              old->active ? old->params : spare);
     }
     for (int i = 0; i < capacity_; ++i) {
         const dtCrowdAgent* old = crowd_->getAgent(i);
@@ -119,6 +158,7 @@ void AgentCrowd::grow(int capacity) {
     }
     crowd_ = std::move(next);
     capacity_ = capacity;
+    firstFree_ = 0;
     // A fresh search queue, as the new dtCrowd has.
     engineUpdate_ = std::make_unique<CrowdUpdate>(*crowd_, mesh_, capacity_, maxAgentRadius_);
 }
@@ -127,14 +167,19 @@ int AgentCrowd::add(const Vector3& position, const dtCrowdAgentParams& params) {
     if (!crowd_) return -1;
     if (count_ >= capacity_) grow(capacity_ * 2);
     const float pos[3] = {position.x, position.y, position.z};
-    int index = crowd_->addAgent(pos, &params);
+    int index = place(*crowd_, capacity_, firstFree_, pos, params);
     if (index >= 0) ++count_;
     return index;
+}
+
+void AgentCrowd::reserve(int capacity) {
+    if (crowd_ && capacity > capacity_) grow(capacity);
 }
 
 void AgentCrowd::remove(int index) {
     if (!crowd_ || index < 0 || index >= capacity_ || !crowd_->getAgent(index)->active) return;
     crowd_->removeAgent(index);
+    firstFree_ = std::min(firstFree_, index);
     --count_;
 }
 

@@ -33,6 +33,8 @@ class AgentCrowd {
     const dtCrowdAgent& agent(int index) const;
     void setParams(int index, const dtCrowdAgentParams& params);
     int capacity() const { return capacity_; }
+    // Grows the room to capacity now, if it is smaller.
+    void reserve(int capacity);
     int count() const { return count_; }
 
     // The filter slot for an area mask (slot 0 walks every area).
@@ -58,6 +60,11 @@ class AgentCrowd {
     };
     using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
 
+    // Adds as dtCrowd::addAgent does, into the lowest free slot, looking from firstFree (no
+    // slot below it is free) and moving it past the slot taken; -1 when the crowd is full.
+    static int place(dtCrowd& crowd, int capacity, int& firstFree, const float* pos,
+                     const dtCrowdAgentParams& params);
+
     CrowdPtr makeCrowd(int capacity) const;
     void grow(int capacity);
 
@@ -65,6 +72,7 @@ class AgentCrowd {
     float maxAgentRadius_;
     int capacity_ = 0;
     int count_ = 0;
+    int firstFree_ = 0;  // no slot below it is free
     CrowdPtr crowd_;
     std::unique_ptr<CrowdUpdate> engineUpdate_;
     std::array<int, 16> filterMasks_{};

@@ -5,7 +5,6 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathQueue.h>
-#include <DetourProximityGrid.h>
 
 #include <algorithm>
 #include <cstring>
@@ -157,10 +156,6 @@ struct CrowdUpdate::Scratch {
     }
 };
 
-void CrowdUpdate::GridDeleter::operator()(dtProximityGrid* grid) const {
-    dtFreeProximityGrid(grid);
-}
-
 CrowdUpdate::CrowdUpdate(dtCrowd& crowd, dtNavMesh& mesh, int capacity, float maxAgentRadius)
     : crowd_(crowd),
       mesh_(mesh),
@@ -168,10 +163,9 @@ CrowdUpdate::CrowdUpdate(dtCrowd& crowd, dtNavMesh& mesh, int capacity, float ma
       agents_(crowd.getEditableAgent(0)),
       crossings_(static_cast<std::size_t>(capacity)),
       pathResult_(MaxPathResult),
-      grid_(dtAllocProximityGrid()),
+      grid_(capacity * 4, maxAgentRadius * 3.0f),
       searches_(std::make_unique<dtPathQueue>()) {
     active_.reserve(static_cast<std::size_t>(capacity));
-    grid_->init(capacity * 4, maxAgentRadius * 3.0f);
     searches_->init(MaxPathResult, QueueSearchNodes, &mesh_);
 }
 
@@ -427,11 +421,11 @@ void CrowdUpdate::optimizeTopology(float deltaTime) {
 
 // Nearby walls and agents, then the corners to steer for: each agent writes only its own.
 void CrowdUpdate::findNeighboursAndCorners() {
-    grid_->clear();
+    grid_.clear();
     for (std::size_t i = 0; i < active_.size(); ++i) {
         const float* p = active_[i]->npos;
         const float r = active_[i]->params.radius;
-        grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+        grid_.addItem(static_cast<std::uint32_t>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
     Threads::forRanges(static_cast<int>(active_.size()), [&](int begin, int end, int slot) {
         dtNavMeshQuery& query = *scratch_[static_cast<std::size_t>(slot)]->query;
@@ -448,9 +442,9 @@ void CrowdUpdate::findNeighboursAndCorners() {
                                   &query, filter);
 
             const float range = a.params.collisionQueryRange;
-            unsigned short ids[GridQueryLimit];
+            std::uint32_t ids[GridQueryLimit];
             const int found =
-                grid_->queryItems(a.npos[0] - range, a.npos[2] - range, a.npos[0] + range,
+                grid_.queryItems(a.npos[0] - range, a.npos[2] - range, a.npos[0] + range,
                                   a.npos[2] + range, ids, GridQueryLimit);
             int count = 0;
             for (int k = 0; k < found; ++k) {

@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/nav/proximity_grid.hpp"
+
 class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtObstacleAvoidanceQuery;
 class dtPathQueue;
-class dtProximityGrid;
 struct dtCrowdAgent;
 
 namespace platform {
@@ -69,10 +70,7 @@ class CrowdUpdate {
     std::vector<unsigned int> pathResult_;
     std::vector<std::unique_ptr<Scratch>> scratch_;
 
-    struct GridDeleter {
-        void operator()(dtProximityGrid* grid) const;
-    };
-    std::unique_ptr<dtProximityGrid, GridDeleter> grid_;
+    ProximityGrid grid_;
     std::unique_ptr<dtPathQueue> searches_;
 };
 

@@ -298,6 +298,9 @@ NavMeshTriangulation NavMesh::calculateTriangulation() const {
 
 int NavMesh::agentCount() const { return crowd_ ? crowd_->count() : 0; }
 int NavMesh::agentCapacity() const { return crowd_ ? crowd_->capacity() : 0; }
+void NavMesh::reserveAgents(int count) {
+    if (crowd_) crowd_->reserve(count);
+}
 
 // --- agents ----------------------------------------------------------------------------
 

@@ -59,6 +59,9 @@ class NavMesh : public WorldService {
     // Agents on the mesh, and how many the crowd holds before it grows.
     int agentCount() const;
     int agentCapacity() const;
+    // Room for that many agents in all, made now: a crowd made at once then neither grows
+    // (each growth moves every agent) nor keeps the room a last doubling leaves unused.
+    void reserveAgents(int count);
 
     void afterUpdate(float deltaTime) override;
     void sceneLoaded() override { rebuild(); }

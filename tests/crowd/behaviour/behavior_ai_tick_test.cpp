@@ -7,6 +7,7 @@
 
 #include "behaviour_scene.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/behaviour/estado.hpp"
 #include "crowd/locomotion/dispatcher.hpp"
 #include "crowd/population/global.hpp"
 
@@ -21,19 +22,20 @@ class BehaviorAITickTest : public test_support::BehaviourScene {
     // A chain of four states in which state 0 leads only to state 3, unconditionally, with
     // a small weight; state 1 also leads into 3, at full weight, so it takes the loss.
     static void wanderingChain(BehaviorAI& e) {
-        MarkovGajo& chain = *e.myMarkov;
-        chain.stateList.clear();
-        chain.stateList.resize(4);
-        for (std::size_t i = 0; i < 4; ++i) chain.stateList[i].id = static_cast<std::int32_t>(i);
+        MarkovTemplate::StateList states;
+        for (std::size_t i = 0; i < 4; ++i) {
+            states.push_back(std::make_unique<Estado>());
+            states.back()->id = static_cast<std::int32_t>(i);
+        }
         Estado::Transicao t;
         t.destino = 3;
         t.probabilidade = 0.05f;
-        chain.stateList[0].transicoes.push_back(t);
+        states[0]->transicoes.push_back(t);
         t.probabilidade = 1.0f;
-        chain.stateList[1].transicoes.push_back(t);
+        states[1]->transicoes.push_back(t);
         t.destino = 0;
-        chain.stateList[3].transicoes.push_back(t);
-        chain.currentState = 0;
+        states[3]->transicoes.push_back(t);
+        e.myMarkov = std::make_unique<MarkovGajo>(e.myMarkov->parent, states);
     }
 
     // Urgency vanishes: both stores lie a thousand thresholds above their thresholds.
@@ -134,9 +136,9 @@ TEST_F(BehaviorAITickTest, TheRewardHandedToTheChainIsCappedAtNine) {
         e.sucessoAccaoAnterior = k.bonus;
         e.processBehavior();
         EXPECT_FLOAT_EQ(e.reward, k.reward);
-        EXPECT_FLOAT_EQ(e.myMarkov->stateList[0].transicoes[0].probabilidade,
+        EXPECT_FLOAT_EQ(e.myMarkov->learned(0)[0].probabilidade,
                         std::min(1.0f, 0.05f + k.reward / 10.0f));
-        EXPECT_FLOAT_EQ(e.myMarkov->stateList[1].transicoes[0].probabilidade,
+        EXPECT_FLOAT_EQ(e.myMarkov->learned(1)[0].probabilidade,
                         1.0f - k.reward / 10.0f);
     }
 }

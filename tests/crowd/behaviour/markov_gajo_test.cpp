@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "crowd/behaviour/estado.hpp"
 #include "crowd/behaviour/markov_template.hpp"
 #include "crowd/class_wide.hpp"
 #include "platform/core/debug.hpp"
@@ -32,24 +33,22 @@ class MarkovGajoTest : public ::testing::Test {
 
     static std::vector<std::vector<float>> weights(const MarkovGajo& chain) {
         std::vector<std::vector<float>> all;
-        for (const Estado& state : chain.stateList) {
+        for (std::size_t s = 0; s < chain.stateCount(); ++s) {
             auto& row = all.emplace_back();
-            for (const auto& transition : state.transicoes) row.push_back(transition.probabilidade);
+            for (const auto& own : chain.learned(s)) row.push_back(own.probabilidade);
         }
         return all;
     }
 
     static int uses(const MarkovGajo& chain, int state, int row) {
-        return chain.stateList[static_cast<std::size_t>(state)]
-            .transicoes[static_cast<std::size_t>(row - 1)]
+        return chain.learned(static_cast<std::size_t>(state))[static_cast<std::size_t>(row - 1)]
             .numTimesPerfomed;
     }
 
     static void setWeights(MarkovGajo& chain, int state,
                            const std::vector<std::pair<int, float>>& rows) {
         for (auto [row, weight] : rows)
-            chain.stateList[static_cast<std::size_t>(state)]
-                .transicoes[static_cast<std::size_t>(row - 1)]
+            chain.learned(static_cast<std::size_t>(state))[static_cast<std::size_t>(row - 1)]
                 .probabilidade = weight;
     }
 };
@@ -60,27 +59,55 @@ TEST_F(MarkovGajoTest, CopiesTheTemplateWithItsWeightsAndSharesItsConditionLists
     EXPECT_EQ(chain.currentState, 0);
     EXPECT_EQ(chain.previousState, 0);
     EXPECT_EQ(chain.familiaridadeComEstadoMarkov, 0);
-    ASSERT_EQ(chain.stateList.size(), MarkovTemplate::stateList.size());
-    for (std::size_t s = 0; s < chain.stateList.size(); ++s) {
-        const Estado& own = chain.stateList[s];
+    ASSERT_EQ(chain.stateCount(), MarkovTemplate::stateList.size());
+    for (std::size_t s = 0; s < chain.stateCount(); ++s) {
+        const auto& own = chain.state(s);
         const Estado& source = *MarkovTemplate::stateList[s];
         EXPECT_EQ(own.id, source.id);
         EXPECT_EQ(own.tipo, source.tipo);
         EXPECT_EQ(own.titulo, source.titulo);
-        ASSERT_EQ(own.transicoes.size(), source.transicoes.size());
-        for (std::size_t t = 0; t < own.transicoes.size(); ++t) {
-            EXPECT_EQ(own.transicoes[t].destino, source.transicoes[t].destino);
-            EXPECT_EQ(own.transicoes[t].probabilidade, source.transicoes[t].probabilidade);
-            EXPECT_EQ(own.transicoes[t].numTimesPerfomed, 0);
-            EXPECT_EQ(own.transicoes[t].condicao.get(), source.transicoes[t].condicao.get());
+        ASSERT_EQ(chain.learned(s).size(), source.transicoes.size());
+        for (std::size_t t = 0; t < source.transicoes.size(); ++t) {
+            EXPECT_EQ(chain.row(s, t).destino, source.transicoes[t].destino);
+            EXPECT_EQ(chain.learned(s)[t].probabilidade, source.transicoes[t].probabilidade);
+            EXPECT_EQ(chain.learned(s)[t].numTimesPerfomed, 0);
+            EXPECT_EQ(chain.row(s, t).condicao.get(), source.transicoes[t].condicao.get());
         }
     }
+}
+
+// Chains share what they copy of the template only while it is the same: one made after
+// the template changed sees the change, and one made before keeps what it copied.
+TEST_F(MarkovGajoTest, EachChainCopiesTheTemplateAsItStandsWhenMade) {
+    MarkovGajo before(&flags);
+    const auto far = std::make_shared<MarkovTemplate::Condicao>(
+        MarkovTemplate::Condicao{MarkovTemplate::Sensor::longe});
+    MarkovTemplate::stateList[0]->transicoes[7].destino = 5;
+    MarkovTemplate::stateList[0]->transicoes[7].probabilidade = 0.75f;
+    MarkovTemplate::stateList[2]->addTransition(4, far, 0.25f);
+    MarkovGajo after(&flags);
+
+    EXPECT_EQ(before.row(0, 7).destino, 3);
+    EXPECT_EQ(after.row(0, 7).destino, 5);
+    EXPECT_EQ(after.learned(0)[7].probabilidade, 0.75f);
+    ASSERT_EQ(after.learned(2).size(), before.learned(2).size() + 1);
+    EXPECT_EQ(after.row(2, before.learned(2).size()).condicao, far);
+    EXPECT_EQ(after.row(3, 0).destino, before.row(3, 0).destino);
+    // Only row 8 of rest holds: each goes where its own copy leads.
+    EXPECT_EQ(before.processMarkovChoice(), 3);
+    EXPECT_EQ(after.processMarkovChoice(), 5);
+    EXPECT_EQ(after.learned(0)[7].numTimesPerfomed, 1);
+    EXPECT_EQ(before.learned(0)[7].numTimesPerfomed, 1);
+
+    MarkovGajo again(&flags);
+    EXPECT_EQ(&again.state(0), &after.state(0));
+    EXPECT_NE(&again.state(0), &before.state(0));
 }
 
 TEST_F(MarkovGajoTest, AChainOfAnEmptyTemplateHasNoStatesAndStaysPut) {
     MarkovTemplate::resetClassWide();
     MarkovGajo chain(&flags);
-    EXPECT_TRUE(chain.stateList.empty());
+    EXPECT_EQ(chain.stateCount(), 0u);
     EXPECT_EQ(chain.processMarkovChoice(), 0);
     chain.updatesChain(0.5f);
     EXPECT_EQ(Random::drawCount(), 0u);
@@ -175,9 +202,9 @@ TEST_F(MarkovGajoTest, LosingEveryDrawFallsBackToRestAndTouchesNothingElse) {
     EXPECT_EQ(chain.currentState, 0);
     EXPECT_EQ(chain.previousState, 2);
     EXPECT_EQ(chain.familiaridadeComEstadoMarkov, 7);
-    for (const Estado& state : chain.stateList) {
-        for (const auto& transition : state.transicoes) {
-            EXPECT_EQ(transition.numTimesPerfomed, 0);
+    for (std::size_t s = 0; s < chain.stateCount(); ++s) {
+        for (const auto& own : chain.learned(s)) {
+            EXPECT_EQ(own.numTimesPerfomed, 0);
         }
     }
     EXPECT_EQ(weights(chain), before);
@@ -255,8 +282,8 @@ TEST_F(MarkovGajoTest, LearningRaisesTheFirstWayInAndSpreadsTheLossOverTheOthers
     const std::set<std::pair<int, int>> weakened = {{3, 5}, {3, 6}, {3, 7}, {3, 8},  {3, 9}, {5, 1},
                                                     {6, 1}, {7, 1}, {9, 1}, {10, 1}, {11, 1}};
     const float loss = 0.5f / 11.0f;
-    for (std::size_t s = 0; s < chain.stateList.size(); ++s) {
-        const auto& transitions = chain.stateList[s].transicoes;
+    for (std::size_t s = 0; s < chain.stateCount(); ++s) {
+        const auto transitions = chain.learned(s);
         for (std::size_t t = 0; t < transitions.size(); ++t) {
             const int state = static_cast<int>(s);
             const int row = static_cast<int>(t) + 1;
@@ -271,22 +298,22 @@ TEST_F(MarkovGajoTest, LearningRaisesTheFirstWayInAndSpreadsTheLossOverTheOthers
             }
         }
     }
-    EXPECT_FLOAT_EQ(chain.stateList[0].transicoes[7].probabilidade, 1.0f / 6.0f);
+    EXPECT_FLOAT_EQ(chain.learned(0)[7].probabilidade, 1.0f / 6.0f);
 }
 
 TEST_F(MarkovGajoTest, LearnedWeightsStayBetweenZeroAndOne) {
     MarkovGajo chain(&flags);
     chain.processMarkovChoice();
     chain.updatesChain(11.0f);  // each of the eleven loses 1
-    EXPECT_EQ(chain.stateList[0].transicoes[4].probabilidade, 1.0f);
-    EXPECT_EQ(chain.stateList[7].transicoes[0].probabilidade, 0.0f);
-    EXPECT_EQ(chain.stateList[3].transicoes[7].probabilidade, 0.0f);
+    EXPECT_EQ(chain.learned(0)[4].probabilidade, 1.0f);
+    EXPECT_EQ(chain.learned(7)[0].probabilidade, 0.0f);
+    EXPECT_EQ(chain.learned(3)[7].probabilidade, 0.0f);
 
     MarkovGajo other(&flags);
     other.processMarkovChoice();
     other.updatesChain(0.9f);
     other.updatesChain(0.9f);
-    EXPECT_EQ(other.stateList[0].transicoes[4].probabilidade, 1.0f);
+    EXPECT_EQ(other.learned(0)[4].probabilidade, 1.0f);
 }
 
 TEST_F(MarkovGajoTest, NothingIsLearnedAfterAFallBackToRest) {
@@ -314,14 +341,14 @@ TEST_F(MarkovGajoTest, TearingDownLeavesTheTemplateAndOtherChainsAlone) {
     MarkovGajo stays(&flags);
     gone->die();
     EXPECT_EQ(gone->parent, nullptr);
-    EXPECT_TRUE(gone->stateList.empty());
+    EXPECT_EQ(gone->stateCount(), 0u);
     EXPECT_EQ(gone->processMarkovChoice(), 0);
     gone.reset();
 
     EXPECT_EQ(MarkovTemplate::stateList[0]->transicoes[0].getCondicaoAsString(), "ht,hu,longe,");
-    for (std::size_t s = 0; s < stays.stateList.size(); ++s) {
-        for (std::size_t t = 0; t < stays.stateList[s].transicoes.size(); ++t) {
-            const auto& mine = stays.stateList[s].transicoes[t];
+    for (std::size_t s = 0; s < stays.stateCount(); ++s) {
+        for (std::size_t t = 0; t < stays.learned(s).size(); ++t) {
+            const auto& mine = stays.row(s, t);
             const auto& source = MarkovTemplate::stateList[s]->transicoes[t];
             EXPECT_EQ(mine.condicao.get(), source.condicao.get());
             EXPECT_FALSE(source.condicao->empty());

@@ -210,7 +210,7 @@ TEST_F(MarkovTemplateTest, ChainsCopiedBeforeARebuildKeepTheirConditions) {
     resetClassWideState();
     // Only row 8 of rest (far, alone) holds: the old chain still reads its own conditions.
     EXPECT_EQ(chain.processMarkovChoice(), 3);
-    EXPECT_EQ(chain.stateList[0].transicoes[7].numTimesPerfomed, 1);
+    EXPECT_EQ(chain.learned(0)[7].numTimesPerfomed, 1);
 }
 
 TEST_F(MarkovTemplateTest, ResetEmptiesTheTable) {

@@ -130,6 +130,32 @@ TEST_F(WalkerAITest, TourIsAppendedToUntilItIsClearedAsAZombieDoes) {
     EXPECT_EQ(walker.goalPoints, (std::vector<Vector3>{A, B}));
 }
 
+// Walkers made from the same anchors share one list of their positions; a walker that
+// changes its own, or anchors that moved, give lists of their own, and the others keep theirs.
+TEST_F(WalkerAITest, WalkersShareTheAnchorsPositionsUntilOneChangesItsOwn) {
+    addAnchors({A, B});
+    auto& first = makeWalker("First");
+    auto& second = makeWalker("Second");
+    first.initializeGoalPoints();
+    second.initializeGoalPoints();
+    EXPECT_EQ(first.goalPoints.shared(), second.goalPoints.shared());
+
+    first.goalPoints.push_back(C);
+    EXPECT_EQ(first.goalPoints, (std::vector<Vector3>{A, B, C}));
+    EXPECT_EQ(second.goalPoints, (std::vector<Vector3>{A, B}));
+    first.goalPoints.clear();
+    EXPECT_EQ(second.goalPoints, (std::vector<Vector3>{A, B}));
+
+    CitizenFactory::anchors_Production.front()->transform().setPosition(C);
+    auto& third = makeWalker("Third");
+    third.initializeGoalPoints();
+    EXPECT_EQ(third.goalPoints, (std::vector<Vector3>{C, B}));
+    EXPECT_EQ(second.goalPoints, (std::vector<Vector3>{A, B}));
+    auto& fourth = makeWalker("Fourth");
+    fourth.initializeGoalPoints();
+    EXPECT_EQ(fourth.goalPoints.shared(), third.goalPoints.shared());
+}
+
 TEST_F(WalkerAITest, NoAnchorsIsReportedAndLeavesTheTourAlone) {
     auto& walker = makeWalker();
     walker.preferedPosition = B;

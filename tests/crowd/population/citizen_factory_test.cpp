@@ -299,7 +299,7 @@ TEST_F(CitizenFactoryTest, ACrowdMadeAtOnceBeforeTheFirstFrameGetsTheWholeBehavi
     const Estado* sharedFirst = MarkovTemplate::stateList.at(0).get();
     for (const auto& citizen : CitizenFactory::listaGajos) {
         ASSERT_TRUE(citizen && citizen->behavior);
-        EXPECT_EQ(citizen->behavior->myMarkov->stateList.size(), 13u);
+        EXPECT_EQ(citizen->behavior->myMarkov->stateCount(), 13u);
     }
     // The factory's first frame keeps the table the crowd copied rather than building another.
     world.runFor(0.2);

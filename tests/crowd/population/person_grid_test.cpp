@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo.hpp"
+#include "crowd/population/gajo_citizen.hpp"
 #include "crowd/population/population_test_support.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
@@ -256,6 +259,49 @@ TEST_F(PersonGridTest, NewcomersAfterAnyOtherChangeStillRebuild) {
         person({2, 0, -4});
         grid.refresh();
         EXPECT_EQ(grid.rebuilds(), before + (step.rebuilds ? 1 : 0));
+        expectVisitsAsAFreshGrid(grid);
+    }
+}
+
+// While a crowd is made at once the registry only grows, and the grid checks only the
+// entries it has not seen; a change in place among the seen ones, outside such a making or
+// before the next one begins, still rebuilds.
+TEST_F(PersonGridTest, ARegistryThatOnlyGrowsIsCheckedWhereItGrew) {
+    platform::Random::initState(3);
+    // Newcomers within the first ones' bounds, where a rebuild would put them too.
+    const auto citizen = [&](float spread) {
+        auto& object = world.createGameObject("Citizen " + std::to_string(count_++));
+        object.transform().setPosition(
+            {platform::Random::range(-spread, spread), 0.0f, platform::Random::range(-spread, spread)});
+        CitizenFactory::listaGajos.emplace_back(&object.addComponent<GajoCitizen>());
+    };
+    PersonGrid& grid = world.service<PersonGrid>();
+    for (const float corner : {-15.0f, 15.0f}) person({corner, 0, corner});
+    for (int i = 0; i < 12; ++i) citizen(15.0f);
+    grid.refresh();
+    const std::size_t built = grid.rebuilds();
+    {
+        const PersonGrid::RegistryOnlyGrows making(grid);
+        for (int i = 0; i < 6; ++i) {
+            citizen(14.0f);
+            grid.refresh();
+            EXPECT_EQ(grid.rebuilds(), built);
+            expectVisitsAsAFreshGrid(grid);
+        }
+    }
+    struct Step {
+        const char* what;
+        bool inAMaking;
+    };
+    for (const Step step : {Step{"as the next making begins", true}, Step{"after a making", false}}) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = grid.rebuilds();
+        CitizenFactory::listaGajos[before].reset();
+        std::optional<PersonGrid::RegistryOnlyGrows> making;
+        if (step.inAMaking) making.emplace(grid);
+        citizen(14.0f);
+        grid.refresh();
+        EXPECT_EQ(grid.rebuilds(), before + 1);
         expectVisitsAsAFreshGrid(grid);
     }
 }
