@@ -10,6 +10,8 @@ namespace platform {
 void registerStreetModels() {
     using N = std::string;
     ModelLibrary::add(N(StreetModelNames::Person), StreetModels::person);
+    ModelLibrary::add(N(StreetModelNames::Woman), StreetModels::woman);
+    ModelLibrary::add(N(StreetModelNames::Child), StreetModels::child);
     ModelLibrary::add(N(StreetModelNames::Tree), [] {
         MeshBuilder b("body");
         StreetModels::tree(b, Vector3::zero(), 1.0f);

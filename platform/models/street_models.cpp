@@ -1,6 +1,10 @@
 #include "platform/models/street_models.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/models/person_body.hpp"
 
 namespace platform {
 
@@ -9,6 +13,7 @@ namespace {
 const MeshBuilder::Look kSkin{{0.93f, 0.74f, 0.6f, 1}};
 const MeshBuilder::Look kHair{{0.2f, 0.13f, 0.08f, 1}};
 const MeshBuilder::Look kJeans{{0.15f, 0.22f, 0.45f, 1}};
+const MeshBuilder::Look kSkirt{{0.55f, 0.16f, 0.3f, 1}};
 const MeshBuilder::Look kShirt{{0.9f, 0.45f, 0.12f, 1}};
 const MeshBuilder::Look kShoe{{0.12f, 0.1f, 0.1f, 1}};
 const MeshBuilder::Look kGlass{{0.35f, 0.5f, 0.62f, 1}};
@@ -30,22 +35,90 @@ Vector3 StreetModels::wheelCentre(bool left, bool front) {
     return {left ? -0.92f : 0.92f, WheelRadius, front ? 1.3f : -1.3f};
 }
 
-Model StreetModels::person() {
+namespace {
+
+const MeshBuilder::Look kShirtPaint{Color::white(), Paint::First};
+const MeshBuilder::Look kTrousersPaint{Color::white(), Paint::Second};
+const MeshBuilder::Look kSkinPaint{Color::white(), Paint::Third};
+
+// A person's parts, each about its joint (PersonBody). Boxes without bevels and coarse
+// spheres: a town shows hundreds of them near the camera.
+Model personParts(bool skirt, bool longHair) {
+    using B = PersonBody;
+    Model m;
+    auto part = [&](std::string_view name, const Vector3& pivot) -> MeshBuilder {
+        return MeshBuilder(std::string(name), pivot);
+    };
+    MeshBuilder hips = part(B::Hips, B::Pelvis);
+    hips.box({0, 0.96f, 0}, {0.34f, 0.16f, 0.2f}, kTrousersPaint);
+    if (skirt) hips.cone({0, 0.62f, 0}, 0.3f, 0.5f, kTrousersPaint, 8);
+    MeshBuilder torso = part(B::Torso, B::Waist);
+    torso.box({0, 1.22f, 0}, {0.42f, 0.46f, 0.24f}, kShirtPaint, 0.05f);
+    torso.box({0, 1.03f, 0}, {0.36f, 0.1f, 0.21f}, kShirtPaint);
+    torso.cylinder({0, 1.5f, 0}, 0.06f, 0.12f, kSkinPaint, 6);
+    MeshBuilder head = part(B::Head, B::Neck);
+    head.sphere({0, 1.64f, 0.01f}, {0.11f, 0.13f, 0.12f}, kSkinPaint, 8);
+    head.sphere({0, 1.69f, -0.015f}, {0.118f, 0.095f, 0.128f}, kHair, 8);
+    if (longHair) head.box({0, 1.56f, -0.08f}, {0.22f, 0.24f, 0.08f}, kHair);
+    head.box({0, 1.63f, 0.125f}, {0.03f, 0.04f, 0.03f}, kSkinPaint);  // the nose shows the face
+    m.parts.push_back(hips.build());
+    m.parts.push_back(torso.build());
+    m.parts.push_back(head.build());
+    for (bool left : {true, false}) {
+        const float x = B::shoulder(left).x;
+        MeshBuilder arm = part(left ? B::ArmLeft : B::ArmRight, B::shoulder(left));
+        arm.box({x, 1.3f, 0}, {0.11f, 0.26f, 0.12f}, kShirtPaint);
+        arm.box({x, 1.03f, 0}, {0.085f, 0.3f, 0.095f}, kSkinPaint);
+        arm.box({x, 0.84f, 0.01f}, {0.08f, 0.1f, 0.06f}, kSkinPaint);
+        m.parts.push_back(arm.build());
+    }
+    for (bool left : {true, false}) {
+        const float x = B::hip(left).x;
+        MeshBuilder thigh = part(left ? B::ThighLeft : B::ThighRight, B::hip(left));
+        thigh.box({x, 0.71f, 0}, {0.15f, 0.46f, 0.17f}, skirt ? kSkinPaint : kTrousersPaint);
+        m.parts.push_back(thigh.build());
+    }
+    for (bool left : {true, false}) {
+        const float x = B::knee(left).x;
+        MeshBuilder shin = part(left ? B::ShinLeft : B::ShinRight, B::knee(left));
+        shin.box({x, 0.29f, 0}, {0.125f, 0.44f, 0.14f}, skirt ? kSkinPaint : kTrousersPaint);
+        shin.box({x, 0.045f, 0.045f}, {0.13f, 0.09f, 0.27f}, kShoe);
+        m.parts.push_back(shin.build());
+    }
+    return m;
+}
+
+// Far away a person is a post in its shirt's colour under a head.
+Model personMarker() {
     MeshBuilder b("body");
-    for (float x : {-0.11f, 0.11f}) {
-        b.box({x, 0.45f, 0}, {0.16f, 0.85f, 0.18f}, kJeans, 0.04f);
-        b.box({x, 0.05f, 0.04f}, {0.17f, 0.1f, 0.28f}, kShoe, 0.03f);
-    }
-    b.box({0, 1.15f, 0}, {0.46f, 0.6f, 0.26f}, kShirt, 0.08f);
-    for (float x : {-0.3f, 0.3f}) {
-        b.box({x, 1.13f, 0}, {0.12f, 0.58f, 0.14f}, kShirt, 0.04f);
-        b.sphere({x, 0.8f, 0}, {0.06f, 0.07f, 0.06f}, kSkin, 6);
-    }
-    b.cylinder({0, 1.5f, 0}, 0.07f, 0.12f, kSkin, 8);
-    b.sphere({0, 1.64f, 0}, {0.13f, 0.15f, 0.14f}, kSkin, 10);
-    b.sphere({0, 1.71f, -0.02f}, {0.135f, 0.1f, 0.145f}, kHair, 10);
+    b.box({0, 0.75f, 0}, {0.44f, 1.5f, 0.28f}, kShirtPaint);
+    b.box({0, 1.62f, 0}, {0.22f, 0.26f, 0.24f}, kSkinPaint);
     return Model::of(b.build());
 }
+
+Model scaledModel(Model m, float factor) {
+    for (ModelPart& p : m.parts) {
+        p.pivot = p.pivot * factor;
+        for (Vector3& v : p.positions) v = v * factor;
+    }
+    return m;
+}
+
+Model dressedPerson(bool skirt, bool longHair, float scale) {
+    Model m = scaledModel(personParts(skirt, longHair), scale);
+    m.paints = {kShirt.color, skirt ? kSkirt.color : kJeans.color, kSkin.color};
+    m.distant = std::make_shared<const Model>(scaledModel(personMarker(), scale));
+    m.distantFrom = StreetModels::PersonDetailDistance;
+    return m;
+}
+
+}  // namespace
+
+Model StreetModels::person() { return dressedPerson(false, false, 1.0f); }
+
+Model StreetModels::woman() { return dressedPerson(true, true, 1.0f); }
+
+Model StreetModels::child() { return dressedPerson(false, false, PersonBody::ChildScale); }
 
 void StreetModels::carBody(MeshBuilder& b, MeshBuilder::Look paint, const Vector3& at,
                            const Quaternion& turn, float scale) {

@@ -19,7 +19,14 @@ class StreetModels {
     // The centre of one of a car's wheels, in the car's space.
     static Vector3 wheelCentre(bool left, bool front);
 
+    // Beyond this many metres from the camera a person is drawn as a marker.
+    static constexpr float PersonDetailDistance = 45.0f;
+
+    // People, jointed as PersonBody says, their clothes in their material's paints (without
+    // one, an orange shirt and jeans), each with its far-away marker.
     static Model person();
+    static Model woman();
+    static Model child();
 
     // Street furniture, added into a builder at a point on the ground.
     static void tree(MeshBuilder& into, const Vector3& at, float size);
