@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/models/city_models.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/quaternion.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
+#include "platform/models/street_models.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_builder.hpp"
@@ -148,17 +148,17 @@ void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
     const float s = CityScenery::BlockSize;
     b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
     b.box(c + Vector3{0, 0.05f, 0}, {s + 2.3f, 0.1f, s + 2.3f}, kKerb);
-    for (const Lot& l : lotsOf(column, row)) CityModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
-    for (const Vector3& at : lampPostsOf(column, row)) CityModels::lampPost(b, at);
+    for (const Lot& l : lotsOf(column, row)) platform::StreetModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
+    for (const Vector3& at : lampPostsOf(column, row)) platform::StreetModels::lampPost(b, at);
     for (const ParkedCar& car : parkedCarsOf(column, row))
-        CityModels::parkedCar(b, car.at, car.heading, car.paint);
+        platform::StreetModels::parkedCar(b, car.at, car.heading, car.paint);
 }
 
 void square(MeshBuilder& b, int column, int row, const Vector3& c,
             const std::vector<Vector3>& keepClear) {
     const float s = CityScenery::BlockSize;
     b.box(c + Vector3{0, 0.015f, 0}, {s, 0.03f, s}, kGrass);
-    for (const Tree& t : treesOf(column, row, keepClear)) CityModels::tree(b, t.at, t.size);
+    for (const Tree& t : treesOf(column, row, keepClear)) platform::StreetModels::tree(b, t.at, t.size);
 }
 
 void laneMarkings(MeshBuilder& b) {
