@@ -237,6 +237,8 @@ PopulationSample CrowdProbe::sample(double gameTime) {
     return s;
 }
 
+Activity CrowdProbe::activity(const GajoCitizen& citizen) { return activityOf(citizen); }
+
 TownView CrowdProbe::view() const {
     TownView v;
     const std::vector<const platform::GameObject*> places = namedPlaces(world_);

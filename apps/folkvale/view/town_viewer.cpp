@@ -3,11 +3,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 #include "apps/folkvale/citizen_picker.hpp"
 #include "apps/folkvale/command_line.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
+#include "apps/folkvale/label_placer.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/snapshot_text.hpp"
 #include "apps/folkvale/view_options.hpp"
@@ -34,6 +38,15 @@ namespace {
 // Citizens are picked and ringed at about their chest.
 constexpr float kBodyHeight = 1.0f;
 constexpr float kPanelAlpha = 0.94f;
+// The citizen panel is a narrow column, so most of the town stays in sight beside it.
+constexpr float kCitizenPanelWidth = 300.0f;
+constexpr float kCitizenPanelShare = 0.32f;  // of the window's width, at most
+constexpr float kTwoColumnPanel = 260.0f;    // wide enough for the percepts side by side
+constexpr float kSwatch = 10.0f;             // a legend colour's square
+constexpr ImU32 kAnchorColour = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 kChosenColour = IM_COL32(255, 230, 0, 255);
+constexpr float kAnchorRadius = 5.0f;
+constexpr ImU32 kLabelBack = IM_COL32(20, 20, 20, 200);
 constexpr ImGuiWindowFlags kFixedPanel =
     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
@@ -52,6 +65,19 @@ TownViewer::Box currentWindowBox() {
 ImU32 activityColour(Activity a) {
     const auto& c = kActivityColours[static_cast<std::size_t>(a)];
     return IM_COL32(c[0], c[1], c[2], 255);
+}
+
+// The height of lines of text one under the other, as a panel lays them out.
+float textHeight(std::size_t lines) {
+    if (lines == 0) return 0.0f;
+    return ImGui::GetTextLineHeight() * static_cast<float>(lines) +
+           ImGui::GetStyle().ItemSpacing.y * static_cast<float>(lines - 1);
+}
+
+// A panel's size round its content.
+ImVec2 withPadding(const ImVec2& content) {
+    const ImVec2 pad = ImGui::GetStyle().WindowPadding;
+    return {content.x + 2.0f * pad.x, content.y + 2.0f * pad.y};
 }
 
 // Splits "a | b | c" into its parts.
@@ -151,18 +177,25 @@ void TownViewer::drawInterface(const Vector2& screenSize) {
     progressBox_ = {};
     citizenBox_ = {};
     helpBox_ = {};
-    drawPeople(screenSize);
+    legendBox_ = {};
+    anchorLabels_.clear();
+    const PopulationProbe* probe = run_.probe();
+    const TownView view = probe ? probe->view() : TownView{};
+    // The panels first: the names in the scene keep clear of where they are.
     drawProgress();
     drawHelp(screenSize);
+    drawLegend(screenSize, view);
     drawCitizen(screenSize);
+    drawPeople(screenSize, view);
+    drawLabels(screenSize, view);
+    drawChosen(screenSize);
 }
 
-void TownViewer::drawPeople(const Vector2& screenSize) {
+void TownViewer::drawPeople(const Vector2& screenSize, const TownView& view) {
     const platform::Camera* camera = camera_.get();
-    const PopulationProbe* probe = run_.probe();
-    if (!camera || !probe) return;
+    if (!camera) return;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    for (const TownView::Person& person : probe->view().people) {
+    for (const TownView::Person& person : view.people) {
         const auto at = platform::CameraProjection::worldToScreen(
             *camera, person.position + Vector3::up() * kBodyHeight, screenSize);
         if (!at) continue;
@@ -170,16 +203,25 @@ void TownViewer::drawPeople(const Vector2& screenSize) {
         list.AddCircleFilled(p, kDotRadius + 1.0f, IM_COL32(20, 20, 20, 255));
         list.AddCircleFilled(p, kDotRadius, activityColour(person.activity));
     }
+}
+
+// The chosen citizen's ring, over everything else in the scene.
+void TownViewer::drawChosen(const Vector2& screenSize) {
+    const auto at = chosenOnScreen(screenSize);
+    if (!at) return;
+    ImGui::GetBackgroundDrawList()->AddCircle({at->x, at->y}, kRingRadius, kChosenColour, 24, 3.0f);
+}
+
+// Where the chosen citizen is drawn, in ImGui's units; none when it is out of sight.
+std::optional<Vector2> TownViewer::chosenOnScreen(const Vector2& screenSize) const {
+    const platform::Camera* camera = camera_.get();
     const crowd::GajoCitizen* chosen = selected_.get();
-    if (!chosen) return;
+    if (!camera || !chosen) return std::nullopt;
     const auto at = platform::CameraProjection::worldToScreen(
         *camera, chosen->transform().position() + Vector3::up() * kBodyHeight, screenSize);
-    if (!at) return;
+    if (!at) return std::nullopt;
     const ImVec2 p = toImGui({at->x, at->y}, screenSize);
-    list.AddCircle(p, kRingRadius, IM_COL32(255, 230, 0, 255), 24, 3.0f);
-    const std::string name = chosen->gameObject().name();
-    list.AddText({p.x + kRingRadius + 2.0f, p.y - kRingRadius - 12.0f},
-                 IM_COL32(255, 255, 255, 255), name.c_str());
+    return Vector2{p.x, p.y};
 }
 
 void TownViewer::drawProgress() {
@@ -196,6 +238,7 @@ void TownViewer::drawProgress() {
         lines.push_back(line);
     }
     lines.push_back(run_.running() ? speed_.label() : "the run is over");
+    progressLines_ = lines;
     const std::string statistics =
         statisticsLine_.empty() ? std::string() : "statistics: " + statisticsLine_;
 
@@ -229,40 +272,167 @@ void TownViewer::drawProgress() {
 
 void TownViewer::drawHelp(const Vector2& screenSize) {
     if (!showHelp_) return;
+    static const std::vector<std::string> keys = {
+        "Space/P pause   N step   1-5 x1..x16", "C top-down/orbit   Z X, wheel zoom",
+        "arrows, drag: turn or pan the view", "click: citizen  S: statistics  H: hide"};
+    ImVec2 text{0.0f, 0.0f};
+    for (const std::string& line : keys) text.x = std::max(text.x, ImGui::CalcTextSize(line.c_str()).x);
+    text.y = textHeight(keys.size());
     ImGui::SetNextWindowPos({kMargin, screenSize.y - kMargin}, ImGuiCond_Always, {0.0f, 1.0f});
+    ImGui::SetNextWindowSize(withPadding(text), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(kPanelAlpha);
-    ImGui::Begin("Keys", nullptr,
-                 kFixedPanel | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::TextUnformatted("Space/P pause   N step   1-5 x1..x16");
-    ImGui::TextUnformatted("C top-down/orbit   Z X, wheel zoom");
-    ImGui::TextUnformatted("arrows, drag: turn or pan the view");
-    ImGui::TextUnformatted("click: citizen  S: statistics  H: hide");
+    ImGui::Begin("Keys", nullptr, kFixedPanel | ImGuiWindowFlags_NoTitleBar);
+    for (const std::string& line : keys) ImGui::TextUnformatted(line.c_str());
     helpBox_ = currentWindowBox();
     ImGui::End();
+}
+
+void TownViewer::drawLegend(const Vector2& screenSize, const TownView& view) {
+    std::array<int, kActivityNames.size()> counts{};
+    for (const TownView::Person& person : view.people)
+        ++counts[static_cast<std::size_t>(person.activity)];
+    legendLines_.clear();
+    for (std::size_t i = 0; i < kActivityNames.size(); ++i)
+        legendLines_.push_back(std::string(kActivityNames[i]) + " " + std::to_string(counts[i]));
+
+    // Two columns of four under a heading, so the legend stays a small corner. Sized from
+    // this frame's text, so it stands in its place from its first frame.
+    static const std::string heading = "what they are doing";
+    const float swatchRoom = kSwatch + 4.0f;
+    const float columnGap = ImGui::GetStyle().ItemSpacing.x * 2.0f;
+    float column = 0.0f;
+    for (const std::string& line : legendLines_)
+        column = std::max(column, swatchRoom + ImGui::CalcTextSize(line.c_str()).x);
+    const std::size_t rows = (legendLines_.size() + 1) / 2;
+    const ImVec2 text{std::max(column * 2.0f + columnGap, ImGui::CalcTextSize(heading.c_str()).x),
+                      textHeight(rows + 1)};
+    const ImVec2 size = withPadding(text);
+    // Bottom-right; in a window too narrow for it beside the keys, above them.
+    float bottom = screenSize.y - kMargin;
+    if (!helpBox_.empty() && screenSize.x - kMargin - size.x < helpBox_.right() + kMargin)
+        bottom = helpBox_.top - kMargin;
+    ImGui::SetNextWindowPos({screenSize.x - kMargin, bottom}, ImGuiCond_Always, {1.0f, 1.0f});
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(kPanelAlpha);
+    ImGui::Begin("Legend", nullptr, kFixedPanel | ImGuiWindowFlags_NoTitleBar);
+    ImGui::TextUnformatted(heading.c_str());
+    const float line = ImGui::GetTextLineHeight();
+    const float left = ImGui::GetCursorPosX();
+    for (std::size_t i = 0; i < legendLines_.size(); ++i) {
+        if (i % 2 == 1) ImGui::SameLine(left + column + columnGap);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float top = at.y + (line - kSwatch) * 0.5f;
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled({at.x - 1.0f, top - 1.0f}, {at.x + kSwatch + 1.0f, top + kSwatch + 1.0f},
+                           IM_COL32(200, 200, 200, 255));
+        list.AddRectFilled({at.x, top}, {at.x + kSwatch, top + kSwatch},
+                           activityColour(static_cast<Activity>(i)));
+        ImGui::Dummy({swatchRoom, line});
+        ImGui::SameLine(0.0f, 0.0f);
+        ImGui::TextUnformatted(legendLines_[i].c_str());
+    }
+    legendBox_ = currentWindowBox();
+    ImGui::End();
+}
+
+// The anchors' rings and names, and the chosen citizen's name: placed apart, clear of the
+// panels (the chosen one's first, beside its ring).
+void TownViewer::drawLabels(const Vector2& screenSize, const TownView& view) {
+    const platform::Camera* camera = camera_.get();
+    if (!camera) return;
+    std::vector<LabelPlacer::Label> labels;
+    std::vector<std::string> texts;
+    auto add = [&labels, &texts](const Vector2& at, const std::string& text, float gap) {
+        const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+        labels.push_back({at.x, at.y, size.x + 4.0f, size.y + 2.0f, gap});
+        texts.push_back(text);
+    };
+    const auto chosen = chosenOnScreen(screenSize);
+    if (chosen) add(*chosen, selected_->gameObject().name(), kRingRadius + 2.0f);
+    const std::size_t firstAnchor = labels.size();
+    for (const TownView::Place& anchor : view.anchors) {
+        const auto at = platform::CameraProjection::worldToScreen(*camera, anchor.position, screenSize);
+        if (!at) continue;
+        const ImVec2 p = toImGui({at->x, at->y}, screenSize);
+        add({p.x, p.y}, anchor.name, LabelPlacer::kGap + kAnchorRadius);
+    }
+    std::vector<Box> keepClear;
+    for (const Box* b : {&progressBox_, &helpBox_, &legendBox_, &citizenBox_})
+        if (!b->empty()) keepClear.push_back(*b);
+    const auto placed = LabelPlacer::place(labels, keepClear, {0.0f, 0.0f, screenSize.x, screenSize.y});
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const bool anchor = i >= firstAnchor;
+        const ImVec2 p{labels[i].x, labels[i].y};
+        if (anchor) {
+            list.AddCircle(p, kAnchorRadius, IM_COL32(20, 20, 20, 255), 16, 3.5f);
+            list.AddCircle(p, kAnchorRadius, kAnchorColour, 16, 1.5f);
+            anchorLabels_.push_back({texts[i], placed[i].value_or(Box{})});
+        }
+        if (!placed[i]) continue;
+        const Box& b = *placed[i];
+        // A label pushed away from its point is tied back to it.
+        const float cx = std::clamp(p.x, b.left, b.right());
+        const float cy = std::clamp(p.y, b.top, b.bottom());
+        if (std::hypot(cx - p.x, cy - p.y) > labels[i].gap * 2.0f)
+            list.AddLine(p, {cx, cy}, IM_COL32(230, 230, 230, 200), 1.0f);
+        list.AddRectFilled({b.left, b.top}, {b.right(), b.bottom()}, kLabelBack, 2.0f);
+        list.AddText({b.left + 2.0f, b.top + 1.0f}, anchor ? kAnchorColour : kChosenColour,
+                     texts[i].c_str());
+    }
 }
 
 void TownViewer::drawCitizen(const Vector2& screenSize) {
     crowd::GajoCitizen* chosen = selected_.get();
     if (!chosen) return;
-    const float width = std::min(360.0f, screenSize.x * 0.45f);
+    const float width = std::min(kCitizenPanelWidth, screenSize.x * kCitizenPanelShare);
+    // Down to the legend at most; the panel is only as tall as what is open in it.
+    const float bottom = legendBox_.empty() ? screenSize.y - kMargin : legendBox_.top - kMargin;
+    const float tallest = std::max(bottom - kMargin, 60.0f);
+    // As tall as what the frame before showed in it (left to itself, a panel fits its
+    // content only a frame after it appears, drawn at the wrong place in between); a panel
+    // just opened starts with room for its open section.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    if (panelCitizen_ != chosen) citizenContent_ = 0.0f;
+    panelCitizen_ = chosen;
+    const int columns = width >= kTwoColumnPanel ? 2 : 1;
+    const float senseRows = columns == 2 ? 7.0f : 13.0f;
+    const float opened = ImGui::GetFrameHeight() + 2.0f * style.WindowPadding.y +
+                         ImGui::GetTextLineHeightWithSpacing() * (2.0f + senseRows) +
+                         ImGui::GetFrameHeightWithSpacing() * 3.0f;
+    const float height = std::min(citizenContent_ > 0.0f ? citizenContent_ : opened, tallest);
     ImGui::SetNextWindowPos({screenSize.x - kMargin, kMargin}, ImGuiCond_Always, {1.0f, 0.0f});
-    ImGui::SetNextWindowSize({width, screenSize.y - 2.0f * kMargin});
+    ImGui::SetNextWindowSize({width, height}, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(kPanelAlpha);
     const std::string title = "Citizen " + std::to_string(chosen->id) + " (" +
                               chosen->gameObject().name() + ")###Citizen";
-    ImGui::Begin(title.c_str(), nullptr, kFixedPanel);
-    crowd::BehaviorAI* behavior = chosen->behavior.get();
-    ImGui::Text("state %s", SnapshotText::stateName(chosen->iEstado).c_str());
-    if (behavior) {
-        if (ImGui::CollapsingHeader("Sensors", ImGuiTreeNodeFlags_DefaultOpen))
-            ImGui::TextWrapped("%s", behavior->showSensors().c_str());
-        if (ImGui::CollapsingHeader("Snapshot", ImGuiTreeNodeFlags_DefaultOpen))
-            for (const std::string& line : SnapshotText::lines(behavior->snapshot))
-                ImGui::TextWrapped("%s", line.c_str());
-        if (ImGui::CollapsingHeader("Debug", ImGuiTreeNodeFlags_DefaultOpen))
-            ImGui::TextWrapped("%s", behavior->getDebugString().c_str());
-    } else {
-        ImGui::TextUnformatted("no decision engine");
+    const ImGuiWindowFlags flags = kFixedPanel & ~ImGuiWindowFlags_NoCollapse;
+    citizenLines_.clear();
+    auto show = [this](const std::string& line) {
+        ImGui::TextWrapped("%s", line.c_str());
+        citizenLines_.push_back(line);
+    };
+    if (ImGui::Begin(title.c_str(), nullptr, flags)) {
+        show("life: " + SnapshotText::lifeWords(chosen->iEstado));
+        show("doing: " + std::string(activityName(CrowdProbe::activity(*chosen))));
+        if (crowd::BehaviorAI* behavior = chosen->behavior.get()) {
+            // Two columns of short lines where they fit: the percepts take half the height.
+            if (ImGui::CollapsingHeader("Senses", ImGuiTreeNodeFlags_DefaultOpen) &&
+                ImGui::BeginTable("senses", columns)) {
+                for (const std::string& line : SnapshotText::senses(*behavior)) {
+                    ImGui::TableNextColumn();
+                    show(line);
+                }
+                ImGui::EndTable();
+            }
+            if (ImGui::CollapsingHeader("Decision"))
+                for (const std::string& line : SnapshotText::decision(*behavior)) show(line);
+            if (ImGui::CollapsingHeader("Memory"))
+                for (const std::string& line : SnapshotText::lines(behavior->snapshot)) show(line);
+        } else {
+            show("no decision engine");
+        }
+        citizenContent_ = ImGui::GetCursorPosY() - style.ItemSpacing.y + style.WindowPadding.y;
     }
     citizenBox_ = currentWindowBox();
     ImGui::End();

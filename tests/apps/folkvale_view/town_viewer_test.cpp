@@ -13,13 +13,16 @@
 #include <set>
 #include <sstream>
 
+#include "apps/folkvale/activity.hpp"
 #include "apps/folkvale/command_line.hpp"
 #include "apps/folkvale/folkvale_test_support.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/view_options.hpp"
+#include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/class_wide.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
+#include "crowd/population/population_db.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -117,7 +120,7 @@ class TownViewerTest : public ::testing::Test {
     // Under one of the panels drawn last.
     bool covered(const Vector2& p) const {
         for (const TownViewer::Box* b :
-             {&viewer->progressBox(), &viewer->helpBox(), &viewer->citizenBox()})
+             {&viewer->progressBox(), &viewer->helpBox(), &viewer->citizenBox(), &viewer->legendBox()})
             if (!b->empty() && p.x >= b->left - 2 && p.x <= b->left + b->width + 2 &&
                 p.y >= b->top - 2 && p.y <= b->top + b->height + 2)
                 return true;
@@ -299,6 +302,165 @@ TEST_F(TownViewerTest, TheCornerBoxFitsItsFiguresInTheFrameTheyChange) {
     EXPECT_GE(settled.width, before.width);
     EXPECT_FLOAT_EQ(grown.width, settled.width);
     EXPECT_FLOAT_EQ(grown.height, settled.height);
+}
+
+// The corner reads the crowd of the frame drawn, not the last sample's: a citizen turned
+// zombie since the sample shows at once.
+TEST_F(TownViewerTest, TheCornerFiguresAreTheCurrentFramesCrowd) {
+    shoot();
+    ASSERT_EQ(citizens().size(), 5u);
+    EXPECT_EQ(viewer->progressLines().at(1).rfind("citizens 5 | zombies 0 | links ", 0), 0u)
+        << viewer->progressLines().at(1);
+    window_test::tapKey(SDLK_p);  // paused: the frame draws the world as it stands
+    shoot();
+    citizens().front()->iEstado = crowd::GajoCitizen::GajoState::ZOMBIE;
+    shoot();
+    EXPECT_EQ(viewer->progressLines().at(1).rfind("citizens 4 | zombies 1 | links ", 0), 0u)
+        << viewer->progressLines().at(1);
+    EXPECT_EQ(run->summary().samples.back().zombies, 0) << "the sample is older";
+}
+
+// Every activity in the legend, bottom-right, each with its colour and how many do it.
+TEST_F(TownViewerTest, TheLegendNamesEveryActivityColourAndItsCount) {
+    shoot();
+    const platform::Screenshot shot = shoot();
+    const TownViewer::Box& box = viewer->legendBox();
+    ASSERT_FALSE(box.empty());
+    EXPECT_NEAR(box.right(), kWidth - TownViewer::kMargin, 1.0f);
+    // At the bottom, or (the window being too narrow for it beside the keys) above them.
+    const TownViewer::Box& keys = viewer->helpBox();
+    if (kWidth - 2 * TownViewer::kMargin - box.width > keys.right())
+        EXPECT_NEAR(box.bottom(), kHeight - TownViewer::kMargin, 1.0f);
+    else
+        EXPECT_NEAR(box.bottom(), keys.top - TownViewer::kMargin, 1.0f);
+    EXPECT_LT(box.width * box.height, kWidth * kHeight * 0.15f) << "a small corner";
+    EXPECT_FALSE(box.overlaps(viewer->helpBox()))
+        << box.left << "," << box.top << " " << box.width << "x" << box.height << " help "
+        << viewer->helpBox().left << "," << viewer->helpBox().top << " "
+        << viewer->helpBox().width << "x" << viewer->helpBox().height;
+
+    const auto& lines = viewer->legendLines();
+    ASSERT_EQ(lines.size(), folkvale::kActivityNames.size());
+    int counted = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string name(folkvale::kActivityNames[i]);
+        ASSERT_EQ(lines[i].rfind(name + " ", 0), 0u) << lines[i];
+        counted += std::stoi(lines[i].substr(name.size() + 1));
+    }
+    EXPECT_EQ(counted, static_cast<int>(run->probe()->view().people.size()));
+    // Each colour's square is in the box.
+    for (const auto& rgb : folkvale::kActivityColours) {
+        const Color want{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
+        int found = 0;
+        for (float y = box.top; y < box.bottom(); ++y)
+            for (float x = box.left; x < box.right(); ++x)
+                if (near(at(shot, x, y), want, 0.02f)) ++found;
+        EXPECT_GE(found, 30) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
+    }
+}
+
+// The chosen citizen's panel speaks in words, is a narrow column that leaves most of the
+// yard in sight, and keeps its longer sections closed until asked.
+TEST_F(TownViewerTest, TheCitizenPanelReadsInWordsAndLeavesTheTownInSight) {
+    window_test::tapKey(SDLK_h);
+    shoot();
+    crowd::GajoCitizen* chosen = nullptr;
+    for (auto* c : citizens())
+        if (!covered(onScreen(*c))) chosen = c;
+    ASSERT_NE(chosen, nullptr);
+    click(onScreen(*chosen));
+    shoot();
+    shoot();
+    ASSERT_EQ(viewer->selected(), chosen);
+    const std::vector<std::string>& lines = viewer->citizenLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "life: alive");
+    EXPECT_EQ(lines[1].rfind("doing: ", 0), 0u);
+    const std::set<std::string> shown(lines.begin(), lines.end());
+    const bool hungry = chosen->behavior->bFome;
+    EXPECT_TRUE(shown.count(std::string("hungry: ") + (hungry ? "yes" : "no")));
+    EXPECT_TRUE(shown.count(std::string("mate near: ") +
+                            (chosen->behavior->bPertoMate ? "yes" : "no")));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("FOME"), std::string::npos) << line;
+        EXPECT_EQ(line.find("PERTO"), std::string::npos) << line;
+        EXPECT_EQ(line.find("False"), std::string::npos) << line;
+        EXPECT_EQ(line.find("True"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines.size(), 2u + 13u) << "life, doing and the percepts; the rest closed";
+
+    // The yard's ground on the screen, and how much of it the panel hides.
+    const TownViewer::Box& panel = viewer->citizenBox();
+    ASSERT_FALSE(panel.empty());
+    EXPECT_LE(panel.width, kWidth * 0.33f);
+    EXPECT_FALSE(panel.overlaps(viewer->legendBox()));
+    const auto* camera = platform::Camera::main(*run->world());
+    float left = kWidth, right = 0, top = kHeight, bottom = 0;
+    for (float x : {-20.0f, 20.0f})
+        for (float z : {-20.0f, 20.0f}) {
+            const auto p = platform::CameraProjection::worldToScreen(*camera, {x, 0, z},
+                                                                     {kWidth, kHeight});
+            ASSERT_TRUE(p.has_value());
+            left = std::min(left, p->x);
+            right = std::max(right, p->x);
+            top = std::min(top, kHeight - p->y);
+            bottom = std::max(bottom, kHeight - p->y);
+        }
+    const float overX = std::max(0.0f, std::min(right, panel.right()) - std::max(left, panel.left));
+    const float overY = std::max(0.0f, std::min(bottom, panel.bottom()) - std::max(top, panel.top));
+    EXPECT_LT(overX * overY, (right - left) * (bottom - top) / 4.0f) << "the panel hides the yard";
+}
+
+// Anchors a metre apart are named apart: no two names overlap, nor do they cover a panel.
+TEST(TownViewerAnchorsTest, AnchorsCloseTogetherAreNamedWithoutOverlapping) {
+    crowd::resetClassWideState();
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+    testing_support::TempDir dir;
+    crowd::ActorData a;
+    a.quantidade = 3;
+    a.adults = {"templates/CitizenWoman", "templates/CitizenMan"};
+    a.anchors = {{-8, 0, -8}, {-7, 0, -8}, {-8, 0, -7}, {-7, 0, -7}, {-7.5f, 0, -7.5f}};
+    a.anchorRadius = 3;
+    a.anchorHeight = 1;
+    crowd::populationDB db;
+    db.list.push_back(a);
+    folkvale::SimulateOptions o;
+    o.scene = dir.write("Yard.json", folkvale_test::yardScene(3)).string();
+    o.population = dir.write("close.xml", db.toXml()).string();
+    o.minutes = 1.0;
+    o.quiet = true;
+    o.report = (dir.path() / "report").string();
+    std::ostringstream out;
+    {
+        folkvale::Simulation run(o, out, false);
+        std::string error;
+        ASSERT_TRUE(run.prepare(error)) << error;
+        ASSERT_TRUE(run.start(error)) << error;
+        TownViewer viewer(run, kWidth, kHeight);
+        platform::FrontEndOptions window;
+        window.width = kWidth;
+        window.height = kHeight;
+        window.visible = false;
+        platform::FrontEnd frontEnd(*run.world(), window);
+        ASSERT_TRUE(frontEnd.isOpen());
+        frontEnd.setClient(&viewer);
+        ASSERT_TRUE(frontEnd.frame());
+        ASSERT_TRUE(frontEnd.frame());
+        const auto& labels = viewer.anchorLabels();
+        ASSERT_EQ(labels.size(), 5u);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            ASSERT_FALSE(labels[i].box.empty()) << labels[i].text << " found no room";
+            for (const TownViewer::Box* panel :
+                 {&viewer.progressBox(), &viewer.helpBox(), &viewer.legendBox()})
+                EXPECT_FALSE(labels[i].box.overlaps(*panel)) << labels[i].text;
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].box.overlaps(labels[j].box))
+                    << labels[i].text << " and " << labels[j].text;
+        }
+        EXPECT_TRUE(run.finish(error)) << error;
+    }
+    crowd::resetClassWideState();
 }
 
 TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "apps/folkvale/screen_box.hpp"
+
+namespace folkvale {
+
+// Places text labels near their points so that no two overlap, none covers another label's
+// point or a box kept clear (the window's panels), and all stay on the screen. Each label
+// takes the first free spot round its point, nearest first (above, below, right, left, the
+// four corners, then the same farther out), in the order given, so the same labels land in
+// the same places every frame.
+class LabelPlacer {
+  public:
+    static constexpr float kGap = 4.0f;  // between a point and its label, at the least
+
+    struct Label {
+        float x = 0.0f;  // the point labelled
+        float y = 0.0f;
+        float width = 0.0f;  // the text's size
+        float height = 0.0f;
+        float gap = kGap;  // kept between the point and the label (round a marker drawn there)
+    };
+
+    static constexpr int kRings = 6;     // how far out a label may go, in steps of its size
+
+    // Where each label goes; none when every spot within reach is taken.
+    static std::vector<std::optional<ScreenBox>> place(const std::vector<Label>& labels,
+                                                       const std::vector<ScreenBox>& keepClear,
+                                                       const ScreenBox& screen);
+};
+
+}  // namespace folkvale
