@@ -14,6 +14,7 @@
 #include "apps/folkvale/label_placer.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/snapshot_text.hpp"
+#include "apps/folkvale/town_dressing.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
 #include "crowd/population/citizen_factory.hpp"
@@ -35,6 +36,8 @@ using platform::Vector3;
 
 namespace {
 
+// The near clip plane, as a share of the camera's distance from what it looks at.
+constexpr float kNearShare = 0.05f;
 // Citizens are picked and ringed at about their chest.
 constexpr float kBodyHeight = 1.0f;
 constexpr float kPanelAlpha = 0.94f;
@@ -104,6 +107,10 @@ TownViewer::TownViewer(Simulation& run, int width, int height)
     camera_ = camera;
     frameTown(width, height);
     rig_.apply(camera->transform());
+    std::vector<Vector3> anchors;
+    for (const auto& anchor : crowd::CitizenFactory::anchors_Production)
+        if (const platform::GameObject* o = anchor.get()) anchors.push_back(o->transform().position());
+    TownDressing::dress(world_, anchors, crowd::CitizenFactory::anchorRadius_Production);
 }
 
 // The walkable ground's extent, seen whole from above.
@@ -136,7 +143,13 @@ void TownViewer::frameTown(int width, int height) {
 }
 
 int TownViewer::stepsThisFrame() {
-    if (platform::Camera* camera = camera_.get()) rig_.apply(camera->transform());
+    if (platform::Camera* camera = camera_.get()) {
+        rig_.apply(camera->transform());
+        // Clip planes that follow the zoom keep the depth buffer fine enough for the town's
+        // flat layers (paving over grass, water in its rim) with a whole City in view.
+        camera->setNearClipPlane(std::max(0.3f, rig_.distance() * kNearShare));
+        camera->setFarClipPlane(std::max(1000.0f, rig_.distance() * 4.0f));
+    }
     const int wanted = speed_.stepsThisFrame();
     return run_.framesLeft(wanted);
 }

@@ -463,6 +463,78 @@ TEST(TownViewerAnchorsTest, AnchorsCloseTogetherAreNamedWithoutOverlapping) {
     crowd::resetClassWideState();
 }
 
+// The townlet dressed: the house's street and pavement, the anchor's square, the grass,
+// the pond's water, the tree's crown, each where its box stands.
+TEST(TownViewerSceneryTest, TheTownIsDrawnAsStreetsSquaresGrassWaterAndTrees) {
+    crowd::resetClassWideState();
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "No display: the window tests run under Xvfb (./dev test starts one)";
+    testing_support::TempDir dir;
+    folkvale::SimulateOptions o;
+    o.scene = dir.write("Townlet.json", folkvale_test::townletScene(1)).string();
+    o.minutes = 1.0;
+    o.quiet = true;
+    o.report = (dir.path() / "report").string();
+    std::ostringstream out;
+    {
+        folkvale::Simulation run(o, out, false);
+        std::string error;
+        ASSERT_TRUE(run.prepare(error)) << error;
+        ASSERT_TRUE(run.start(error)) << error;
+        TownViewer viewer(run, kWidth, kHeight);
+        platform::FrontEndOptions window;
+        window.width = kWidth;
+        window.height = kHeight;
+        window.visible = false;
+        platform::FrontEnd frontEnd(*run.world(), window);
+        ASSERT_TRUE(frontEnd.isOpen());
+        frontEnd.setClient(&viewer);
+        window_test::tapKey(SDLK_h);
+        ASSERT_TRUE(frontEnd.frame());
+        ASSERT_TRUE(frontEnd.frame());
+        const platform::Screenshot shot = frontEnd.capture();
+        const auto* camera = platform::Camera::main(*run.world());
+        // Most of a small patch round where a point of the ground is drawn is of the kind
+        // asked for (a citizen's dot or a name may cover a little of it).
+        auto mostly = [&](const Vector3& world, auto kind) {
+            const auto p = platform::CameraProjection::worldToScreen(*camera, world, {kWidth, kHeight});
+            if (!p) return false;
+            int yes = 0, all = 0;
+            for (int dy = -6; dy <= 6; ++dy)
+                for (int dx = -6; dx <= 6; ++dx, ++all)
+                    if (kind(at(shot, p->x + dx, kHeight - p->y + dy))) ++yes;
+            return yes * 10 >= all * 6;
+        };
+        auto grey = [](float lo, float hi) {
+            return [lo, hi](const Color& c) {
+                return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.06f && c.r > lo && c.r < hi;
+            };
+        };
+        const auto road = grey(0.2f, 0.45f);
+        const auto pavement = grey(0.5f, 0.8f);
+        const auto grass = [](const Color& c) { return c.g > c.r + 0.1f && c.g > c.b + 0.15f; };
+        const auto stone = [](const Color& c) { return c.r > c.g + 0.03f && c.g > c.b + 0.05f; };
+        const auto water = [](const Color& c) { return c.b > c.r + 0.3f && c.b > c.g + 0.15f; };
+        // The house stands at (8, 8), 6 m square: a pavement along its walls, then the street.
+        // (West and south of it: the walls lean away from the camera over the other sides.)
+        EXPECT_TRUE(mostly(Vector3{4, 0, 8}, pavement)) << "pavement west of the house";
+        EXPECT_TRUE(mostly(Vector3{8, 0, 4}, pavement)) << "pavement south of the house";
+        EXPECT_TRUE(mostly(Vector3{8, 0, 16.5f}, road)) << "street north of the house";
+        EXPECT_TRUE(mostly(Vector3{1.5f, 0, 8}, road)) << "street west of the house";
+        EXPECT_TRUE(mostly(Vector3{0, 0, -7}, stone)) << "the anchor's square";
+        EXPECT_TRUE(mostly(Vector3{-15, 0, 0}, grass)) << "grass";
+        EXPECT_TRUE(mostly(Vector3{-8, 0.4f, 8}, water)) << "the pond";
+        // The tree's crown, darker than the grass round it.
+        const auto crown = platform::CameraProjection::worldToScreen(*camera, {-12, 4, -12}, {kWidth, kHeight});
+        ASSERT_TRUE(crown.has_value());
+        const Color leaves = at(shot, crown->x, kHeight - crown->y);
+        EXPECT_TRUE(grass(leaves) || leaves.g > leaves.r) << "green";
+        EXPECT_FALSE(near(leaves, at(shot, crown->x + 20, kHeight - crown->y), 0.04f)) << "not the grass";
+        EXPECT_TRUE(run.finish(error)) << error;
+    }
+    crowd::resetClassWideState();
+}
+
 TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) {
     crowd::resetClassWideState();
     if (!std::getenv("DISPLAY"))
@@ -493,12 +565,19 @@ TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) 
     for (std::size_t i = 0; i + 3 < loaded.rgba.size(); i += 4 * 7)
         colours.insert(loaded.rgba[i] << 16 | loaded.rgba[i + 1] << 8 | loaded.rgba[i + 2]);
     EXPECT_GE(colours.size(), 6u) << "the picture is blank";
-    // The town seen whole: its walkable ground is a good part of the picture.
-    int ground = 0;
+    // The town seen whole: it covers a good part of the picture, with grass between its
+    // streets.
+    const Color background{0.19f, 0.30f, 0.47f, 1.0f};
+    int town = 0;
+    int grass = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (const Color c = loaded.pixel(x, y); c.g > c.r && c.g > c.b) ++ground;
-    EXPECT_GT(ground, w * h / 5);
+        for (int x = 0; x < w; ++x) {
+            const Color c = loaded.pixel(x, y);
+            if (!near(c, background)) ++town;
+            if (c.g > c.r + 0.08f && c.g > c.b + 0.08f) ++grass;
+        }
+    EXPECT_GT(town, w * h * 45 / 100);
+    EXPECT_GT(grass, w * h / 50);
 
     for (const char* file : {"summary.json", "timeline.csv", "debug.log", "map.png"})
         EXPECT_TRUE(fs::exists(fs::path(report) / file)) << file;

@@ -1,0 +1,142 @@
+#include "apps/folkvale/town_dressing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "apps/folkvale/simulation.hpp"
+#include "apps/folkvale/text_file.hpp"
+#include "crowd/class_wide.hpp"
+#include "folkvale_test_support.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_library.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using folkvale::TownDressing;
+using Look = TownDressing::Look;
+using platform::Vector3;
+
+TEST(TownDressingTest, EachBoxIsDrawnAsWhatItsTagSaysItIs) {
+    struct Case {
+        bool walkable;
+        std::string tag;
+        Vector3 size;
+        Look look;
+    };
+    const std::vector<Case> cases = {
+        {true, "Ground", {160, 0.2f, 160}, Look::Ground},
+        {true, "", {10, 0.2f, 10}, Look::Ground},
+        {false, "Building", {14, 10, 14}, Look::Building},
+        {false, "Market", {3, 1.2f, 2}, Look::Market},
+        {false, "Cemetery", {6, 5, 8}, Look::Chapel},
+        {false, "Water", {10, 0.5f, 6}, Look::Water},
+        {false, "Park", {1.2f, 4, 1.2f}, Look::Tree},
+        // The City's pond is a park's flat obstacle.
+        {false, "Park", {10, 0.5f, 6}, Look::Water},
+        {false, "Park", {0.6f, 0.8f, 0.6f}, Look::Tree},
+        {false, "Untagged", {2, 2, 2}, Look::Plain},
+        {false, "", {2, 2, 2}, Look::Plain},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TownDressing::lookOf(c.walkable, c.tag, c.size), c.look)
+            << c.tag << " " << c.size.x << "x" << c.size.y << "x" << c.size.z;
+}
+
+class TownDressingRunTest : public ::testing::Test {
+  protected:
+    TownDressingRunTest() { crowd::resetClassWideState(); }
+    ~TownDressingRunTest() override { crowd::resetClassWideState(); }
+
+    folkvale::SimulateOptions townlet(const std::string& report) {
+        folkvale::SimulateOptions o;
+        o.scene = dir.write("Townlet.json", folkvale_test::townletScene(8)).string();
+        o.minutes = 0.25;
+        o.seed = 11;
+        o.quiet = true;
+        o.agentsEvery = 5.0;
+        o.report = (dir.path() / report).string();
+        return o;
+    }
+
+    // The townlet's run frame by frame, dressed or not once it has started; its report files.
+    std::map<std::string, std::string> run(const std::string& report, bool dressed) {
+        std::ostringstream out;
+        folkvale::Simulation simulation(townlet(report), out, false);
+        std::string error;
+        EXPECT_TRUE(simulation.prepare(error)) << error;
+        EXPECT_TRUE(simulation.start(error)) << error;
+        if (dressed) dressedBoxes = TownDressing::dress(*simulation.world(), {{0, 0, -4}}, 5.0f);
+        while (simulation.running()) {
+            simulation.world()->step();
+            simulation.afterFrame();
+        }
+        EXPECT_TRUE(simulation.finish(error)) << error;
+        std::map<std::string, std::string> files;
+        for (const char* name : {"timeline.csv", "agents.csv", "events.csv", "debug.log"}) {
+            auto text = folkvale::TextFile::read(dir.path() / report / name, error);
+            EXPECT_TRUE(text.has_value()) << error;
+            files[name] = text.value_or("");
+        }
+        return files;
+    }
+
+    testing_support::TempDir dir;
+    int dressedBoxes = 0;
+};
+
+// The dressing only adds what the window draws: the crowd walks, meets and lives exactly
+// as in a run nobody watches.
+TEST_F(TownDressingRunTest, ADressedTownRunsExactlyAsAPlainOne) {
+    const auto plain = run("plain", false);
+    const auto dressed = run("dressed", true);
+    EXPECT_EQ(dressedBoxes, 5);
+    for (const auto& [name, text] : plain) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(text.size(), 100u);
+        EXPECT_TRUE(text == dressed.at(name));
+    }
+}
+
+TEST_F(TownDressingRunTest, EveryTaggedBoxGetsAModelOfItsOwnOnceAndKeepsItsNavigationBox) {
+    std::ostringstream out;
+    folkvale::Simulation simulation(townlet("models"), out, false);
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.start(error)) << error;
+    platform::World& world = *simulation.world();
+    ASSERT_EQ(TownDressing::dress(world, {{0, 0, -4}}, 5.0f), 5);
+    std::set<std::string> models;
+    for (const char* name : {"Ground", "House", "Pond", "Oak", "Stall"}) {
+        SCOPED_TRACE(name);
+        platform::GameObject* object = world.find(name);
+        ASSERT_NE(object, nullptr);
+        const auto* filter = object->getComponent<platform::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_NE(object->getComponent<platform::MeshRenderer>(), nullptr);
+        models.insert(filter->mesh().name);
+        const auto model = platform::ModelLibrary::find(filter->mesh().name);
+        ASSERT_NE(model, nullptr) << filter->mesh().name;
+        EXPECT_GT(model->vertexCount(), 30u);
+        // Standing where its box stands, on the box's floor, and about as wide.
+        const auto* source = object->getComponent<platform::NavMeshSource>();
+        Vector3 centre, size;
+        model->bounds(centre, size);
+        EXPECT_NEAR(centre.y - size.y * 0.5f, -source->size().y * 0.5f, 0.05f);
+        EXPECT_GE(size.x, source->size().x * 0.9f);
+        EXPECT_LE(size.x, source->size().x * 3.0f + 0.5f) << "the tree's crown spreads";
+    }
+    EXPECT_EQ(models.size(), 5u) << "a model each";
+    EXPECT_EQ(world.find("Ground")->getComponent<platform::NavMeshSource>()->size().x, 40.0f);
+    // Dressed once: a second call finds every box with its look.
+    EXPECT_EQ(TownDressing::dress(world, {}, 5.0f), 0);
+    ASSERT_TRUE(simulation.finish(error)) << error;
+}
+
+}  // namespace
