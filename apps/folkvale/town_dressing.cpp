@@ -212,7 +212,8 @@ int TownDressing::dress(platform::World& world, const std::vector<Vector3>& anch
             built.push_back({source->box(), look == Look::Building});
     }
     std::vector<Square> squares;
-    for (const Vector3& a : anchors) squares.push_back({a, std::max(anchorRadius, kSmallestSquare)});
+    for (const Vector3& a : anchors)
+        squares.push_back({a, std::clamp(anchorRadius, kSmallestSquare, kLargestSquare)});
 
     int dressed = 0;
     for (platform::NavMeshSource* source : sources) {

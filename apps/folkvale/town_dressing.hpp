@@ -26,7 +26,10 @@ class TownDressing {
 
     static constexpr float kPavement = 2.0f;  // metres round a building
     static constexpr float kStreet = 6.0f;    // beyond that, road this far out
-    static constexpr float kSmallestSquare = 4.0f;  // radius of an anchor's square, at the least
+    // The radius of an anchor's square: the anchor's radius, within these bounds (a city's
+    // anchors reach over whole blocks).
+    static constexpr float kSmallestSquare = 4.0f;
+    static constexpr float kLargestSquare = 12.0f;
 
     // What a box of this tag and size is drawn as. Ground is walkable; obstacles go by their
     // tag ("Building", "Market", "Cemetery", "Park", "Water"); a park's flat obstacle (lower

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "apps/folkvale/citizen_look.hpp"
 #include "apps/folkvale/citizen_picker.hpp"
 #include "apps/folkvale/command_line.hpp"
 #include "apps/folkvale/crowd_probe.hpp"
@@ -38,6 +39,9 @@ namespace {
 
 // The near clip plane, as a share of the camera's distance from what it looks at.
 constexpr float kNearShare = 0.05f;
+// The scale from which people are drawn as themselves rather than as dots: a person is then
+// some eight pixels across.
+constexpr float kDotsBelowPixelsPerMetre = 12.0f;
 // Citizens are picked and ringed at about their chest.
 constexpr float kBodyHeight = 1.0f;
 constexpr float kPanelAlpha = 0.94f;
@@ -151,10 +155,16 @@ int TownViewer::stepsThisFrame() {
         camera->setFarClipPlane(std::max(1000.0f, rig_.distance() * 4.0f));
     }
     const int wanted = speed_.stepsThisFrame();
-    return run_.framesLeft(wanted);
+    stepsLeft_ = run_.framesLeft(wanted);
+    if (stepsLeft_ == 0) CitizenLook::apply(world_);
+    return stepsLeft_;
 }
 
-void TownViewer::afterStep() { run_.afterFrame(); }
+void TownViewer::afterStep() {
+    run_.afterFrame();
+    // After the frame's last step: the people as they stand when the scene is drawn.
+    if (--stepsLeft_ == 0) CitizenLook::apply(world_);
+}
 
 void TownViewer::keyPressed(KeyCode key) {
     if (speed_.handleKey(key) || rig_.handleKey(key)) return;
@@ -183,6 +193,12 @@ void TownViewer::sceneClicked(const Vector2& point) {
 
 void TownViewer::sceneDragged(int button, const Vector2& delta) { rig_.drag(button, delta); }
 
+void TownViewer::startCamera(const ViewOptions& options) {
+    rig_.setMode(options.camera == "orbit" ? CameraRig::Mode::Orbit : CameraRig::Mode::TopDown);
+    rig_.zoom(static_cast<float>(std::log(options.zoom) / std::log(CameraRig::kZoomStep)));
+    if (platform::Camera* camera = camera_.get()) rig_.apply(camera->transform());
+}
+
 void TownViewer::sceneWheel(float steps) { rig_.zoom(steps); }
 
 void TownViewer::drawInterface(const Vector2& screenSize) {
@@ -207,6 +223,16 @@ void TownViewer::drawInterface(const Vector2& screenSize) {
 void TownViewer::drawPeople(const Vector2& screenSize, const TownView& view) {
     const platform::Camera* camera = camera_.get();
     if (!camera) return;
+    dotsDrawn_ = 0;
+    // Seen from straight above and too small to make out, everyone is a dot in the colour of
+    // what they do; closer, or from the side (where a dot would show through the walls in
+    // front of it), the people themselves are drawn, their shirts in those colours.
+    if (rig_.mode() != CameraRig::Mode::TopDown) return;
+    const auto middle = platform::CameraProjection::worldToScreen(*camera, rig_.target(), screenSize);
+    const auto aside = platform::CameraProjection::worldToScreen(
+        *camera, rig_.target() + Vector3::right(), screenSize);
+    if (middle && aside && std::hypot(aside->x - middle->x, aside->y - middle->y) >= kDotsBelowPixelsPerMetre)
+        return;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const TownView::Person& person : view.people) {
         const auto at = platform::CameraProjection::worldToScreen(
@@ -215,6 +241,7 @@ void TownViewer::drawPeople(const Vector2& screenSize, const TownView& view) {
         const ImVec2 p = toImGui({at->x, at->y}, screenSize);
         list.AddCircleFilled(p, kDotRadius + 1.0f, IM_COL32(20, 20, 20, 255));
         list.AddCircleFilled(p, kDotRadius, activityColour(person.activity));
+        ++dotsDrawn_;
     }
 }
 
@@ -305,10 +332,16 @@ void TownViewer::drawLegend(const Vector2& screenSize, const TownView& view) {
     for (const TownView::Person& person : view.people)
         ++counts[static_cast<std::size_t>(person.activity)];
     legendLines_.clear();
-    for (std::size_t i = 0; i < kActivityNames.size(); ++i)
+    std::vector<ImU32> swatches;
+    for (std::size_t i = 0; i < kActivityNames.size(); ++i) {
         legendLines_.push_back(std::string(kActivityNames[i]) + " " + std::to_string(counts[i]));
+        swatches.push_back(activityColour(static_cast<Activity>(i)));
+    }
+    legendLines_.push_back("workers " + std::to_string(view.workers.size()));
+    const platform::Color& white = CitizenLook::kWorkerShirt;
+    swatches.push_back(ImGui::ColorConvertFloat4ToU32({white.r, white.g, white.b, 1.0f}));
 
-    // Two columns of four under a heading, so the legend stays a small corner. Sized from
+    // Two columns under a heading, so the legend stays a small corner. Sized from
     // this frame's text, so it stands in its place from its first frame.
     static const std::string heading = "what they are doing";
     const float swatchRoom = kSwatch + 4.0f;
@@ -338,8 +371,7 @@ void TownViewer::drawLegend(const Vector2& screenSize, const TownView& view) {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         list.AddRectFilled({at.x - 1.0f, top - 1.0f}, {at.x + kSwatch + 1.0f, top + kSwatch + 1.0f},
                            IM_COL32(200, 200, 200, 255));
-        list.AddRectFilled({at.x, top}, {at.x + kSwatch, top + kSwatch},
-                           activityColour(static_cast<Activity>(i)));
+        list.AddRectFilled({at.x, top}, {at.x + kSwatch, top + kSwatch}, swatches[i]);
         ImGui::Dummy({swatchRoom, line});
         ImGui::SameLine(0.0f, 0.0f);
         ImGui::TextUnformatted(legendLines_[i].c_str());
@@ -468,6 +500,7 @@ int TownViewer::run(Simulation& run, const ViewOptions& options, std::string& er
         window.frames = options.frames;
         window.sound = false;  // the town makes no sound; no device to open or warn about
         TownViewer viewer(run, options.width, options.height);
+        viewer.startCamera(options);
         platform::FrontEnd frontEnd(*run.world(), window);
         if (frontEnd.isOpen()) {
             shown = true;

@@ -53,6 +53,9 @@ class TownViewer : public platform::FrontEndClient {
     void sceneDragged(int button, const platform::Vector2& delta) override;
     void sceneWheel(float steps) override;
 
+    // The camera as the options start it: its mode and zoom.
+    void startCamera(const ViewOptions& options);
+
     SpeedControl& speed() { return speed_; }
     CameraRig& rig() { return rig_; }
     crowd::GajoCitizen* selected() const { return selected_.get(); }
@@ -73,8 +76,10 @@ class TownViewer : public platform::FrontEndClient {
         Box box;  // empty when there was no room for it
     };
     const std::vector<AnchorLabel>& anchorLabels() const { return anchorLabels_; }
-    // What the legend lists: every activity, with how many are doing it.
+    // What the legend lists: every activity, with how many are doing it, then the workers.
     const std::vector<std::string>& legendLines() const { return legendLines_; }
+    // How many people the last frame drew as dots (none when they are drawn as people).
+    int dotsDrawn() const { return dotsDrawn_; }
     // The chosen citizen's panel lines the last frame showed (those under closed headers
     // are not shown).
     const std::vector<std::string>& citizenLines() const { return citizenLines_; }
@@ -99,6 +104,8 @@ class TownViewer : public platform::FrontEndClient {
     std::string statisticsLine_;
     platform::Vector2 screenSize_;  // as of the last frame drawn
     bool showHelp_ = true;
+    int stepsLeft_ = 0;  // of the frame being stepped
+    int dotsDrawn_ = 0;
     Box progressBox_;
     Box citizenBox_;
     Box helpBox_;

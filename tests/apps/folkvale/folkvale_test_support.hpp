@@ -32,7 +32,7 @@ inline std::string yardScene(int quantity) {
 }
 
 // A small square of a town for the viewer's dressing: the ground, a house, a pond, a tree
-// and a market stall, each tagged as what it is, one anchor at (0, 0, -4) and no workers.
+// and a market stall, each tagged as what it is, one anchor at (0, 0, -4) and a baker.
 inline std::string townletScene(int quantity) {
     return R"({"name": "Townlet", "objects": [
       {"name": "Ground", "position": [0, -0.1, 0], "tag": "Ground",
@@ -46,12 +46,16 @@ inline std::string townletScene(int quantity) {
       {"name": "Stall", "position": [12, 0.6, -12], "tag": "Market",
        "components": [{"type": "NavMeshSource", "kind": "obstacle", "size": [3, 1.2, 2]}]},
       {"name": "AnchorSquare", "position": [0, 0, -4], "tag": "Anchor"},
+      {"name": "KeyBench", "position": [-14, 0, 0]},
       {"name": "Folkvale", "components": [{"type": "PopulationManager", "quantity": )" +
            std::to_string(quantity) + R"(,
          "templatesCitizens": ["templates/CitizenWoman", "templates/CitizenMan"],
          "templatesChildren": ["templates/Child"],
          "anchors": ["AnchorSquare"], "influenceRadius": 5, "heightAnchors": 1,
-         "workersDB": {"list": []}}, {"type": "Log"}]}
+         "workersDB": {"list": [{"type": "One_State", "count": 1, "actor": "templates/Baker",
+                                  "baseAnchor": "KeyBench", "radiusAttraction": 2,
+                                  "animationProduction": "InteractIdle"}]},
+         "KeyPointsWorkers": ["KeyBench"]}, {"type": "Log"}]}
     ]})";
 }
 

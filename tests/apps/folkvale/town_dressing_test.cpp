@@ -5,9 +5,15 @@
 #include <set>
 #include <sstream>
 
+#include "apps/folkvale/citizen_look.hpp"
+#include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/simulation.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
+#include "crowd/population/citizen_factory.hpp"
+#include "crowd/population/gajo_citizen.hpp"
+#include "platform/render/material.hpp"
 #include "folkvale_test_support.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -65,7 +71,8 @@ class TownDressingRunTest : public ::testing::Test {
         return o;
     }
 
-    // The townlet's run frame by frame, dressed or not once it has started; its report files.
+    // The townlet's run frame by frame, dressed or not (its boxes once it has started, its
+    // people after every frame, as the viewer does); its report files.
     std::map<std::string, std::string> run(const std::string& report, bool dressed) {
         std::ostringstream out;
         folkvale::Simulation simulation(townlet(report), out, false);
@@ -76,6 +83,7 @@ class TownDressingRunTest : public ::testing::Test {
         while (simulation.running()) {
             simulation.world()->step();
             simulation.afterFrame();
+            if (dressed) folkvale::CitizenLook::apply(*simulation.world());
         }
         EXPECT_TRUE(simulation.finish(error)) << error;
         std::map<std::string, std::string> files;
@@ -91,8 +99,8 @@ class TownDressingRunTest : public ::testing::Test {
     int dressedBoxes = 0;
 };
 
-// The dressing only adds what the window draws: the crowd walks, meets and lives exactly
-// as in a run nobody watches.
+// The dressing only adds and colours what the window draws: the crowd walks, meets and
+// lives exactly as in a run nobody watches.
 TEST_F(TownDressingRunTest, ADressedTownRunsExactlyAsAPlainOne) {
     const auto plain = run("plain", false);
     const auto dressed = run("dressed", true);
@@ -136,6 +144,60 @@ TEST_F(TownDressingRunTest, EveryTaggedBoxGetsAModelOfItsOwnOnceAndKeepsItsNavig
     EXPECT_EQ(world.find("Ground")->getComponent<platform::NavMeshSource>()->size().x, 40.0f);
     // Dressed once: a second call finds every box with its look.
     EXPECT_EQ(TownDressing::dress(world, {}, 5.0f), 0);
+    ASSERT_TRUE(simulation.finish(error)) << error;
+}
+
+// Everyone of the crowd is drawn as a person of the street models, in the colours of what
+// they do, without the template's ball of a head.
+TEST_F(TownDressingRunTest, ThePeopleAreDressedAsPeopleInTheColourOfWhatTheyDo) {
+    folkvale::SimulateOptions o = townlet("people");
+    o.scene = dir.write("Yard.json", folkvale_test::yardScene(6)).string();
+    std::ostringstream out;
+    folkvale::Simulation simulation(o, out, false);
+    std::string error;
+    ASSERT_TRUE(simulation.prepare(error)) << error;
+    ASSERT_TRUE(simulation.start(error)) << error;
+    platform::World& world = *simulation.world();
+    for (int i = 0; i < 240; ++i) {
+        world.step();
+        simulation.afterFrame();
+    }
+    folkvale::CitizenLook::apply(world);
+    auto check = [](platform::GameObject& person, const platform::Color& shirt) {
+        SCOPED_TRACE(person.name());
+        const auto* filter = person.getComponent<platform::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->mesh().name, folkvale::CitizenLook::modelFor(person));
+        EXPECT_NE(platform::ModelLibrary::find(filter->mesh().name), nullptr);
+        const auto material = person.getComponent<platform::MeshRenderer>()->sharedMaterial();
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->paint(1), shirt);
+        for (platform::Transform* child : person.transform().children()) {
+            if (const auto* r = child->gameObject().getComponent<platform::MeshRenderer>()) {
+                EXPECT_FALSE(r->enabled()) << child->gameObject().name();
+            }
+        }
+    };
+    int seen = 0;
+    std::set<std::string> models;
+    for (const auto& slot : crowd::CitizenFactory::listaGajos)
+        if (crowd::GajoCitizen* c = slot.get()) {
+            check(c->gameObject(), folkvale::CitizenLook::shirt(folkvale::CrowdProbe::activity(*c)));
+            models.insert(std::string(folkvale::CitizenLook::modelFor(c->gameObject())));
+            ++seen;
+        }
+    EXPECT_EQ(seen, 6);
+    EXPECT_EQ(models, (std::set<std::string>{"Person", "Woman"})) << "the yard's two templates";
+    ASSERT_FALSE(crowd::CitizenFactory::listaProdutores.empty());
+    for (const auto& slot : crowd::CitizenFactory::listaProdutores)
+        if (crowd::GajoWorker* w = slot.get()) check(w->gameObject(), folkvale::CitizenLook::kWorkerShirt);
+
+    // A citizen turned zombie wears the zombie's colour at the next dressing.
+    crowd::GajoCitizen* first = crowd::CitizenFactory::listaGajos.front().get();
+    ASSERT_NE(first, nullptr);
+    first->iEstado = crowd::GajoCitizen::GajoState::ZOMBIE;
+    folkvale::CitizenLook::apply(world);
+    check(first->gameObject(), folkvale::CitizenLook::shirt(folkvale::Activity::Zombie));
     ASSERT_TRUE(simulation.finish(error)) << error;
 }
 

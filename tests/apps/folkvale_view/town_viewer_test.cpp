@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "apps/folkvale/activity.hpp"
+#include "apps/folkvale/citizen_look.hpp"
+#include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/command_line.hpp"
 #include "apps/folkvale/folkvale_test_support.hpp"
 #include "apps/folkvale/simulation.hpp"
@@ -320,7 +322,8 @@ TEST_F(TownViewerTest, TheCornerFiguresAreTheCurrentFramesCrowd) {
     EXPECT_EQ(run->summary().samples.back().zombies, 0) << "the sample is older";
 }
 
-// Every activity in the legend, bottom-right, each with its colour and how many do it.
+// Every activity in the legend, bottom-right, each with its colour and how many do it; the
+// workers after them.
 TEST_F(TownViewerTest, TheLegendNamesEveryActivityColourAndItsCount) {
     shoot();
     const platform::Screenshot shot = shoot();
@@ -333,23 +336,28 @@ TEST_F(TownViewerTest, TheLegendNamesEveryActivityColourAndItsCount) {
         EXPECT_NEAR(box.bottom(), kHeight - TownViewer::kMargin, 1.0f);
     else
         EXPECT_NEAR(box.bottom(), keys.top - TownViewer::kMargin, 1.0f);
-    EXPECT_LT(box.width * box.height, kWidth * kHeight * 0.15f) << "a small corner";
+    EXPECT_LT(box.width, kWidth * 0.5f) << "a corner";
+    EXPECT_LT(box.height, kHeight * 0.4f) << "a corner";
     EXPECT_FALSE(box.overlaps(viewer->helpBox()))
         << box.left << "," << box.top << " " << box.width << "x" << box.height << " help "
         << viewer->helpBox().left << "," << viewer->helpBox().top << " "
         << viewer->helpBox().width << "x" << viewer->helpBox().height;
 
     const auto& lines = viewer->legendLines();
-    ASSERT_EQ(lines.size(), folkvale::kActivityNames.size());
+    ASSERT_EQ(lines.size(), folkvale::kActivityNames.size() + 1);
+    EXPECT_EQ(lines.back(), "workers " + std::to_string(crowd::CitizenFactory::listaProdutores.size()));
+    EXPECT_FALSE(crowd::CitizenFactory::listaProdutores.empty());
     int counted = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string name(folkvale::kActivityNames[i]);
         ASSERT_EQ(lines[i].rfind(name + " ", 0), 0u) << lines[i];
         counted += std::stoi(lines[i].substr(name.size() + 1));
     }
     EXPECT_EQ(counted, static_cast<int>(run->probe()->view().people.size()));
-    // Each colour's square is in the box.
-    for (const auto& rgb : folkvale::kActivityColours) {
+    // Each colour's square is in the box, the workers' white too.
+    auto rgbs = std::vector(folkvale::kActivityColours.begin(), folkvale::kActivityColours.end());
+    rgbs.push_back({245, 245, 240});
+    for (const auto& rgb : rgbs) {
         const Color want{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
         int found = 0;
         for (float y = box.top; y < box.bottom(); ++y)
@@ -409,6 +417,48 @@ TEST_F(TownViewerTest, TheCitizenPanelReadsInWordsAndLeavesTheTownInSight) {
     const float overX = std::max(0.0f, std::min(right, panel.right()) - std::max(left, panel.left));
     const float overY = std::max(0.0f, std::min(bottom, panel.bottom()) - std::max(top, panel.top));
     EXPECT_LT(overX * overY, (right - left) * (bottom - top) / 4.0f) << "the panel hides the yard";
+}
+
+// Whether a pixel is the colour asked for under some light: a shade of it.
+bool shadeOf(const Color& c, const Color& want) {
+    const float wantSquared = want.r * want.r + want.g * want.g + want.b * want.b;
+    if (wantSquared < 1e-4f) return c.r < 0.12f && c.g < 0.12f && c.b < 0.12f;
+    const float k = (c.r * want.r + c.g * want.g + c.b * want.b) / wantSquared;
+    return k > 0.3f && k < 1.1f && std::abs(c.r - k * want.r) < 0.05f &&
+           std::abs(c.g - k * want.g) < 0.05f && std::abs(c.b - k * want.b) < 0.05f;
+}
+
+// From above and far, everyone is a dot; close up from the side, the people themselves,
+// their shirts in the colours of what they do, and no dots showing through the walls.
+TEST_F(TownViewerTest, PeopleAreDotsFromAfarAndPeopleInTheirColoursCloseUp) {
+    shoot();
+    EXPECT_EQ(viewer->dotsDrawn(), static_cast<int>(run->probe()->view().people.size()));
+
+    folkvale::ViewOptions close;
+    close.camera = "orbit";
+    close.zoom = 1.6;
+    viewer->startCamera(close);
+    EXPECT_EQ(viewer->rig().mode(), folkvale::CameraRig::Mode::Orbit);
+    window_test::tapKey(SDLK_h);
+    window_test::tapKey(SDLK_p);  // still, so the shirts are those of the frame drawn
+    shoot();
+    const platform::Screenshot shot = shoot();
+    EXPECT_EQ(viewer->dotsDrawn(), 0);
+    int dressed = 0;
+    int inSight = 0;
+    for (const auto* c : citizens()) {
+        const Vector2 p = onScreen(*c);
+        if (p.x < 8 || p.y < 8 || p.x > kWidth - 8 || p.y > kHeight - 8 || covered(p)) continue;
+        ++inSight;
+        const Color shirt = folkvale::CitizenLook::shirt(folkvale::CrowdProbe::activity(*c));
+        int found = 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (shadeOf(at(shot, p.x + dx, p.y + dy), shirt)) ++found;
+        if (found >= 4) ++dressed;
+    }
+    ASSERT_GE(inSight, 2) << "the yard's citizens out of the close view";
+    EXPECT_GE(dressed, inSight - 1) << "shirts in the colours of what they do";
 }
 
 // Anchors a metre apart are named apart: no two names overlap, nor do they cover a panel.
