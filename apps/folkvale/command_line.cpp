@@ -187,7 +187,7 @@ int CommandLine::run(const std::vector<std::string>& args) {
     viewCmd->add_option("--camera", view.camera, "How the camera starts: top (above the town) or orbit")
         ->type_name("top|orbit")
         ->capture_default_str()
-        ->check(CLI::IsMember({"top", "orbit"}));
+        ->check(CLI::IsMember({"top", "orbit"}).description(""));
     viewCmd
         ->add_option("--zoom", view.zoom,
                      fmt::format("How much closer the camera starts than the whole town in view "
