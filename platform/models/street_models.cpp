@@ -116,7 +116,7 @@ Model dressedPerson(bool skirt, bool longHair, float scale) {
 
 Model StreetModels::person() { return dressedPerson(false, false, 1.0f); }
 
-Model StreetModels::woman() { return dressedPerson(true, true, 1.0f); }
+Model StreetModels::woman() { return dressedPerson(true, true, PersonBody::WomanScale); }
 
 Model StreetModels::child() { return dressedPerson(false, false, PersonBody::ChildScale); }
 

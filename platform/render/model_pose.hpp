@@ -25,13 +25,17 @@ class ModelPose : public Component {
 
     void set(std::string_view part, const Vector3& pivot, const Quaternion& rotation,
              const Vector3& offset = Vector3::zero());
-    void clear() { poses_.clear(); }
+    void clear() {
+        poses_.clear();
+        next_ = 0;
+    }
     // Null when the part is not posed.
     const PartPose* find(std::string_view part) const;
     const std::vector<PartPose>& poses() const { return poses_; }
 
   private:
     std::vector<PartPose> poses_;
+    std::size_t next_ = 0;
 };
 
 }  // namespace platform
