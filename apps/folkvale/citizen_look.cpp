@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/folkvale/crowd_probe.hpp"
 #include "crowd/locomotion/gajo_follower.hpp"
@@ -15,6 +16,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_library.hpp"
 
 namespace folkvale {
 
@@ -47,7 +49,7 @@ void dress(platform::GameObject& person, int number, const Color& shirt) {
     auto* renderer = person.getComponent<platform::MeshRenderer>();
     if (!filter || !renderer) return;
     const std::string_view model = CitizenLook::modelFor(person);
-    if (filter->mesh().name != model) {
+    if (filter->mesh().primitive || !platform::ModelLibrary::has(filter->mesh().name)) {
         platform::Mesh mesh = filter->mesh();
         mesh.name = std::string(model);
         mesh.primitive.reset();
@@ -59,7 +61,10 @@ void dress(platform::GameObject& person, int number, const Color& shirt) {
     if (!renderer->sharedMaterial())
         renderer->setSharedMaterial(std::make_shared<platform::Material>("Person", Color::white()));
     platform::Material* own = renderer->material();
-    own->setPalette({shirt, CitizenLook::trousers(number), CitizenLook::skin(number)});
+    std::vector<Color> palette = own->palette();
+    if (palette.size() < 3) palette = {shirt, CitizenLook::trousers(number), CitizenLook::skin(number)};
+    palette[0] = shirt;
+    own->setPalette(std::move(palette));
 }
 
 }  // namespace

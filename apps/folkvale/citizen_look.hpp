@@ -13,10 +13,11 @@ class World;
 namespace folkvale {
 
 // How the viewer draws the crowd: every citizen, follower and worker as one of the street
-// models' people (a woman, a man or a child, by its template) instead of its template's
-// capsule and ball, its shirt in the colour of what it is doing (the map's colours; workers
-// in white), its trousers and skin from its registration number. Only the drawn shape and
-// its colours change, which nothing in the crowd reads.
+// models' people (a woman, a man or a child, by its template; a template that names a
+// plain shape gets one), its shirt in the colour of what it is doing (the map's colours;
+// workers in white). Trousers and skin stay as the crowd dressed the person (by genome or
+// trade), or come from its number when nothing dressed it. Only the drawn shape and its
+// colours change, which nothing in the crowd reads.
 class CitizenLook {
   public:
     static constexpr platform::Color kWorkerShirt{0.96f, 0.96f, 0.94f, 1.0f};

@@ -21,6 +21,7 @@
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/model_library.hpp"
+#include "platform/render/primitive_type.hpp"
 
 namespace {
 
@@ -191,6 +192,20 @@ TEST_F(TownDressingRunTest, ThePeopleAreDressedAsPeopleInTheColourOfWhatTheyDo) 
     ASSERT_FALSE(crowd::CitizenFactory::listaProdutores.empty());
     for (const auto& slot : crowd::CitizenFactory::listaProdutores)
         if (crowd::GajoWorker* w = slot.get()) check(w->gameObject(), folkvale::CitizenLook::kWorkerShirt);
+
+    // One whose template draws a plain shape with a ball for a head gets a person's model,
+    // and the ball is put away.
+    crowd::GajoCitizen* plain = crowd::CitizenFactory::listaGajos.back().get();
+    ASSERT_NE(plain, nullptr);
+    plain->gameObject().getComponent<platform::MeshFilter>()->setMesh(
+        platform::Mesh::of(platform::PrimitiveType::Capsule));
+    auto& ball = world.createGameObject("Head");
+    ball.transform().setParent(&plain->transform());
+    ball.addComponent<platform::MeshFilter>().setMesh(platform::Mesh::of(platform::PrimitiveType::Sphere));
+    ball.addComponent<platform::MeshRenderer>();
+    folkvale::CitizenLook::apply(world);
+    check(plain->gameObject(), folkvale::CitizenLook::shirt(folkvale::CrowdProbe::activity(*plain)));
+    EXPECT_FALSE(ball.getComponent<platform::MeshRenderer>()->enabled());
 
     // A citizen turned zombie wears the zombie's colour at the next dressing.
     crowd::GajoCitizen* first = crowd::CitizenFactory::listaGajos.front().get();
