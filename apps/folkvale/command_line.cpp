@@ -196,6 +196,11 @@ int CommandLine::run(const std::vector<std::string>& args) {
         ->type_name("FACTOR")
         ->capture_default_str()
         ->check(positiveNumber(ViewOptions::kMostZoom, "a number above 0"));
+    viewCmd
+        ->add_option("--citizen", view.citizen,
+                     "Choose the citizen of this number as soon as it is there (its panel opens)")
+        ->type_name("ID")
+        ->check(wholeNumber(0, std::numeric_limits<int>::max(), "a whole number of 0 or more"));
 
     std::string exportScene = "Town";
     std::optional<std::string> exportOut;

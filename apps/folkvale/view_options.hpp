@@ -21,6 +21,8 @@ struct ViewOptions {
     std::string camera = "top";
     double zoom = 1.0;
     static constexpr double kMostZoom = 50.0;
+    // The citizen (by its number) chosen as soon as it is there, its panel open.
+    std::optional<int> citizen;
 };
 
 }  // namespace folkvale

@@ -156,14 +156,25 @@ int TownViewer::stepsThisFrame() {
     }
     const int wanted = speed_.stepsThisFrame();
     stepsLeft_ = run_.framesLeft(wanted);
-    if (stepsLeft_ == 0) CitizenLook::apply(world_);
+    if (stepsLeft_ == 0) afterFrame();
     return stepsLeft_;
 }
 
 void TownViewer::afterStep() {
     run_.afterFrame();
-    // After the frame's last step: the people as they stand when the scene is drawn.
-    if (--stepsLeft_ == 0) CitizenLook::apply(world_);
+    if (--stepsLeft_ == 0) afterFrame();
+}
+
+// After the frame's last step: the people as they stand when the scene is drawn.
+void TownViewer::afterFrame() {
+    CitizenLook::apply(world_);
+    if (!waitingFor_) return;
+    for (const auto& slot : crowd::CitizenFactory::listaGajos)
+        if (crowd::GajoCitizen* c = slot.get(); c && c->id == *waitingFor_) {
+            selected_ = c;
+            waitingFor_.reset();
+            return;
+        }
 }
 
 void TownViewer::keyPressed(KeyCode key) {
@@ -197,6 +208,8 @@ void TownViewer::startCamera(const ViewOptions& options) {
     rig_.setMode(options.camera == "orbit" ? CameraRig::Mode::Orbit : CameraRig::Mode::TopDown);
     rig_.zoom(static_cast<float>(std::log(options.zoom) / std::log(CameraRig::kZoomStep)));
     if (platform::Camera* camera = camera_.get()) rig_.apply(camera->transform());
+    waitingFor_ = options.citizen;
+    afterFrame();
 }
 
 void TownViewer::sceneWheel(float steps) { rig_.zoom(steps); }

@@ -53,7 +53,7 @@ class TownViewer : public platform::FrontEndClient {
     void sceneDragged(int button, const platform::Vector2& delta) override;
     void sceneWheel(float steps) override;
 
-    // The camera as the options start it: its mode and zoom.
+    // The camera as the options start it (its mode and zoom), and the citizen they choose.
     void startCamera(const ViewOptions& options);
 
     SpeedControl& speed() { return speed_; }
@@ -93,6 +93,7 @@ class TownViewer : public platform::FrontEndClient {
     void drawLegend(const platform::Vector2& screenSize, const TownView& view);
     void drawLabels(const platform::Vector2& screenSize, const TownView& view);
     void drawChosen(const platform::Vector2& screenSize);
+    void afterFrame();
     std::optional<platform::Vector2> chosenOnScreen(const platform::Vector2& screenSize) const;
 
     Simulation& run_;
@@ -105,6 +106,7 @@ class TownViewer : public platform::FrontEndClient {
     platform::Vector2 screenSize_;  // as of the last frame drawn
     bool showHelp_ = true;
     int stepsLeft_ = 0;  // of the frame being stepped
+    std::optional<int> waitingFor_;  // the citizen to choose once it is there
     int dotsDrawn_ = 0;
     Box progressBox_;
     Box citizenBox_;

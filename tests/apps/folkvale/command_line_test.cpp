@@ -204,6 +204,7 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         {{"view", "--zoom", "0"}, "--zoom: \"0\" is not a number above 0"},
         {{"view", "--zoom", "1e9"}, "--zoom: \"1e9\" is more than 50"},
         {{"view", "--camera", "side"}, "--camera: side not in {top,orbit}"},
+        {{"view", "--citizen", "-1"}, "--citizen: \"-1\" is not a whole number of 0 or more"},
         {{"validate", fifo}, "\"" + fifo + "\" is a FIFO, not a file"},
         {{"validate", "/dev/zero"}, "\"/dev/zero\" is a device, not a file"},
     };
@@ -297,7 +298,7 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     const Outcome o =
         runView({"--seed", "9", "--citizens", "12", "--minutes", "2", "--report", report, "--width",
                  "480", "--height", "300", "--frames", "30", "--screenshot", "shot.png", "--camera",
-                 "orbit", "--zoom", "2.5"},
+                 "orbit", "--zoom", "2.5", "--citizen", "7"},
                 &call);
     EXPECT_EQ(o.status, CommandLine::kOk) << o.err;
     ASSERT_EQ(call.calls, 1);
@@ -312,6 +313,7 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     EXPECT_EQ(call.options.screenshot, "shot.png");
     EXPECT_EQ(call.options.camera, "orbit");
     EXPECT_DOUBLE_EQ(call.options.zoom, 2.5);
+    EXPECT_EQ(call.options.citizen, 7);
 
     ViewCall largest;
     EXPECT_EQ(runView({"--seed", "18446744073709551615", "--report", report}, &largest).status,
@@ -326,6 +328,7 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     EXPECT_FALSE(defaults.options.screenshot.has_value());
     EXPECT_EQ(defaults.options.camera, "top");
     EXPECT_DOUBLE_EQ(defaults.options.zoom, 1.0);
+    EXPECT_FALSE(defaults.options.citizen.has_value());
 
     // The runner's failure is the command's, with its reason.
     ViewCall failing;

@@ -461,6 +461,25 @@ TEST_F(TownViewerTest, PeopleAreDotsFromAfarAndPeopleInTheirColoursCloseUp) {
     EXPECT_GE(dressed, inSight - 1) << "shirts in the colours of what they do";
 }
 
+// --citizen chooses a citizen by its number once it is there; a number nobody has yet
+// chooses nobody until then.
+TEST_F(TownViewerTest, TheCitizenAskedForIsChosenAndItsPanelOpens) {
+    folkvale::ViewOptions later;
+    later.citizen = 9999;
+    viewer->startCamera(later);
+    shoot();
+    EXPECT_EQ(viewer->selected(), nullptr);
+    EXPECT_TRUE(viewer->citizenBox().empty());
+
+    crowd::GajoCitizen* third = citizens().at(2);
+    folkvale::ViewOptions asked;
+    asked.citizen = third->id;
+    viewer->startCamera(asked);
+    shoot();
+    EXPECT_EQ(viewer->selected(), third);
+    EXPECT_FALSE(viewer->citizenBox().empty());
+}
+
 // Anchors a metre apart are named apart: no two names overlap, nor do they cover a panel.
 TEST(TownViewerAnchorsTest, AnchorsCloseTogetherAreNamedWithoutOverlapping) {
     crowd::resetClassWideState();
