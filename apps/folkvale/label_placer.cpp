@@ -8,13 +8,13 @@ namespace {
 
 // A label's box at one of the spots round its point: direction (dx, dy) in {-1, 0, 1},
 // `ring` steps out.
-ScreenBox spot(const LabelPlacer::Label& l, int dx, int dy, int ring) {
+platform::Rect spot(const LabelPlacer::Label& l, int dx, int dy, int ring) {
     const float r = static_cast<float>(ring);
     const float reachX = l.gap + r * (l.width * 0.5f + LabelPlacer::kGap);
     const float reachY = l.gap + r * (l.height + LabelPlacer::kGap);
-    ScreenBox b{0.0f, 0.0f, l.width, l.height};
-    b.left = dx == 0 ? l.x - l.width * 0.5f : dx > 0 ? l.x + reachX : l.x - reachX - l.width;
-    b.top = dy == 0 ? l.y - l.height * 0.5f : dy > 0 ? l.y + reachY : l.y - reachY - l.height;
+    platform::Rect b{0.0f, 0.0f, l.width, l.height};
+    b.x = dx == 0 ? l.x - l.width * 0.5f : dx > 0 ? l.x + reachX : l.x - reachX - l.width;
+    b.y = dy == 0 ? l.y - l.height * 0.5f : dy > 0 ? l.y + reachY : l.y - reachY - l.height;
     return b;
 }
 
@@ -24,25 +24,25 @@ constexpr std::array<std::array<int, 2>, 8> kDirections = {
 
 }  // namespace
 
-std::vector<std::optional<ScreenBox>> LabelPlacer::place(const std::vector<Label>& labels,
-                                                         const std::vector<ScreenBox>& keepClear,
-                                                         const ScreenBox& screen) {
-    std::vector<std::optional<ScreenBox>> out(labels.size());
-    std::vector<ScreenBox> taken;
-    auto free = [&](const ScreenBox& b, std::size_t own) {
+std::vector<std::optional<platform::Rect>> LabelPlacer::place(const std::vector<Label>& labels,
+                                                         const std::vector<platform::Rect>& keepClear,
+                                                         const platform::Rect& screen) {
+    std::vector<std::optional<platform::Rect>> out(labels.size());
+    std::vector<platform::Rect> taken;
+    auto free = [&](const platform::Rect& b, std::size_t own) {
         if (!b.inside(screen)) return false;
-        for (const ScreenBox& t : taken)
+        for (const platform::Rect& t : taken)
             if (b.overlaps(t)) return false;
-        for (const ScreenBox& k : keepClear)
+        for (const platform::Rect& k : keepClear)
             if (b.overlaps(k)) return false;
         for (std::size_t i = 0; i < labels.size(); ++i)
-            if (i != own && b.contains(labels[i].x, labels[i].y)) return false;
+            if (i != own && b.contains({labels[i].x, labels[i].y})) return false;
         return true;
     };
     for (std::size_t i = 0; i < labels.size(); ++i) {
         for (int ring = 0; ring < kRings && !out[i]; ++ring)
             for (const auto& [dx, dy] : kDirections) {
-                const ScreenBox b = spot(labels[i], dx, dy, ring);
+                const platform::Rect b = spot(labels[i], dx, dy, ring);
                 if (!free(b, i)) continue;
                 out[i] = b;
                 taken.push_back(b);

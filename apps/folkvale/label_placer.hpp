@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "apps/folkvale/screen_box.hpp"
+#include "platform/ui/rect.hpp"
 
 namespace folkvale {
 
@@ -27,9 +27,9 @@ class LabelPlacer {
     static constexpr int kRings = 6;     // how far out a label may go, in steps of its size
 
     // Where each label goes; none when every spot within reach is taken.
-    static std::vector<std::optional<ScreenBox>> place(const std::vector<Label>& labels,
-                                                       const std::vector<ScreenBox>& keepClear,
-                                                       const ScreenBox& screen);
+    static std::vector<std::optional<platform::Rect>> place(const std::vector<Label>& labels,
+                                                       const std::vector<platform::Rect>& keepClear,
+                                                       const platform::Rect& screen);
 };
 
 }  // namespace folkvale

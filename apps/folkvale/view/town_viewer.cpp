@@ -368,8 +368,8 @@ void TownViewer::drawLegend(const Vector2& screenSize, const TownView& view) {
     const ImVec2 size = withPadding(text);
     // Bottom-right; in a window too narrow for it beside the keys, above them.
     float bottom = screenSize.y - kMargin;
-    if (!helpBox_.empty() && screenSize.x - kMargin - size.x < helpBox_.right() + kMargin)
-        bottom = helpBox_.top - kMargin;
+    if (!helpBox_.empty() && screenSize.x - kMargin - size.x < helpBox_.xMax() + kMargin)
+        bottom = helpBox_.y - kMargin;
     ImGui::SetNextWindowPos({screenSize.x - kMargin, bottom}, ImGuiCond_Always, {1.0f, 1.0f});
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(kPanelAlpha);
@@ -430,12 +430,12 @@ void TownViewer::drawLabels(const Vector2& screenSize, const TownView& view) {
         if (!placed[i]) continue;
         const Box& b = *placed[i];
         // A label pushed away from its point is tied back to it.
-        const float cx = std::clamp(p.x, b.left, b.right());
-        const float cy = std::clamp(p.y, b.top, b.bottom());
+        const float cx = std::clamp(p.x, b.x, b.xMax());
+        const float cy = std::clamp(p.y, b.y, b.yMax());
         if (std::hypot(cx - p.x, cy - p.y) > labels[i].gap * 2.0f)
             list.AddLine(p, {cx, cy}, IM_COL32(230, 230, 230, 200), 1.0f);
-        list.AddRectFilled({b.left, b.top}, {b.right(), b.bottom()}, kLabelBack, 2.0f);
-        list.AddText({b.left + 2.0f, b.top + 1.0f}, anchor ? kAnchorColour : kChosenColour,
+        list.AddRectFilled({b.x, b.y}, {b.xMax(), b.yMax()}, kLabelBack, 2.0f);
+        list.AddText({b.x + 2.0f, b.y + 1.0f}, anchor ? kAnchorColour : kChosenColour,
                      texts[i].c_str());
     }
 }
@@ -445,7 +445,7 @@ void TownViewer::drawCitizen(const Vector2& screenSize) {
     if (!chosen) return;
     const float width = std::min(kCitizenPanelWidth, screenSize.x * kCitizenPanelShare);
     // Down to the legend at most; the panel is only as tall as what is open in it.
-    const float bottom = legendBox_.empty() ? screenSize.y - kMargin : legendBox_.top - kMargin;
+    const float bottom = legendBox_.empty() ? screenSize.y - kMargin : legendBox_.y - kMargin;
     const float tallest = std::max(bottom - kMargin, 60.0f);
     // As tall as what the frame before showed in it (left to itself, a panel fits its
     // content only a frame after it appears, drawn at the wrong place in between); a panel

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "apps/folkvale/camera_rig.hpp"
-#include "apps/folkvale/screen_box.hpp"
+#include "platform/ui/rect.hpp"
 #include "apps/folkvale/speed_control.hpp"
 #include "apps/folkvale/town_view.hpp"
 #include "crowd/population/gajo_citizen.hpp"
@@ -31,7 +31,7 @@ struct ViewOptions;
 // statistics line to the debug log and shows it.
 class TownViewer : public platform::FrontEndClient {
   public:
-    using Box = ScreenBox;
+    using Box = platform::Rect;
 
     static constexpr float kMargin = 8.0f;
     static constexpr float kDotRadius = 3.0f;

@@ -8,7 +8,7 @@
 namespace {
 
 using folkvale::LabelPlacer;
-using folkvale::ScreenBox;
+using ScreenBox = platform::Rect;
 
 const ScreenBox kScreen{0.0f, 0.0f, 480.0f, 300.0f};
 
@@ -20,8 +20,8 @@ struct Case {
 
 // How far a box is from a point: 0 when it holds it.
 float reach(const ScreenBox& b, float x, float y) {
-    const float dx = std::max({b.left - x, 0.0f, x - b.right()});
-    const float dy = std::max({b.top - y, 0.0f, y - b.bottom()});
+    const float dx = std::max({b.x - x, 0.0f, x - b.xMax()});
+    const float dy = std::max({b.y - y, 0.0f, y - b.yMax()});
     return std::hypot(dx, dy);
 }
 
@@ -58,7 +58,7 @@ TEST(LabelPlacerTest, LabelsNeverOverlapEachOtherThePanelsOrAnotherLabelsPoint) 
                 EXPECT_FALSE(b.overlaps(*placed[j])) << i << " and " << j;
                 const bool samePoint = c.labels[j].x == c.labels[i].x && c.labels[j].y == c.labels[i].y;
                 if (!samePoint) {
-                    EXPECT_FALSE(b.contains(c.labels[j].x, c.labels[j].y)) << i << " on " << j;
+                    EXPECT_FALSE(b.contains({c.labels[j].x, c.labels[j].y})) << i << " on " << j;
                 }
             }
         }
@@ -69,11 +69,11 @@ TEST(LabelPlacerTest, AFreeLabelSitsJustAboveItsPointAndTheSameInputGivesTheSame
     const std::vector<LabelPlacer::Label> labels = {{200, 150, 60, 14}, {200, 150, 60, 14}};
     const auto placed = LabelPlacer::place(labels, {}, kScreen);
     ASSERT_TRUE(placed[0] && placed[1]);
-    EXPECT_FLOAT_EQ(placed[0]->left, 170.0f);
-    EXPECT_FLOAT_EQ(placed[0]->bottom(), 150.0f - LabelPlacer::kGap);
-    EXPECT_FLOAT_EQ(placed[1]->top, 150.0f + LabelPlacer::kGap) << "the second below";
+    EXPECT_FLOAT_EQ(placed[0]->x, 170.0f);
+    EXPECT_FLOAT_EQ(placed[0]->yMax(), 150.0f - LabelPlacer::kGap);
+    EXPECT_FLOAT_EQ(placed[1]->y, 150.0f + LabelPlacer::kGap) << "the second below";
     const auto again = LabelPlacer::place(labels, {}, kScreen);
-    EXPECT_FLOAT_EQ(again[1]->top, placed[1]->top);
+    EXPECT_FLOAT_EQ(again[1]->y, placed[1]->y);
 }
 
 TEST(LabelPlacerTest, ALabelWithNoRoomLeftIsLeftOut) {

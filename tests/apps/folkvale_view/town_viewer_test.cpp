@@ -123,8 +123,8 @@ class TownViewerTest : public ::testing::Test {
     bool covered(const Vector2& p) const {
         for (const TownViewer::Box* b :
              {&viewer->progressBox(), &viewer->helpBox(), &viewer->citizenBox(), &viewer->legendBox()})
-            if (!b->empty() && p.x >= b->left - 2 && p.x <= b->left + b->width + 2 &&
-                p.y >= b->top - 2 && p.y <= b->top + b->height + 2)
+            if (!b->empty() && p.x >= b->x - 2 && p.x <= b->x + b->width + 2 &&
+                p.y >= b->y - 2 && p.y <= b->y + b->height + 2)
                 return true;
         return false;
     }
@@ -136,6 +136,40 @@ class TownViewerTest : public ::testing::Test {
     testing_support::TempDir dir;
     std::ostringstream out;
     std::unique_ptr<folkvale::Simulation> run;
+    std::unique_ptr<TownViewer> viewer;
+    std::unique_ptr<platform::FrontEnd> frontEnd;
+};
+
+// A scene's run started with a viewer in a hidden window, for the tests with a scene of
+// their own; the run is finished when it goes.
+struct ViewedRun {
+    explicit ViewedRun(const folkvale::SimulateOptions& options) : run(options, out, false) {
+        std::string error;
+        started = run.prepare(error) && run.start(error);
+        EXPECT_TRUE(started) << error;
+        if (!started) return;
+        viewer = std::make_unique<TownViewer>(run, kWidth, kHeight);
+        platform::FrontEndOptions window;
+        window.width = kWidth;
+        window.height = kHeight;
+        window.visible = false;
+        frontEnd = std::make_unique<platform::FrontEnd>(*run.world(), window);
+        EXPECT_TRUE(frontEnd->isOpen());
+        frontEnd->setClient(viewer.get());
+    }
+    ~ViewedRun() {
+        frontEnd.reset();
+        viewer.reset();
+        std::string error;
+        if (started) {
+            EXPECT_TRUE(run.finish(error)) << error;
+        }
+    }
+    bool ready() const { return started && frontEnd->isOpen(); }
+
+    std::ostringstream out;
+    folkvale::Simulation run;
+    bool started = false;
     std::unique_ptr<TownViewer> viewer;
     std::unique_ptr<platform::FrontEnd> frontEnd;
 };
@@ -180,13 +214,13 @@ TEST_F(TownViewerTest, TheYardIsDrawnFromAboveWithItsCitizensAndTheProgressCorne
     // The progress figures in the top-left corner, over the scene.
     const TownViewer::Box& box = viewer->progressBox();
     ASSERT_FALSE(box.empty());
-    EXPECT_FLOAT_EQ(box.left, TownViewer::kMargin);
-    EXPECT_FLOAT_EQ(box.top, TownViewer::kMargin);
-    EXPECT_LT(box.left + box.width, kWidth * 0.6f);
-    EXPECT_LT(box.top + box.height, kHeight * 0.8f);
+    EXPECT_FLOAT_EQ(box.x, TownViewer::kMargin);
+    EXPECT_FLOAT_EQ(box.y, TownViewer::kMargin);
+    EXPECT_LT(box.x + box.width, kWidth * 0.6f);
+    EXPECT_LT(box.y + box.height, kHeight * 0.8f);
     int panel = 0;
-    for (float y = box.top + 2; y < box.top + box.height - 2; y += 2)
-        for (float x = box.left + 2; x < box.left + box.width - 2; x += 2) {
+    for (float y = box.y + 2; y < box.y + box.height - 2; y += 2)
+        for (float x = box.x + 2; x < box.x + box.width - 2; x += 2) {
             const Color c = at(shot, x, y);
             if (c.r < 0.15f && c.g < 0.15f && c.b < 0.15f) ++panel;
         }
@@ -194,7 +228,7 @@ TEST_F(TownViewerTest, TheYardIsDrawnFromAboveWithItsCitizensAndTheProgressCorne
     EXPECT_TRUE(viewer->citizenBox().empty()) << "no citizen chosen yet";
     // The help panel, bottom-left.
     ASSERT_FALSE(viewer->helpBox().empty());
-    EXPECT_NEAR(viewer->helpBox().top + viewer->helpBox().height, kHeight - TownViewer::kMargin,
+    EXPECT_NEAR(viewer->helpBox().y + viewer->helpBox().height, kHeight - TownViewer::kMargin,
                 1.0f);
 }
 
@@ -213,14 +247,14 @@ TEST_F(TownViewerTest, AClickChoosesTheNearestCitizenAndItsPanelShowsOnTheRight)
     ASSERT_EQ(viewer->selected(), chosen);
     const TownViewer::Box& box = viewer->citizenBox();
     ASSERT_FALSE(box.empty());
-    EXPECT_NEAR(box.left + box.width, kWidth - TownViewer::kMargin, 1.0f);
-    EXPECT_FLOAT_EQ(box.top, TownViewer::kMargin);
-    EXPECT_GT(box.left, kWidth * 0.5f);
+    EXPECT_NEAR(box.x + box.width, kWidth - TownViewer::kMargin, 1.0f);
+    EXPECT_FLOAT_EQ(box.y, TownViewer::kMargin);
+    EXPECT_GT(box.x, kWidth * 0.5f);
     // Its inside is the panel, with its text in it.
     int dark = 0;
     int text = 0;
-    for (float y = box.top + 24; y < box.top + box.height - 4; y += 2)
-        for (float x = box.left + 4; x < box.left + box.width - 4; x += 2) {
+    for (float y = box.y + 24; y < box.y + box.height - 4; y += 2)
+        for (float x = box.x + 4; x < box.x + box.width - 4; x += 2) {
             const Color c = at(shot, x, y);
             if (c.r < 0.15f && c.g < 0.15f && c.b < 0.15f) ++dark;
             if (c.r > 0.6f && c.g > 0.6f && c.b > 0.6f) ++text;
@@ -229,7 +263,7 @@ TEST_F(TownViewerTest, AClickChoosesTheNearestCitizenAndItsPanelShowsOnTheRight)
     EXPECT_GT(text, 20);
     // A yellow ring round the chosen one (when the panel leaves it in sight).
     const Vector2 q = onScreen(*chosen);
-    if (q.x + TownViewer::kRingRadius < box.left) {
+    if (q.x + TownViewer::kRingRadius < box.x) {
         int yellow = 0;
         for (int a = 0; a < 16; ++a) {
             const float angle = a * 3.14159265f / 8.0f;
@@ -242,7 +276,7 @@ TEST_F(TownViewerTest, AClickChoosesTheNearestCitizenAndItsPanelShowsOnTheRight)
 
     // Empty ground: north of the middle of the yard, between the panels, far from everyone.
     const TownViewer::Box& progress = viewer->progressBox();
-    const Vector2 empty{box.left - 40.0f, progress.top + progress.height + 20.0f};
+    const Vector2 empty{box.x - 40.0f, progress.y + progress.height + 20.0f};
     ASSERT_FALSE(covered(empty));
     for (const auto* c : people)
         ASSERT_GT(Vector2::distance(onScreen(*c), empty), 30.0f) << "someone is there";
@@ -329,18 +363,18 @@ TEST_F(TownViewerTest, TheLegendNamesEveryActivityColourAndItsCount) {
     const platform::Screenshot shot = shoot();
     const TownViewer::Box& box = viewer->legendBox();
     ASSERT_FALSE(box.empty());
-    EXPECT_NEAR(box.right(), kWidth - TownViewer::kMargin, 1.0f);
+    EXPECT_NEAR(box.xMax(), kWidth - TownViewer::kMargin, 1.0f);
     // At the bottom, or (the window being too narrow for it beside the keys) above them.
     const TownViewer::Box& keys = viewer->helpBox();
-    if (kWidth - 2 * TownViewer::kMargin - box.width > keys.right())
-        EXPECT_NEAR(box.bottom(), kHeight - TownViewer::kMargin, 1.0f);
+    if (kWidth - 2 * TownViewer::kMargin - box.width > keys.xMax())
+        EXPECT_NEAR(box.yMax(), kHeight - TownViewer::kMargin, 1.0f);
     else
-        EXPECT_NEAR(box.bottom(), keys.top - TownViewer::kMargin, 1.0f);
+        EXPECT_NEAR(box.yMax(), keys.y - TownViewer::kMargin, 1.0f);
     EXPECT_LT(box.width, kWidth * 0.5f) << "a corner";
     EXPECT_LT(box.height, kHeight * 0.4f) << "a corner";
     EXPECT_FALSE(box.overlaps(viewer->helpBox()))
-        << box.left << "," << box.top << " " << box.width << "x" << box.height << " help "
-        << viewer->helpBox().left << "," << viewer->helpBox().top << " "
+        << box.x << "," << box.y << " " << box.width << "x" << box.height << " help "
+        << viewer->helpBox().x << "," << viewer->helpBox().y << " "
         << viewer->helpBox().width << "x" << viewer->helpBox().height;
 
     const auto& lines = viewer->legendLines();
@@ -360,8 +394,8 @@ TEST_F(TownViewerTest, TheLegendNamesEveryActivityColourAndItsCount) {
     for (const auto& rgb : rgbs) {
         const Color want{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
         int found = 0;
-        for (float y = box.top; y < box.bottom(); ++y)
-            for (float x = box.left; x < box.right(); ++x)
+        for (float y = box.y; y < box.yMax(); ++y)
+            for (float x = box.x; x < box.xMax(); ++x)
                 if (near(at(shot, x, y), want, 0.02f)) ++found;
         EXPECT_GE(found, 30) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
     }
@@ -414,8 +448,8 @@ TEST_F(TownViewerTest, TheCitizenPanelReadsInWordsAndLeavesTheTownInSight) {
             top = std::min(top, kHeight - p->y);
             bottom = std::max(bottom, kHeight - p->y);
         }
-    const float overX = std::max(0.0f, std::min(right, panel.right()) - std::max(left, panel.left));
-    const float overY = std::max(0.0f, std::min(bottom, panel.bottom()) - std::max(top, panel.top));
+    const float overX = std::max(0.0f, std::min(right, panel.xMax()) - std::max(left, panel.x));
+    const float overY = std::max(0.0f, std::min(bottom, panel.yMax()) - std::max(top, panel.y));
     EXPECT_LT(overX * overY, (right - left) * (bottom - top) / 4.0f) << "the panel hides the yard";
 }
 
@@ -500,22 +534,12 @@ TEST(TownViewerAnchorsTest, AnchorsCloseTogetherAreNamedWithoutOverlapping) {
     o.minutes = 1.0;
     o.quiet = true;
     o.report = (dir.path() / "report").string();
-    std::ostringstream out;
     {
-        folkvale::Simulation run(o, out, false);
-        std::string error;
-        ASSERT_TRUE(run.prepare(error)) << error;
-        ASSERT_TRUE(run.start(error)) << error;
-        TownViewer viewer(run, kWidth, kHeight);
-        platform::FrontEndOptions window;
-        window.width = kWidth;
-        window.height = kHeight;
-        window.visible = false;
-        platform::FrontEnd frontEnd(*run.world(), window);
-        ASSERT_TRUE(frontEnd.isOpen());
-        frontEnd.setClient(&viewer);
-        ASSERT_TRUE(frontEnd.frame());
-        ASSERT_TRUE(frontEnd.frame());
+        ViewedRun viewed(o);
+        ASSERT_TRUE(viewed.ready());
+        const TownViewer& viewer = *viewed.viewer;
+        ASSERT_TRUE(viewed.frontEnd->frame());
+        ASSERT_TRUE(viewed.frontEnd->frame());
         const auto& labels = viewer.anchorLabels();
         ASSERT_EQ(labels.size(), 5u);
         for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -527,7 +551,6 @@ TEST(TownViewerAnchorsTest, AnchorsCloseTogetherAreNamedWithoutOverlapping) {
                 EXPECT_FALSE(labels[i].box.overlaps(labels[j].box))
                     << labels[i].text << " and " << labels[j].text;
         }
-        EXPECT_TRUE(run.finish(error)) << error;
     }
     crowd::resetClassWideState();
 }
@@ -544,25 +567,14 @@ TEST(TownViewerSceneryTest, TheTownIsDrawnAsStreetsSquaresGrassWaterAndTrees) {
     o.minutes = 1.0;
     o.quiet = true;
     o.report = (dir.path() / "report").string();
-    std::ostringstream out;
     {
-        folkvale::Simulation run(o, out, false);
-        std::string error;
-        ASSERT_TRUE(run.prepare(error)) << error;
-        ASSERT_TRUE(run.start(error)) << error;
-        TownViewer viewer(run, kWidth, kHeight);
-        platform::FrontEndOptions window;
-        window.width = kWidth;
-        window.height = kHeight;
-        window.visible = false;
-        platform::FrontEnd frontEnd(*run.world(), window);
-        ASSERT_TRUE(frontEnd.isOpen());
-        frontEnd.setClient(&viewer);
+        ViewedRun viewed(o);
+        ASSERT_TRUE(viewed.ready());
         window_test::tapKey(SDLK_h);
-        ASSERT_TRUE(frontEnd.frame());
-        ASSERT_TRUE(frontEnd.frame());
-        const platform::Screenshot shot = frontEnd.capture();
-        const auto* camera = platform::Camera::main(*run.world());
+        ASSERT_TRUE(viewed.frontEnd->frame());
+        ASSERT_TRUE(viewed.frontEnd->frame());
+        const platform::Screenshot shot = viewed.frontEnd->capture();
+        const auto* camera = platform::Camera::main(*viewed.run.world());
         // Most of a small patch round where a point of the ground is drawn is of the kind
         // asked for (a citizen's dot or a name may cover a little of it).
         auto mostly = [&](const Vector3& world, auto kind) {
@@ -599,7 +611,6 @@ TEST(TownViewerSceneryTest, TheTownIsDrawnAsStreetsSquaresGrassWaterAndTrees) {
         const Color leaves = at(shot, crown->x, kHeight - crown->y);
         EXPECT_TRUE(grass(leaves) || leaves.g > leaves.r) << "green";
         EXPECT_FALSE(near(leaves, at(shot, crown->x + 20, kHeight - crown->y), 0.04f)) << "not the grass";
-        EXPECT_TRUE(run.finish(error)) << error;
     }
     crowd::resetClassWideState();
 }
