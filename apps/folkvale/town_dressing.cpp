@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/anim/animator_hash.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/models/street_models.hpp"
@@ -56,11 +57,10 @@ const std::array<Color, 7> kWalls{{{0.86f, 0.78f, 0.62f, 1},
                                    {0.9f, 0.86f, 0.66f, 1},
                                    {0.72f, 0.5f, 0.48f, 1}}};
 
-// A fixed hash of a text (FNV-1a): the same name gives the same look in every run.
+// A fixed hash of a text (the engine's FNV-1a of names): the same name gives the same look
+// in every run.
 std::uint32_t fixedHash(const std::string& text) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h;
+    return static_cast<std::uint32_t>(platform::animatorHash(text));
 }
 
 // A flat rectangle seen from above, x0 < x1 and z0 < z1, at height y.
