@@ -61,7 +61,10 @@ void dress(platform::GameObject& person, int number, const Color& shirt) {
     if (!renderer->sharedMaterial())
         renderer->setSharedMaterial(std::make_shared<platform::Material>("Person", Color::white()));
     platform::Material* own = renderer->material();
-    std::vector<Color> palette = own->palette();
+    // Written only when the shirt changes: every frame over a city's crowd otherwise.
+    const std::vector<Color>& worn = own->palette();
+    if (worn.size() >= 3 && worn[0] == shirt) return;
+    std::vector<Color> palette = worn;
     if (palette.size() < 3) palette = {shirt, CitizenLook::trousers(number), CitizenLook::skin(number)};
     palette[0] = shirt;
     own->setPalette(std::move(palette));

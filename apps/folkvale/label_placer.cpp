@@ -10,8 +10,8 @@ namespace {
 // `ring` steps out.
 platform::Rect spot(const LabelPlacer::Label& l, int dx, int dy, int ring) {
     const float r = static_cast<float>(ring);
-    const float reachX = l.gap + r * (l.width * 0.5f + LabelPlacer::kGap);
-    const float reachY = l.gap + r * (l.height + LabelPlacer::kGap);
+    const float reachX = l.gap + r * (l.width * 0.5f + l.gap);
+    const float reachY = l.gap + r * (l.height + l.gap);
     platform::Rect b{0.0f, 0.0f, l.width, l.height};
     b.x = dx == 0 ? l.x - l.width * 0.5f : dx > 0 ? l.x + reachX : l.x - reachX - l.width;
     b.y = dy == 0 ? l.y - l.height * 0.5f : dy > 0 ? l.y + reachY : l.y - reachY - l.height;

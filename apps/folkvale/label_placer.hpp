@@ -8,7 +8,8 @@
 namespace folkvale {
 
 // Places text labels near their points so that no two overlap, none covers another label's
-// point or a box kept clear (the window's panels), and all stay on the screen. Each label
+// point or a box kept clear (the window's panels), and all stay on the screen (or the map:
+// any units with y down will do). Each label
 // takes the first free spot round its point, nearest first (above, below, right, left, the
 // four corners, then the same farther out), in the order given, so the same labels land in
 // the same places every frame.
@@ -21,7 +22,9 @@ class LabelPlacer {
         float y = 0.0f;
         float width = 0.0f;  // the text's size
         float height = 0.0f;
-        float gap = kGap;  // kept between the point and the label (round a marker drawn there)
+        // Kept between the point and the label (round a marker drawn there), and between
+        // the rings of spots farther out.
+        float gap = kGap;
     };
 
     static constexpr int kRings = 6;     // how far out a label may go, in steps of its size
