@@ -22,9 +22,10 @@ namespace folkvale {
 class Simulation;
 struct ViewOptions;
 
-// The town live in a window: a started run stepped at the chosen speed, the scene from a
-// camera over the town (top-down or orbiting), the citizens coloured by what they do with
-// the colours' legend bottom-right, the anchors named (no two names overlapping), the run's
+// The town live in a window: a started run stepped at the chosen speed, the scene (dressed
+// as a town: TownDressing) from a camera over it (top-down or orbiting), the crowd drawn as
+// people in the colours of what they do (CitizenLook; dots from far above) with the
+// colours' legend bottom-right, the anchors named (no two names overlapping), the run's
 // progress figures of the frame drawn in the top-left corner, the keys in a help panel, and
 // the citizen last clicked in a panel top-right (what it senses, its decision engine and
 // latest memory record, in words) with a ring round it in the scene. S writes the
