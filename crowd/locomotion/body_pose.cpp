@@ -103,9 +103,18 @@ void BodyPose::setOutfitKind(Outfit::Kind kind) {
     dressed_ = false;
 }
 
+BodyPose::~BodyPose() {
+    if (pose_) pose_->setWriter(nullptr);
+}
+
+void BodyPose::onDestroy() {
+    if (pose_) pose_->setWriter(nullptr);
+}
+
 void BodyPose::start() {
     pose_ = getComponent<platform::ModelPose>();
     if (!pose_) pose_ = &addComponent<platform::ModelPose>();
+    pose_->setWriter(this);
     animator_ = getComponent<platform::Animator>();
     renderer_ = getComponent<platform::Renderer>();
     citizen_ = getComponent<GajoCitizen>();
@@ -126,7 +135,7 @@ void BodyPose::lateUpdate() {
         dress();
     }
     follow(time().deltaTime);
-    writePose();
+    pose_->invalidate();
 }
 
 void BodyPose::follow(float deltaTime) {
@@ -195,9 +204,9 @@ void BodyPose::dress() {
     }
 }
 
-void BodyPose::writePose() {
+void BodyPose::writePose(platform::ModelPose& pose) {
     for (const BodyPosture::PartPose& p : posture_.parts())
-        pose_->set(p.part, p.pivot * scale_, p.rotation, p.offset * scale_);
+        pose.set(p.part, p.pivot * scale_, p.rotation, p.offset * scale_);
 }
 
 }  // namespace crowd

@@ -5,10 +5,10 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/vector3.hpp"
+#include "platform/render/model_pose.hpp"
 
 namespace platform {
 class Animator;
-class ModelPose;
 class Renderer;
 struct AnimatorStateInfo;
 }  // namespace platform
@@ -21,12 +21,16 @@ class GajoCitizen;
 // way its body went (the navigation agent's motion as the body took it), its steps on the
 // spot from its turning, its gestures from the state its animation controller plays (the
 // interactions' animations, a worker's work), a zombie's shamble; and dresses it, by its
-// genome or its trade, in its renderer's material. It writes the object's ModelPose
-// (added when missing) and reads nothing a window draws, so headless runs pose the same.
-class BodyPose : public platform::Component {
+// genome or its trade, in its renderer's material. It keeps what moves the body every frame
+// and writes the parts into the object's ModelPose (added when missing) when the pose is
+// read, so a body nobody draws (headless, or a marker far off) costs only the keeping.
+class BodyPose : public platform::Component, public platform::ModelPose::Writer {
   public:
+    ~BodyPose() override;
     void start() override;
     void lateUpdate() override;
+    void onDestroy() override;
+    void writePose(platform::ModelPose& pose) override;
     // "outfit": "genome" (the default), "baker", "farmer" or "miller".
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;
 
@@ -42,7 +46,6 @@ class BodyPose : public platform::Component {
   private:
     void follow(float deltaTime);
     void dress();
-    void writePose();
 
     Outfit::Kind outfitKind_ = Outfit::Kind::Genome;
     platform::Ref<platform::ModelPose> pose_;

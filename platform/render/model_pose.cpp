@@ -20,7 +20,15 @@ void ModelPose::set(std::string_view part, const Vector3& pivot, const Quaternio
     next_ = 0;
 }
 
+void ModelPose::refresh() const {
+    if (!stale_ || !writer_) return;
+    stale_ = false;
+    // Writing the poses it holds is what reading them asks for; nothing else changes.
+    writer_->writePose(const_cast<ModelPose&>(*this));
+}
+
 const ModelPose::PartPose* ModelPose::find(std::string_view part) const {
+    refresh();
     for (const PartPose& p : poses_)
         if (p.part == part) return &p;
     return nullptr;
