@@ -33,6 +33,7 @@ class CrowdProbe : public PopulationProbe {
     void observeFrame() override;
     PopulationSample sample(double gameTime) override;
     TownView view() const override;
+    std::vector<TownView::Person> people() const override;
     int citizensCreated() const override;
     Extremes extremes() const override;
     std::vector<AgentRecord> agents() const override;

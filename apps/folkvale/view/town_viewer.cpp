@@ -18,6 +18,7 @@
 #include "apps/folkvale/town_dressing.hpp"
 #include "apps/folkvale/view_options.hpp"
 #include "crowd/behaviour/behavior_ai.hpp"
+#include "crowd/locomotion/gajo_worker.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
 #include "platform/core/game_object.hpp"
@@ -221,8 +222,15 @@ void TownViewer::drawInterface(const Vector2& screenSize) {
     helpBox_ = {};
     legendBox_ = {};
     anchorLabels_.clear();
+    // The anchors stand still: looked up (with the places they are named after) once they
+    // are there; the people every frame.
     const PopulationProbe* probe = run_.probe();
-    const TownView view = probe ? probe->view() : TownView{};
+    if (places_.anchors.empty() && probe) places_ = probe->view();
+    TownView view;
+    view.anchors = places_.anchors;
+    if (probe) view.people = probe->people();
+    for (const auto& slot : crowd::CitizenFactory::listaProdutores)
+        if (const crowd::GajoWorker* w = slot.get()) view.workers.push_back({w->gameObject().name(), {}, {}});
     // The panels first: the names in the scene keep clear of where they are.
     drawProgress();
     drawHelp(screenSize);

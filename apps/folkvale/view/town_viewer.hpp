@@ -119,6 +119,7 @@ class TownViewer : public platform::FrontEndClient {
     const crowd::GajoCitizen* panelCitizen_ = nullptr;  // whose panel citizenContent_ measured
     float citizenContent_ = 0.0f;
     std::vector<AnchorLabel> anchorLabels_;
+    TownView places_;  // the anchors, looked up once
 };
 
 }  // namespace folkvale
