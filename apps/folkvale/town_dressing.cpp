@@ -80,7 +80,9 @@ std::string sizeText(const Vector3& v) { return fmt::format("{:.3f},{:.3f},{:.3f
 }  // namespace
 
 Look TownDressing::lookOf(bool walkable, const std::string& tag, const Vector3& size) {
-    if (walkable) return Look::Ground;
+    // A scene's own streets and pavements (walkable boxes under models of their own) are
+    // not the town's ground.
+    if (walkable) return tag == "Ground" ? Look::Ground : Look::Plain;
     if (tag == "Building") return Look::Building;
     if (tag == "Market") return Look::Market;
     if (tag == "Cemetery") return Look::Chapel;

@@ -31,9 +31,11 @@ class TownDressing {
     static constexpr float kSmallestSquare = 4.0f;
     static constexpr float kLargestSquare = 12.0f;
 
-    // What a box of this tag and size is drawn as. Ground is walkable; obstacles go by their
-    // tag ("Building", "Market", "Cemetery", "Park", "Water"); a park's flat obstacle (lower
-    // than wide, under a metre) is its pond. Plain boxes keep the window's own plain look.
+    // What a box of this tag and size is drawn as: the walkable box tagged "Ground" is the
+    // ground; obstacles go by their tag ("Building", "Market", "Cemetery", "Park", "Water");
+    // a park's flat obstacle (lower than wide, under a metre) is its pond. Plain boxes keep
+    // the window's own plain look (so do untagged walkable ones: a scene that draws its
+    // streets itself).
     static Look lookOf(bool walkable, const std::string& tag, const platform::Vector3& size);
 
     // Squares round the anchors: their middle and radius.

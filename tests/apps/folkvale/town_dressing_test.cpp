@@ -39,7 +39,9 @@ TEST(TownDressingTest, EachBoxIsDrawnAsWhatItsTagSaysItIs) {
     };
     const std::vector<Case> cases = {
         {true, "Ground", {160, 0.2f, 160}, Look::Ground},
-        {true, "", {10, 0.2f, 10}, Look::Ground},
+        // The game city's streets and pavements, drawn by its own scenery.
+        {true, "", {200, 1, 200}, Look::Plain},
+        {true, "Untagged", {18, 0.12f, 18}, Look::Plain},
         {false, "Building", {14, 10, 14}, Look::Building},
         {false, "Market", {3, 1.2f, 2}, Look::Market},
         {false, "Cemetery", {6, 5, 8}, Look::Chapel},
