@@ -184,6 +184,23 @@ int CommandLine::run(const std::vector<std::string>& args) {
     viewCmd->add_option("--screenshot", view.screenshot, "Save the last frame drawn as PNG")
         ->type_name("FILE")
         ->needs(frames);
+    viewCmd->add_option("--camera", view.camera, "How the camera starts: top (above the town) or orbit")
+        ->type_name("top|orbit")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"top", "orbit"}).description(""));
+    viewCmd
+        ->add_option("--zoom", view.zoom,
+                     fmt::format("How much closer the camera starts than the whole town in view "
+                                 "(above 0, up to {:g})",
+                                 ViewOptions::kMostZoom))
+        ->type_name("FACTOR")
+        ->capture_default_str()
+        ->check(positiveNumber(ViewOptions::kMostZoom, "a number above 0"));
+    viewCmd
+        ->add_option("--citizen", view.citizen,
+                     "Choose the citizen of this number as soon as it is there (its panel opens)")
+        ->type_name("ID")
+        ->check(wholeNumber(0, std::numeric_limits<int>::max(), "a whole number of 0 or more"));
 
     std::string exportScene = "Town";
     std::optional<std::string> exportOut;

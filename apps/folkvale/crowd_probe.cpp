@@ -237,6 +237,8 @@ PopulationSample CrowdProbe::sample(double gameTime) {
     return s;
 }
 
+Activity CrowdProbe::activity(const GajoCitizen& citizen) { return activityOf(citizen); }
+
 TownView CrowdProbe::view() const {
     TownView v;
     const std::vector<const platform::GameObject*> places = namedPlaces(world_);
@@ -250,12 +252,18 @@ TownView CrowdProbe::view() const {
     for (const auto& slot : crowd::CitizenFactory::listaProdutores)
         if (const crowd::GajoWorker* w = slot.get())
             v.workers.push_back({w->gameObject().name(), w->transform().position(), {}});
-    for (const auto& slot : crowd::CitizenFactory::listaGajos)
-        if (const GajoCitizen* c = slot.get())
-            v.people.push_back({c->transform().position(), activityOf(*c)});
-    for (const crowd::GajoFollower* f : world_.findObjectsOfType<crowd::GajoFollower>())
-        v.people.push_back({f->transform().position(), Activity::Following});
+    v.people = people();
     return v;
+}
+
+std::vector<TownView::Person> CrowdProbe::people() const {
+    std::vector<TownView::Person> out;
+    out.reserve(crowd::CitizenFactory::listaGajos.size());
+    for (const auto& slot : crowd::CitizenFactory::listaGajos)
+        if (const GajoCitizen* c = slot.get()) out.push_back({c->transform().position(), activityOf(*c)});
+    for (const crowd::GajoFollower* f : world_.findObjectsOfType<crowd::GajoFollower>())
+        out.push_back({f->transform().position(), Activity::Following});
+    return out;
 }
 
 crowd::Log::Indices CrowdProbe::writeIndices(platform::World& world, std::string* line) {

@@ -9,6 +9,10 @@
 #include "crowd/events/crowd_events.hpp"
 #include "crowd/population/log.hpp"
 
+namespace crowd {
+class GajoCitizen;
+}
+
 namespace platform {
 class World;
 }
@@ -29,11 +33,15 @@ class CrowdProbe : public PopulationProbe {
     void observeFrame() override;
     PopulationSample sample(double gameTime) override;
     TownView view() const override;
+    std::vector<TownView::Person> people() const override;
     int citizensCreated() const override;
     Extremes extremes() const override;
     std::vector<AgentRecord> agents() const override;
     bool startingPopulationComplete() const override { return complete_; }
     std::optional<LiveFigures> live() const override;
+
+    // What a citizen is doing, as the map and the viewer colour it.
+    static Activity activity(const crowd::GajoCitizen& citizen);
 
     // The statistics log's indices now, with their line written to the debug log: by the
     // scene's log when it has one, otherwise in its words. The line is also given in line.

@@ -20,6 +20,8 @@ class PopulationProbe {
     // The figures now; the action counts are those since the previous sample.
     virtual PopulationSample sample(double gameTime) = 0;
     virtual TownView view() const = 0;
+    // The view's people alone (citizens and followers), for a display that asks every frame.
+    virtual std::vector<TownView::Person> people() const { return view().people; }
     // Citizens created since the run began (the starting population and descendants).
     virtual int citizensCreated() const = 0;
 

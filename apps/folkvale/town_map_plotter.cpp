@@ -1,5 +1,7 @@
 #include "apps/folkvale/town_map_plotter.hpp"
 
+#include "apps/folkvale/label_placer.hpp"
+
 #include <plplot.h>
 
 #include <algorithm>
@@ -149,6 +151,51 @@ void drawLegend() {
              nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+
+constexpr double kAnchorRing = 2.5;  // metres
+
+// The anchors' names, placed apart: none overlaps another or another's ring, all inside the
+// map (a city's anchors stand closer than their names are long). The placer works with y
+// down, so the map's z goes in negated; sizes are in metres, from the text's size on the page.
+void drawAnchorNames(const std::vector<TownView::Place>& anchors, const Bounds& b) {
+    PLFLT defaultHeight = 0, height = 0;
+    plgchr(&defaultHeight, &height);
+    PLFLT pageX0 = 0, pageX1 = 0, pageY0 = 0, pageY1 = 0;
+    plgspa(&pageX0, &pageX1, &pageY0, &pageY1);
+    PLFLT viewX0 = 0, viewX1 = 0, viewY0 = 0, viewY1 = 0;
+    plgvpd(&viewX0, &viewX1, &viewY0, &viewY1);
+    const double mmPerX = (viewX1 - viewX0) * (pageX1 - pageX0) / (b.xmax - b.xmin);
+    const double mmPerZ = (viewY1 - viewY0) * (pageY1 - pageY0) / (b.zmax - b.zmin);
+    std::vector<std::string> texts;
+    std::vector<LabelPlacer::Label> labels;
+    for (const auto& a : anchors) {
+        texts.push_back(a.nearestPlace.empty() ? a.name : a.name + " (" + a.nearestPlace + ")");
+        // An average letter of the map's sans font is about 0.8 of the text's height wide.
+        const double width = (0.8 * static_cast<double>(texts.back().size()) + 0.6) * height / mmPerX;
+        labels.push_back({a.position.x, -a.position.z, static_cast<float>(width),
+                          static_cast<float>(1.5 * height / mmPerZ),
+                          static_cast<float>(kAnchorRing + 1.0)});
+    }
+    const platform::Rect map{static_cast<float>(b.xmin), static_cast<float>(-b.zmax),
+                             static_cast<float>(b.xmax - b.xmin), static_cast<float>(b.zmax - b.zmin)};
+    const auto placed = LabelPlacer::place(labels, {}, map);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!placed[i]) continue;
+        const platform::Rect& r = *placed[i];
+        const double cx = r.x + r.width * 0.5, cz = -(r.y + r.height * 0.5);
+        // A name pushed away from its ring is tied back to it.
+        const double nx = std::clamp(double(labels[i].x), double(r.x), double(r.xMax()));
+        const double nz = -std::clamp(double(labels[i].y), double(r.y), double(r.yMax()));
+        const double ax = labels[i].x, az = -labels[i].y;
+        if (std::hypot(nx - ax, nz - az) > 2.0 * labels[i].gap) {
+            plcol0(Anchor);
+            PLFLT lx[2] = {ax, nx}, ly[2] = {az, nz};
+            plline(2, lx, ly);
+        }
+        plcol0(Anchor);
+        plptex(cx, cz, 1.0, 0.0, 0.5, texts[i].c_str());
+    }
+}
 }  // namespace
 
 bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
@@ -174,19 +221,13 @@ bool TownMapPlotter::write(const std::filesystem::path& file, const Content& c,
         PLFLT x[25], y[25];
         for (int i = 0; i < 25; ++i) {
             const double t = 2.0 * M_PI * i / 24;
-            x[i] = a.position.x + 2.5 * std::cos(t);
-            y[i] = a.position.z + 2.5 * std::sin(t);
+            x[i] = a.position.x + kAnchorRing * std::cos(t);
+            y[i] = a.position.z + kAnchorRing * std::sin(t);
         }
         plline(25, x, y);
         plwidth(1.0);
-        const std::string label =
-            a.nearestPlace.empty() ? a.name : a.name + " (" + a.nearestPlace + ")";
-        // Labels near a side of the map run inward, so none is cut off at the edge.
-        const double across = (a.position.x - b.xmin) / (b.xmax - b.xmin);
-        const double just = across < 0.3 ? 0.0 : across > 0.7 ? 1.0 : 0.5;
-        const double shift = just == 0.0 ? -2.5 : just == 1.0 ? 2.5 : 0.0;
-        plptex(a.position.x + shift, a.position.z + 3.5, 1.0, 0.0, just, label.c_str());
     }
+    drawAnchorNames(c.view.anchors, b);
     plschr(0.0, 1.0);
     plcol0(Ink);
     plbox("bcnst", 0.0, 0, "bcnstv", 0.0, 0);

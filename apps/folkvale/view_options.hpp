@@ -16,6 +16,13 @@ struct ViewOptions {
     int frames = 0;
     // Where the last frame drawn is saved as PNG.
     std::optional<std::string> screenshot;
+    // How the camera starts: straight above the town ("top") or orbiting it ("orbit"), and
+    // how much closer than the whole town in view.
+    std::string camera = "top";
+    double zoom = 1.0;
+    static constexpr double kMostZoom = 50.0;
+    // The citizen (by its number) chosen as soon as it is there, its panel open.
+    std::optional<int> citizen;
 };
 
 }  // namespace folkvale

@@ -22,6 +22,15 @@ struct Rect {
     constexpr bool contains(const Vector2& p) const {
         return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax();
     }
+    constexpr bool empty() const { return width <= 0.0f || height <= 0.0f; }
+    // Some of each is common to both.
+    constexpr bool overlaps(const Rect& o) const {
+        return !empty() && !o.empty() && x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
+    }
+    // Wholly within o.
+    constexpr bool inside(const Rect& o) const {
+        return x >= o.x && y >= o.y && xMax() <= o.xMax() && yMax() <= o.yMax();
+    }
 };
 
 }  // namespace platform

@@ -79,8 +79,11 @@ def test_a_citizen_is_its_agents_row_and_the_inspectors_lines(run_and_report):
     row = tables["agents"].iloc[3]
     assert one["id"] == row.id and one["genome"] == row.genome
     assert one["energy"] == pytest.approx(row.energy)
-    assert any(line.startswith("position ") for line in one["panel"])
-    assert any(line.startswith("state " + row.life_state) for line in one["panel"])
+    assert any(line.startswith("position: ") for line in one["panel"])
+    # The panel says in words the life state the agents table names as the engine does.
+    words = {"INITIALIZE": "starting", "VIVO": "alive", "MORTO": "dead",
+             "DECOMPOS": "decomposing", "ZOMBIE": "zombie"}
+    assert "life: " + words[row.life_state] in one["panel"]
 
 
 def test_an_unknown_citizen_is_a_key_error(small_sim):

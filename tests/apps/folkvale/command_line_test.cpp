@@ -201,6 +201,10 @@ TEST_F(CommandLineTest, HostileInputIsRefusedBeforeAnythingRuns) {
         {{"view", "--frames", "1e18"}, "--frames: \"1e18\" is not a whole number of 1 or more"},
         {{"view", "--frames", "100000000000"}, "--frames: \"100000000000\" is more than 10000000"},
         {{"view", "--width", "100000"}, "--width: \"100000\" is more than 8192"},
+        {{"view", "--zoom", "0"}, "--zoom: \"0\" is not a number above 0"},
+        {{"view", "--zoom", "1e9"}, "--zoom: \"1e9\" is more than 50"},
+        {{"view", "--camera", "side"}, "--camera: side not in {top,orbit}"},
+        {{"view", "--citizen", "-1"}, "--citizen: \"-1\" is not a whole number of 0 or more"},
         {{"validate", fifo}, "\"" + fifo + "\" is a FIFO, not a file"},
         {{"validate", "/dev/zero"}, "\"/dev/zero\" is a device, not a file"},
     };
@@ -293,7 +297,8 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     ViewCall call;
     const Outcome o =
         runView({"--seed", "9", "--citizens", "12", "--minutes", "2", "--report", report, "--width",
-                 "480", "--height", "300", "--frames", "30", "--screenshot", "shot.png"},
+                 "480", "--height", "300", "--frames", "30", "--screenshot", "shot.png", "--camera",
+                 "orbit", "--zoom", "2.5", "--citizen", "7"},
                 &call);
     EXPECT_EQ(o.status, CommandLine::kOk) << o.err;
     ASSERT_EQ(call.calls, 1);
@@ -306,6 +311,9 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     EXPECT_EQ(call.options.height, 300);
     EXPECT_EQ(call.options.frames, 30);
     EXPECT_EQ(call.options.screenshot, "shot.png");
+    EXPECT_EQ(call.options.camera, "orbit");
+    EXPECT_DOUBLE_EQ(call.options.zoom, 2.5);
+    EXPECT_EQ(call.options.citizen, 7);
 
     ViewCall largest;
     EXPECT_EQ(runView({"--seed", "18446744073709551615", "--report", report}, &largest).status,
@@ -318,6 +326,9 @@ TEST_F(CommandLineTest, ViewTakesTheRunsOptionsAndItsWindowsAndWithoutAWindowSay
     EXPECT_EQ(defaults.options.height, 600);
     EXPECT_EQ(defaults.options.frames, 0);
     EXPECT_FALSE(defaults.options.screenshot.has_value());
+    EXPECT_EQ(defaults.options.camera, "top");
+    EXPECT_DOUBLE_EQ(defaults.options.zoom, 1.0);
+    EXPECT_FALSE(defaults.options.citizen.has_value());
 
     // The runner's failure is the command's, with its reason.
     ViewCall failing;

@@ -31,6 +31,34 @@ inline std::string yardScene(int quantity) {
     ]})";
 }
 
+// A small square of a town for the viewer's dressing: the ground, a house, a pond, a tree
+// and a market stall, each tagged as what it is, one anchor at (0, 0, -4) and a baker.
+inline std::string townletScene(int quantity) {
+    return R"({"name": "Townlet", "objects": [
+      {"name": "Ground", "position": [0, -0.1, 0], "tag": "Ground",
+       "components": [{"type": "NavMeshSource", "kind": "walkable", "size": [40, 0.2, 40]}]},
+      {"name": "House", "position": [8, 2, 8], "tag": "Building",
+       "components": [{"type": "NavMeshSource", "kind": "obstacle", "size": [6, 4, 6]}]},
+      {"name": "Pond", "position": [-8, 0.2, 8], "tag": "Water",
+       "components": [{"type": "NavMeshSource", "kind": "obstacle", "size": [6, 0.4, 4]}]},
+      {"name": "Oak", "position": [-12, 2, -12], "tag": "Park",
+       "components": [{"type": "NavMeshSource", "kind": "obstacle", "size": [1.2, 4, 1.2]}]},
+      {"name": "Stall", "position": [12, 0.6, -12], "tag": "Market",
+       "components": [{"type": "NavMeshSource", "kind": "obstacle", "size": [3, 1.2, 2]}]},
+      {"name": "AnchorSquare", "position": [0, 0, -4], "tag": "Anchor"},
+      {"name": "KeyBench", "position": [-14, 0, 0]},
+      {"name": "Folkvale", "components": [{"type": "PopulationManager", "quantity": )" +
+           std::to_string(quantity) + R"(,
+         "templatesCitizens": ["templates/CitizenWoman", "templates/CitizenMan"],
+         "templatesChildren": ["templates/Child"],
+         "anchors": ["AnchorSquare"], "influenceRadius": 5, "heightAnchors": 1,
+         "workersDB": {"list": [{"type": "One_State", "count": 1, "actor": "templates/Baker",
+                                  "baseAnchor": "KeyBench", "radiusAttraction": 2,
+                                  "animationProduction": "InteractIdle"}]},
+         "KeyPointsWorkers": ["KeyBench"]}, {"type": "Log"}]}
+    ]})";
+}
+
 // The yard's population as a population file.
 inline std::string yardPopulation(int quantity) {
     crowd::ActorData a;
