@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -96,6 +97,14 @@ public:
     // they still hold.
     std::uint64_t changeCount() const { return changes_; }
 
+    // Whether colliders of the two layers pass through each other and never share a trigger
+    // volume. The active scene's "layerCollisions" set them when it loads.
+    void ignoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    bool getIgnoreLayerCollision(int layer1, int layer2) const;
+    // Every layer meets every layer, then the scene's layer collisions.
+    void applySceneLayerCollisions();
+    void sceneLoaded() override { applySceneLayerCollisions(); }
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -139,6 +148,9 @@ private:
     void build(Rigidbody& body);
     void buildDirtyBodies();
     void placeStandalone(Collider& collider);
+
+    void setLayersIgnored(int layer1, int layer2, bool ignore);
+    void forgetBulletPairs();
 
     // Each step.
     void syncStandalone(Collider& collider);
@@ -196,6 +208,8 @@ private:
     RegistrationList<Rigidbody, &Rigidbody::listSlot_> bodies_;
     std::vector<Rigidbody*> dirty_;
     std::vector<TriggerPair> overlaps_;  // sorted
+    // For each layer, the layers it does not meet (a bit a layer), kept symmetric.
+    std::array<std::uint32_t, Layers::Count> ignoredLayers_{};
     std::uint64_t nextOrder_ = 1;
     std::uint64_t changes_ = 0;
 };
