@@ -90,7 +90,7 @@ void PopulationManager::deserialize(const json& settings, platform::SceneReader&
     KeyPointsWorkers = readObjects(settings, "KeyPointsWorkers", reader);
     reader.read(settings, "evolution", evolution);
     if (std::vector<float> shares; reader.read(settings, "shareByQualityLevel", shares)) {
-        const bool valid = !shares.empty() && std::all_of(shares.begin(), shares.end(), [](float v) {
+        const bool valid = std::all_of(shares.begin(), shares.end(), [](float v) {
             return v >= 0.0f && v <= 1.0f;
         });
         if (valid)

@@ -54,7 +54,7 @@ public:
 
     // --- Our own ------------------------------------------------------------------------------
     // The share of the citizens that walk at each graphics quality level (from "Very Low"
-    // on); a level past the list takes its last share. Unset, all walk.
+    // on); a level past the list takes its last share. Empty, all walk.
     std::vector<float> shareByQualityLevel;
     // A completed mating records the partner's genome as a cooperative social encounter, so
     // rebirth recombines remembered genomes. Off, no genome is ever remembered in the town.

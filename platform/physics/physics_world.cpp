@@ -287,11 +287,13 @@ void PhysicsWorld::setLayersIgnored(int layer1, int layer2, bool ignore) {
 }
 
 void PhysicsWorld::forgetBulletPairs() {
-    // Pairs Bullet already keeps are asked again at the next step.
+    // Bullet finds its pairs again (through the filter) for proxies made anew, and a body at
+    // rest on what it no longer meets wakes up to fall.
     btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i)
-        if (btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle())
-            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getBroadphaseHandle()) dynamics_->refreshBroadphaseProxy(objects[i]);
+        if (objects[i]->getUserIndex() == KindDynamic) objects[i]->activate(true);
+    }
 }
 
 bool PhysicsWorld::getIgnoreLayerCollision(int layer1, int layer2) const {
