@@ -11,6 +11,7 @@
 #include "platform/core/resources.hpp"
 #include "platform/core/settings_overrides.hpp"
 #include "platform/input/input.hpp"
+#include "platform/models/street_model_registry.hpp"
 #include "platform/nav/agent_crowd.hpp"
 #include "platform/nav/navigation_types.hpp"
 #include "platform/physics/physics.hpp"
@@ -54,6 +55,7 @@ void registerComponentTypes() {
     ads::registerAdTypes();
     registerVehicleTypes();
     registerRewardTypes();
+    registerStreetModels();
 }
 
 }  // namespace platform

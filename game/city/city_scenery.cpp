@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/models/city_models.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
+#include "platform/models/street_models.hpp"
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/mesh.hpp"
@@ -89,19 +89,21 @@ void builtBlock(MeshBuilder& b, int column, int row, const Vector3& c) {
     const float s = CityScenery::BlockSize;
     b.box(c + Vector3{0, 0.06f, 0}, {s + 2.0f, 0.12f, s + 2.0f}, kPavement);
     b.box(c + Vector3{0, 0.05f, 0}, {s + 2.3f, 0.1f, s + 2.3f}, kKerb);
-    for (const Lot& l : lotsOf(column, row)) CityModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
+    for (const Lot& l : lotsOf(column, row))
+        platform::StreetModels::building(b, l.at, l.width, l.depth, l.height, l.wall);
     // Lamp posts at the corners, parked cars along two sides.
     const float half = s * 0.5f + 0.6f;
     for (float x : {-half, half})
-        for (float z : {-half, half}) CityModels::lampPost(b, c + Vector3{x, 0.12f, z});
+        for (float z : {-half, half})
+            platform::StreetModels::lampPost(b, c + Vector3{x, 0.12f, z});
     for (int k = 0; k < 2; ++k) {
         if (unit(column, row, 30 + k) < 0.35f) continue;
         const float along = (unit(column, row, 40 + k) - 0.5f) * (s - 6.0f);
         const Color paint = kCarPaints[hash(column, row, 50 + k) % kCarPaints.size()];
         if (k == 0)
-            CityModels::parkedCar(b, c + Vector3{half + 2.0f, 0, along}, 0.0f, paint);
+            platform::StreetModels::parkedCar(b, c + Vector3{half + 2.0f, 0, along}, 0.0f, paint);
         else
-            CityModels::parkedCar(b, c + Vector3{along, 0, -half - 2.0f}, 90.0f, paint);
+            platform::StreetModels::parkedCar(b, c + Vector3{along, 0, -half - 2.0f}, 90.0f, paint);
     }
 }
 
@@ -117,7 +119,7 @@ void square(MeshBuilder& b, int column, int row, const Vector3& c,
         bool free = true;
         for (const Vector3& p : keepClear)
             if (std::abs(p.x - at.x) < 3.0f && std::abs(p.z - at.z) < 3.0f) free = false;
-        if (free) CityModels::tree(b, at, 0.7f + 0.4f * unit(column, row, 60 + i));
+        if (free) platform::StreetModels::tree(b, at, 0.7f + 0.4f * unit(column, row, 60 + i));
     }
 }
 

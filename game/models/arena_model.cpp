@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/models/city_models.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/core/quaternion.hpp"
+#include "platform/models/street_models.hpp"
 #include "platform/render/mesh_builder.hpp"
 
 namespace game {
@@ -41,7 +41,8 @@ platform::Model ArenaModel::ring() {
         b.box({0, 0.4f + 0.6f * static_cast<float>(step), z}, {26.0f, 0.8f + 1.2f * static_cast<float>(step), 1.2f},
               seat, 0.04f);
     }
-    for (float x : {-10.0f, -5.0f, 5.0f, 10.0f}) CityModels::tree(b, {x * 1.6f, 0, RingRadius + 10.0f}, 1.4f);
+    for (float x : {-10.0f, -5.0f, 5.0f, 10.0f})
+        platform::StreetModels::tree(b, {x * 1.6f, 0, RingRadius + 10.0f}, 1.4f);
     return platform::Model::of(b.build());
 }
 

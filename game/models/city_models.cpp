@@ -1,98 +1,40 @@
 #include "game/models/city_models.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/models/model_colours.hpp"
 #include "platform/core/quaternion.hpp"
 
 namespace game {
 
-using platform::Color;
 using platform::MeshBuilder;
 using platform::Model;
 using platform::Paint;
 using platform::Quaternion;
+using platform::StreetModels;
 using platform::Vector3;
 
 namespace {
 
-const MeshBuilder::Look kPaint{Color::white(), Paint::First};
-const MeshBuilder::Look kSkin{{0.93f, 0.74f, 0.6f, 1}};
-const MeshBuilder::Look kHair{{0.2f, 0.13f, 0.08f, 1}};
-const MeshBuilder::Look kJeans{{0.15f, 0.22f, 0.45f, 1}};
-const MeshBuilder::Look kShirt{{0.9f, 0.45f, 0.12f, 1}};
-const MeshBuilder::Look kShoe{{0.12f, 0.1f, 0.1f, 1}};
-const MeshBuilder::Look kGlass{{0.35f, 0.5f, 0.62f, 1}};
+const MeshBuilder::Look kPaint{platform::Color::white(), Paint::First};
 const MeshBuilder::Look kTyre{{0.08f, 0.08f, 0.09f, 1}};
-const MeshBuilder::Look kRim{{0.78f, 0.78f, 0.8f, 1}};
-const MeshBuilder::Look kLight{{1.0f, 0.95f, 0.7f, 1}};
 const MeshBuilder::Look kWood{{0.5f, 0.3f, 0.14f, 1}};
 const MeshBuilder::Look kNote{{0.35f, 0.68f, 0.32f, 1}};
 const MeshBuilder::Look kBand{{0.93f, 0.93f, 0.86f, 1}};
-const MeshBuilder::Look kTrunk{{0.42f, 0.28f, 0.16f, 1}};
-const MeshBuilder::Look kLeaves{{0.2f, 0.5f, 0.2f, 1}};
-const MeshBuilder::Look kLeavesDark{{0.14f, 0.4f, 0.17f, 1}};
-const MeshBuilder::Look kPole{{0.25f, 0.27f, 0.3f, 1}};
-const MeshBuilder::Look kWindow{{0.2f, 0.3f, 0.42f, 1}};
-const MeshBuilder::Look kWindowLit{{0.95f, 0.85f, 0.55f, 1}};
-
-Color shade(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-// The car's body and glass, in the car's space, its length along z.
-void carBody(MeshBuilder& b, MeshBuilder::Look paint, const Vector3& at, const Quaternion& turn,
-             float scale) {
-    auto p = [&](const Vector3& v) { return at + turn * (v * scale); };
-    b.box(p({0, 0.55f, 0}), Vector3{1.9f, 0.55f, 4.0f} * scale, paint, 0.12f * scale, turn);
-    b.box(p({0, 1.05f, -0.2f}), Vector3{1.7f, 0.5f, 2.1f} * scale, paint, 0.1f * scale, turn);
-    b.box(p({0, 1.05f, 0.0f}), Vector3{1.72f, 0.38f, 1.6f} * scale, kGlass, 0.05f * scale, turn);
-    b.box(p({0, 1.05f, -0.4f}), Vector3{1.62f, 0.4f, 2.0f} * scale, kGlass, 0.05f * scale, turn);
-    for (float x : {-0.65f, 0.65f}) {
-        b.box(p({x, 0.62f, 2.0f}), Vector3{0.35f, 0.14f, 0.04f} * scale, kLight, 0.0f, turn);
-        b.box(p({x, 0.62f, -2.0f}), Vector3{0.35f, 0.14f, 0.04f} * scale, {{0.8f, 0.05f, 0.05f, 1}},
-              0.0f, turn);
-    }
-}
-
-void wheel(MeshBuilder& b, const Vector3& centre, const Quaternion& turn, float scale) {
-    const Quaternion side = turn * Quaternion::euler(0, 0, 90);
-    b.cylinder(centre, CityModels::WheelRadius * scale, 0.3f * scale, kTyre, 12, side);
-    b.cylinder(centre, 0.22f * scale, 0.32f * scale, kRim, 8, side);
-}
 
 }  // namespace
 
 Vector3 CityModels::wheelCentre(std::string_view w) {
-    const float x = (w == FrontLeftWheel || w == RearLeftWheel) ? -0.92f : 0.92f;
-    const float z = (w == FrontLeftWheel || w == FrontRightWheel) ? 1.3f : -1.3f;
-    return {x, WheelRadius, z};
-}
-
-Model CityModels::person() {
-    MeshBuilder b("body");
-    for (float x : {-0.11f, 0.11f}) {
-        b.box({x, 0.45f, 0}, {0.16f, 0.85f, 0.18f}, kJeans, 0.04f);
-        b.box({x, 0.05f, 0.04f}, {0.17f, 0.1f, 0.28f}, kShoe, 0.03f);
-    }
-    b.box({0, 1.15f, 0}, {0.46f, 0.6f, 0.26f}, kShirt, 0.08f);
-    for (float x : {-0.3f, 0.3f}) {
-        b.box({x, 1.13f, 0}, {0.12f, 0.58f, 0.14f}, kShirt, 0.04f);
-        b.sphere({x, 0.8f, 0}, {0.06f, 0.07f, 0.06f}, kSkin, 6);
-    }
-    b.cylinder({0, 1.5f, 0}, 0.07f, 0.12f, kSkin, 8);
-    b.sphere({0, 1.64f, 0}, {0.13f, 0.15f, 0.14f}, kSkin, 10);
-    b.sphere({0, 1.71f, -0.02f}, {0.135f, 0.1f, 0.145f}, kHair, 10);
-    return Model::of(b.build());
+    return StreetModels::wheelCentre(w == FrontLeftWheel || w == RearLeftWheel,
+                                     w == FrontLeftWheel || w == FrontRightWheel);
 }
 
 Model CityModels::car() {
     Model m;
     MeshBuilder body("body");
-    carBody(body, kPaint, Vector3::zero(), Quaternion::identity(), 1.0f);
+    StreetModels::carBody(body, kPaint, Vector3::zero(), Quaternion::identity(), 1.0f);
     m.parts.push_back(body.build());
     for (std::string_view w : {FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel}) {
         MeshBuilder b(std::string(w), wheelCentre(w));
-        wheel(b, wheelCentre(w), Quaternion::identity(), 1.0f);
+        StreetModels::wheel(b, wheelCentre(w), Quaternion::identity(), 1.0f);
         // A spoke shows the wheel turning.
         b.box(wheelCentre(w) + Vector3{w == FrontLeftWheel || w == RearLeftWheel ? -0.17f : 0.17f, 0, 0},
               {0.02f, 0.4f, 0.08f}, kTyre);
@@ -128,64 +70,6 @@ Model CityModels::coin() {
     b.box({0, 0, 0.045f}, {0.08f, 0.42f, 0.02f}, {{0.85f, 0.62f, 0.1f, 1}});
     b.box({0, 0, -0.045f}, {0.08f, 0.42f, 0.02f}, {{0.85f, 0.62f, 0.1f, 1}});
     return Model::of(b.build());
-}
-
-void CityModels::tree(MeshBuilder& into, const Vector3& at, float size) {
-    into.cylinder(at + Vector3{0, 1.2f * size, 0}, 0.18f * size, 2.4f * size, kTrunk, 6);
-    into.cone(at + Vector3{0, 1.6f * size, 0}, 1.5f * size, 2.6f * size, kLeavesDark, 8);
-    into.cone(at + Vector3{0, 2.8f * size, 0}, 1.1f * size, 2.2f * size, kLeaves, 8);
-}
-
-void CityModels::lampPost(MeshBuilder& into, const Vector3& at) {
-    into.cylinder(at + Vector3{0, 2.2f, 0}, 0.08f, 4.4f, kPole, 6);
-    into.box(at + Vector3{0, 4.45f, 0.35f}, {0.12f, 0.1f, 0.8f}, kPole);
-    into.box(at + Vector3{0, 4.35f, 0.7f}, {0.3f, 0.12f, 0.4f}, kLight);
-}
-
-void CityModels::parkedCar(MeshBuilder& into, const Vector3& at, float heading,
-                           const Color& paint) {
-    const Quaternion turn = Quaternion::euler(0, heading, 0);
-    carBody(into, {paint}, at, turn, 1.0f);
-    for (std::string_view w : {FrontLeftWheel, FrontRightWheel, RearLeftWheel, RearRightWheel})
-        wheel(into, at + turn * wheelCentre(w), turn, 1.0f);
-}
-
-void CityModels::building(MeshBuilder& into, const Vector3& at, float width, float depth,
-                          float height, const Color& wall) {
-    // Plain boxes: a bevel this small is not seen from the street, and a city has many.
-    into.box(at + Vector3{0, height * 0.5f, 0}, {width, height, depth}, {wall});
-    into.box(at + Vector3{0, height + 0.25f, 0}, {width + 0.3f, 0.5f, depth + 0.3f},
-             {shade(wall, 0.7f)});
-    into.box(at + Vector3{0, 0.6f, 0}, {width + 0.1f, 1.2f, depth + 0.1f}, {shade(wall, 0.55f)});
-    // Rows of windows on all four sides, a little out from the wall.
-    const float floorHeight = 3.0f;
-    const int floors = std::max(1, static_cast<int>((height - 2.0f) / floorHeight));
-    const float gap = 0.02f;
-    for (int side = 0; side < 4; ++side) {
-        const bool alongX = side < 2;
-        const float span = alongX ? width : depth;
-        const float out = (alongX ? depth : width) * 0.5f + gap;
-        const float sign = side % 2 ? -1.0f : 1.0f;
-        const int columns = std::max(1, static_cast<int>(span / 2.5f));
-        const float step = span / static_cast<float>(columns);
-        for (int f = 0; f < floors; ++f)
-            for (int c = 0; c < columns; ++c) {
-                const float u = -span * 0.5f + step * (static_cast<float>(c) + 0.5f);
-                const float y0 = 2.0f + floorHeight * static_cast<float>(f);
-                const float y1 = y0 + 1.5f;
-                const float half = std::min(0.6f, step * 0.3f);
-                // Some windows are lit, in a fixed pattern.
-                const bool lit = ((f * 7 + c * 3 + side) % 5) == 0;
-                const MeshBuilder::Look look = lit ? kWindowLit : kWindow;
-                auto corner = [&](float along, float y) {
-                    return alongX ? at + Vector3{along, y, sign * out}
-                                  : at + Vector3{sign * out, y, along};
-                };
-                const float a = u - half * sign * (alongX ? 1.0f : -1.0f);
-                const float b = u + half * sign * (alongX ? 1.0f : -1.0f);
-                into.quad(corner(a, y0), corner(b, y0), corner(b, y1), corner(a, y1), look);
-            }
-    }
 }
 
 }  // namespace game

@@ -23,7 +23,6 @@ void registerGameModels() {
     ModelLibrary::add("RoosterFootRingLeft", [] { return R::footRing(false); });
     ModelLibrary::add("RoosterRedHaar", R::redHaar);
     ModelLibrary::add("RoosterJewellery", R::jewellery);
-    ModelLibrary::add("Person", CityModels::person);
     ModelLibrary::add("Car", CityModels::car);
     ModelLibrary::add("MoneyBox", CityModels::moneyBox);
     ModelLibrary::add("Dollar", CityModels::dollar);

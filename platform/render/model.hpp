@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,12 @@ struct ModelPart {
 // ModelPose on the object (or above it) turns and moves the parts.
 struct Model {
     std::vector<ModelPart> parts;
+    // The colours of the three paints when it is drawn without a material.
+    std::array<Color, 3> paints{Color::white(), Color::white(), Color::white()};
+    // Drawn instead from distantFrom metres away from the camera on, in the same paints and
+    // unposed; none when null.
+    std::shared_ptr<const Model> distant;
+    float distantFrom = 0.0f;
 
     // A model of one part.
     static Model of(ModelPart part);

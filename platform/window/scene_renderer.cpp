@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -36,20 +37,29 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec3 color;
 layout(location = 3) in float paint;
-uniform mat4 model;
-uniform mat3 normalMatrix;
+layout(location = 4) in float part;
+uniform samplerBuffer instances;
+uniform int partCount;
 uniform mat4 viewProjection;
 uniform mat4 sunViewProjection;
-uniform vec3 paints[4];
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec3 baseColor;
 out vec4 sunPosition;
+flat out float alpha;
 void main() {
+    // Each copy: its parts' matrices, then its three paints (the first with its opacity).
+    int base = gl_InstanceID * (partCount * 4 + 3);
+    int at = base + min(int(part + 0.5), partCount - 1) * 4;
+    mat4 model = mat4(texelFetch(instances, at), texelFetch(instances, at + 1),
+                      texelFetch(instances, at + 2), texelFetch(instances, at + 3));
+    int slot = int(paint + 0.5);
+    vec4 tint = slot == 0 ? vec4(1.0) : texelFetch(instances, base + partCount * 4 + slot - 1);
+    alpha = texelFetch(instances, base + partCount * 4).a;
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
-    worldNormal = normalMatrix * normal;
-    baseColor = color * paints[int(paint + 0.5)];
+    worldNormal = transpose(inverse(mat3(model))) * normal;
+    baseColor = color * tint.rgb;
     sunPosition = sunViewProjection * world;
     gl_Position = viewProjection * world;
 }
@@ -66,11 +76,11 @@ uniform vec3 cameraPosition;
 uniform vec3 fogColor;
 uniform float fogStart;
 uniform float fogEnd;
-uniform float alpha;
 in vec3 worldNormal;
 in vec3 worldPosition;
 in vec3 baseColor;
 in vec4 sunPosition;
+flat in float alpha;
 out vec4 fragColor;
 float sunlight(float facing) {
     if (shadows == 0) return 1.0;
@@ -103,9 +113,16 @@ void main() {
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
-uniform mat4 model;
+layout(location = 4) in float part;
+uniform samplerBuffer instances;
+uniform int partCount;
 uniform mat4 sunViewProjection;
-void main() { gl_Position = sunViewProjection * model * vec4(position, 1.0); }
+void main() {
+    int at = gl_InstanceID * (partCount * 4 + 3) + min(int(part + 0.5), partCount - 1) * 4;
+    mat4 model = mat4(texelFetch(instances, at), texelFetch(instances, at + 1),
+                      texelFetch(instances, at + 2), texelFetch(instances, at + 3));
+    gl_Position = sunViewProjection * model * vec4(position, 1.0);
+}
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -159,14 +176,21 @@ glm::mat4 objectMatrix(const GameObject& object) {
     return modelMatrix(t.position(), t.rotation(), t.lossyScale());
 }
 
-// A posed part, in world space: turned about its pivot and moved, in the pose's own space.
-glm::mat4 poseMatrix(const GameObject& poseObject, const ModelPose::PartPose& pose) {
-    const glm::mat4 space = objectMatrix(poseObject);
+// A posed part's turn and move about its pivot, in the pose's own space.
+glm::mat4 partMatrix(const ModelPose::PartPose& pose) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), toGlm(pose.pivot + pose.offset));
     local *= glm::mat4_cast(
         glm::quat(pose.rotation.w, pose.rotation.x, pose.rotation.y, pose.rotation.z));
-    local = glm::translate(local, -toGlm(pose.pivot));
-    return space * local * glm::inverse(space);
+    return glm::translate(local, -toGlm(pose.pivot));
+}
+
+// The pose of a part: where the poses were written in the model's own order, the one at its
+// index, else looked up by name.
+const ModelPose::PartPose* poseOf(const ModelPose& pose, std::size_t index,
+                                  const std::string& part) {
+    const auto& poses = pose.poses();
+    if (index < poses.size() && poses[index].part == part) return &poses[index];
+    return pose.find(part);
 }
 
 void setColor(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
@@ -212,9 +236,21 @@ SceneRenderer::SceneRenderer() {
         primitives_[i] = std::make_unique<GpuMesh>(part);
     }
     glGenVertexArrays(1, &skyVertexArray_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenTextures(1, &instanceTexture_);
+    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &most);
+    maxTexels_ = std::max(most, 65536);
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (instanceTexture_) glDeleteTextures(1, &instanceTexture_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
 }
 
@@ -226,6 +262,7 @@ void SceneRenderer::render(const World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lastFrame_ = {};
     if (!camera) {
         if (!warnedNoCamera_) Debug::logWarning("SceneRenderer: the scene has no main camera");
         warnedNoCamera_ = true;
@@ -238,46 +275,61 @@ void SceneRenderer::render(const World& world, int width, int height) {
             lighting = l;
             break;
         }
-    collect(world);
+    collect(world, camera->transform().position());
     drawAll(*camera, lighting, width, height);
 }
 
-const std::vector<std::unique_ptr<GpuMesh>>& SceneRenderer::uploaded(const Model& model) {
+const GpuMesh& SceneRenderer::uploaded(const Model& model) {
     auto it = models_.find(&model);
-    if (it != models_.end()) return it->second;
-    std::vector<std::unique_ptr<GpuMesh>> parts;
-    for (const ModelPart& part : model.parts) parts.push_back(std::make_unique<GpuMesh>(part));
-    return models_.emplace(&model, std::move(parts)).first->second;
+    if (it != models_.end()) return *it->second;
+    return *models_.emplace(&model, std::make_unique<GpuMesh>(model)).first->second;
 }
 
 void SceneRenderer::addModel(const GameObject& object, const Mesh& mesh, const Model& model,
-                             const std::array<Color, 4>& paints, float alpha) {
+                             const std::array<Color, 3>& paints, float alpha,
+                             const Vector3& eye) {
     const glm::mat4 base = objectMatrix(object);
-    const ModelPose* pose = object.getComponentInParent<ModelPose>();
-    auto posed = [&](const std::string& part) {
-        if (!pose) return base;
-        const ModelPose::PartPose* p = pose->find(part);
-        return p ? poseMatrix(pose->gameObject(), *p) * base : base;
-    };
-    const auto& parts = uploaded(model);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& name = mesh.part.empty() ? model.parts[i].name : mesh.part;
-        draws_.push_back({parts[i].get(), posed(name), paints, alpha});
+    const auto first = static_cast<std::uint32_t>(matrices_.size());
+    const Vector3 at = object.transform().position();
+    if (model.distant && model.distantFrom > 0.0f &&
+        Vector3::distance(at, eye) >= model.distantFrom) {
+        const GpuMesh& far = uploaded(*model.distant);
+        matrices_.insert(matrices_.end(), static_cast<std::size_t>(far.partCount()), base);
+        draws_.push_back({&far, first, paints, alpha});
+        ++lastFrame_.distant;
+        return;
     }
+    const GpuMesh& gpu = uploaded(model);
+    const ModelPose* pose = object.getComponentInParent<ModelPose>();
+    // Parts turn in the pose's space: the object's own, or the one above it that poses it.
+    const bool ownSpace = pose && &pose->gameObject() == &object;
+    const glm::mat4 space = pose && !ownSpace ? objectMatrix(pose->gameObject()) : base;
+    const glm::mat4 toSpace = ownSpace ? glm::mat4(1.0f) : glm::inverse(space) * base;
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        const std::string& name = mesh.part.empty() ? model.parts[i].name : mesh.part;
+        const ModelPose::PartPose* p = pose ? poseOf(*pose, i, name) : nullptr;
+        matrices_.push_back(p ? space * partMatrix(*p) * toSpace : base);
+    }
+    if (model.parts.empty()) matrices_.push_back(base);
+    draws_.push_back({&gpu, first, paints, alpha});
+    // Posed limbs reach a little beyond the model as built.
+    draws_.back().sphere = worldSphere(gpu, base);
+    if (pose) draws_.back().sphere.w *= 1.3f;
 }
 
 void SceneRenderer::addRenderer(const GameObject& object, const Mesh& mesh,
-                                PrimitiveType fallback, const Renderer& renderer) {
+                                PrimitiveType fallback, const Renderer& renderer,
+                                const Vector3& eye) {
     const auto material = renderer.sharedMaterial();
     const Color color = material ? material->color() : Color::white();
-    std::array<Color, 4> paints{Color::white(), color, color, color};
+    std::array<Color, 3> paints{color, color, color};
     if (material)
         for (int slot = 1; slot <= 3; ++slot)
-            paints[static_cast<std::size_t>(slot)] = material->paint(slot);
+            paints[static_cast<std::size_t>(slot - 1)] = material->paint(slot);
     if (!mesh.primitive) {
         if (auto model = ModelLibrary::find(mesh.name)) {
             if (std::find(keep_.begin(), keep_.end(), model) == keep_.end()) keep_.push_back(model);
-            addModel(object, mesh, *model, paints, color.a);
+            addModel(object, mesh, *model, material ? paints : model->paints, color.a, eye);
             return;
         }
     }
@@ -287,36 +339,110 @@ void SceneRenderer::addRenderer(const GameObject& object, const Mesh& mesh,
     // A shape squashed flat along a side it has has no normals to light it by.
     if (type != PrimitiveType::Plane && scale.x * scale.y * scale.z == 0.0f) return;
     const Transform& t = object.transform();
-    draws_.push_back({primitives_[static_cast<std::size_t>(type)].get(),
-                      modelMatrix(t.position(), t.rotation(), scale), paints, color.a});
+    addShape(*primitives_[static_cast<std::size_t>(type)],
+             modelMatrix(t.position(), t.rotation(), scale), paints, color.a);
 }
 
-void SceneRenderer::collect(const World& world) {
+void SceneRenderer::addShape(const GpuMesh& mesh, const glm::mat4& model,
+                             const std::array<Color, 3>& paints, float alpha) {
+    draws_.push_back({&mesh, static_cast<std::uint32_t>(matrices_.size()), paints, alpha});
+    matrices_.push_back(model);
+}
+
+void SceneRenderer::collect(const World& world, const Vector3& eye) {
     draws_.clear();
+    matrices_.clear();
     for (const MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
         if (const auto* filter = renderer->getComponent<MeshFilter>())
-            addRenderer(renderer->gameObject(), filter->mesh(), PrimitiveType::Cube, *renderer);
+            addRenderer(renderer->gameObject(), filter->mesh(), PrimitiveType::Cube, *renderer,
+                        eye);
     }
     // Animated models without a model of their own stand as capsules of their bounds.
     for (const SkinnedMeshRenderer* renderer : world.findObjectsOfType<SkinnedMeshRenderer>()) {
         if (renderer->enabled())
             addRenderer(renderer->gameObject(), renderer->sharedMesh(), PrimitiveType::Capsule,
-                        *renderer);
+                        *renderer, eye);
     }
     for (const NavMeshSource* source : world.findObjectsOfType<NavMeshSource>()) {
         if (!source->enabled() || source->getComponent<Renderer>()) continue;
         const NavMeshBox box = source->box();
         const bool walkable = source->kind() == NavMeshSource::Kind::Walkable;
         const Color c = walkable ? kGroundColor : kObstacleColor;
-        draws_.push_back({primitives_[static_cast<std::size_t>(PrimitiveType::Cube)].get(),
-                          modelMatrix(box.center, box.rotation, box.size),
-                          {Color::white(), c, c, c}, 1.0f});
+        addShape(*primitives_[static_cast<std::size_t>(PrimitiveType::Cube)],
+                 modelMatrix(box.center, box.rotation, box.size), {c, c, c}, 1.0f);
     }
-    for (Draw& d : draws_) d.sphere = worldSphere(*d.mesh, d.model);
-    // Opaque shapes first, so see-through ones blend over what is behind them.
-    std::stable_partition(draws_.begin(), draws_.end(),
-                          [](const Draw& d) { return d.alpha >= 1.0f; });
+    for (Draw& d : draws_)
+        if (d.sphere.w == 0.0f) d.sphere = worldSphere(*d.mesh, matrices_[d.firstMatrix]);
+    // Opaque shapes go together by mesh, in the order their meshes first come; see-through
+    // ones after them, in their own order, so they blend over what is behind them.
+    batchOf_.clear();
+    order_.resize(draws_.size());
+    for (std::uint32_t i = 0; i < draws_.size(); ++i) {
+        order_[i] = i;
+        Draw& d = draws_[i];
+        const auto batch = batchOf_.emplace(d.mesh, static_cast<std::uint32_t>(batchOf_.size()));
+        d.batch = d.alpha >= 1.0f ? batch.first->second : static_cast<std::uint32_t>(draws_.size()) + i;
+    }
+    std::stable_sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return draws_[a].batch < draws_[b].batch;
+    });
+}
+
+void SceneRenderer::drawBatches(const GlProgram& program, const glm::mat4& viewProjection,
+                                bool opaqueOnly, bool counted) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glUniform1i(program.uniform("instances"), 1);
+    const int partCountLocation = program.uniform("partCount");
+    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+    std::size_t next = 0;
+    while (next < order_.size()) {
+        const Draw& lead = draws_[order_[next]];
+        const GpuMesh& mesh = *lead.mesh;
+        std::size_t end = next + 1;
+        while (end < order_.size() && draws_[order_[end]].mesh == &mesh) ++end;
+        if (opaqueOnly && lead.alpha < 1.0f) {
+            next = end;
+            continue;
+        }
+        const int parts = mesh.partCount();
+        const std::size_t stride = static_cast<std::size_t>(parts) * 4 + 3;
+        const std::size_t room = std::max<std::size_t>(1, static_cast<std::size_t>(maxTexels_) / stride);
+        glUniform1i(partCountLocation, parts);
+        int copies = 0;
+        texels_.clear();
+        auto flush = [&] {
+            if (copies == 0) return;
+            glBufferData(GL_TEXTURE_BUFFER,
+                         static_cast<GLsizeiptr>(texels_.size() * sizeof(glm::vec4)),
+                         texels_.data(), GL_STREAM_DRAW);
+            mesh.drawInstances(copies);
+            if (counted) {
+                ++lastFrame_.drawCalls;
+                lastFrame_.copies += copies;
+            }
+            copies = 0;
+            texels_.clear();
+        };
+        for (std::size_t k = next; k < end; ++k) {
+            const Draw& d = draws_[order_[k]];
+            if (!inView(viewProjection, d.sphere)) continue;
+            for (int p = 0; p < parts; ++p) {
+                const glm::mat4& m = matrices_[d.firstMatrix + static_cast<std::size_t>(p)];
+                texels_.insert(texels_.end(), {m[0], m[1], m[2], m[3]});
+            }
+            texels_.emplace_back(d.paints[0].r, d.paints[0].g, d.paints[0].b, d.alpha);
+            for (std::size_t slot = 1; slot < 3; ++slot)
+                texels_.emplace_back(d.paints[slot].r, d.paints[slot].g, d.paints[slot].b, 1.0f);
+            if (static_cast<std::size_t>(++copies) >= room) flush();
+        }
+        flush();
+        next = end;
+    }
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::drawSky(const SceneLighting& lighting, const glm::mat4& viewProjection) {
@@ -365,12 +491,7 @@ void SceneRenderer::drawShadows(const glm::mat4& sun) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_->id());
     glUniformMatrix4fv(depth_->uniform("sunViewProjection"), 1, GL_FALSE, glm::value_ptr(sun));
-    const int modelLocation = depth_->uniform("model");
-    for (const Draw& d : draws_) {
-        if (d.alpha < 1.0f || !inView(sun, d.sphere)) continue;
-        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(d.model));
-        d.mesh->draw();
-    }
+    drawBatches(*depth_, sun, true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowMap_->end(viewport[2], viewport[3]);
 }
@@ -416,25 +537,7 @@ void SceneRenderer::drawAll(const Camera& camera, const SceneLighting* lighting,
     } else {
         glUniform3f(p.uniform("toLight"), kToLight.x, kToLight.y, kToLight.z);
     }
-    const int modelLocation = p.uniform("model");
-    const int normalLocation = p.uniform("normalMatrix");
-    const int paintsLocation = p.uniform("paints");
-    const int alphaLocation = p.uniform("alpha");
-    for (const Draw& d : draws_) {
-        if (!inView(viewProjection, d.sphere)) continue;
-        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(normalLocation, 1, GL_FALSE, glm::value_ptr(normal));
-        float paints[12];
-        for (std::size_t i = 0; i < 4; ++i) {
-            paints[i * 3] = d.paints[i].r;
-            paints[i * 3 + 1] = d.paints[i].g;
-            paints[i * 3 + 2] = d.paints[i].b;
-        }
-        glUniform3fv(paintsLocation, 4, paints);
-        glUniform1f(alphaLocation, d.alpha);
-        d.mesh->draw();
-    }
+    drawBatches(p, viewProjection, false, true);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
