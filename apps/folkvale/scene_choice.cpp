@@ -26,13 +26,26 @@ const std::set<std::string, std::less<>>& gameScriptTypes() {
     return types;
 }
 
-void leaveOutGameScripts(std::vector<platform::ObjectDescription>& objects) {
+// Leaves out the game's components; true when there were some.
+bool leaveOutGameScripts(std::vector<platform::ObjectDescription>& objects) {
+    bool found = false;
     for (platform::ObjectDescription& o : objects) {
-        std::erase_if(o.components, [](const platform::ComponentDescription& c) {
-            return gameScriptTypes().contains(c.type);
-        });
-        leaveOutGameScripts(o.children);
+        found = std::erase_if(o.components, [](const platform::ComponentDescription& c) {
+                    return gameScriptTypes().contains(c.type);
+                }) > 0 || found;
+        found = leaveOutGameScripts(o.children) || found;
     }
+    return found;
+}
+
+// The game's screens (its canvases), which only its scripts drive and which would cover
+// the town.
+void leaveOutScreens(std::vector<platform::ObjectDescription>& objects) {
+    std::erase_if(objects, [](const platform::ObjectDescription& o) {
+        return std::any_of(o.components.begin(), o.components.end(),
+                           [](const platform::ComponentDescription& c) { return c.type == "Canvas"; });
+    });
+    for (platform::ObjectDescription& o : objects) leaveOutScreens(o.children);
 }
 
 }  // namespace
@@ -79,7 +92,7 @@ std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, s
         return std::nullopt;
     }
     choice.description_ = std::move(*scene);
-    leaveOutGameScripts(choice.description_.objects);
+    if (leaveOutGameScripts(choice.description_.objects)) leaveOutScreens(choice.description_.objects);
     if (const std::string& resource = choice.description_.population; !resource.empty()) {
         choice.populationFile_ = platform::Resources::findFile(resource, {".xml"});
         if (choice.populationFile_.empty()) {

@@ -203,11 +203,15 @@ void CityScenery::deserialize(const nlohmann::json& settings, platform::SceneRea
 
 void CityScenery::awake() {
     // Every place of the scene, shown or not, except the ground, the camera, the screen's
-    // panels and the boxes that describe this scenery to the navigation.
+    // panels and the boxes that describe this scenery to the navigation (drawn by the
+    // scenery itself, so the window leaves them out).
     std::vector<Vector3> keepClear;
-    for (const platform::GameObject* o : world().allObjects()) {
+    for (platform::GameObject* o : world().allObjects()) {
         if (o == &gameObject() || o->getComponentInParent<platform::Canvas>()) continue;
-        if (o->getComponent<platform::NavMeshSource>()) continue;
+        if (auto* source = o->getComponent<platform::NavMeshSource>()) {
+            source->setDrawn(false);
+            continue;
+        }
         if (o->transform().lossyScale().x > 50.0f) continue;
         const auto* filter = o->getComponent<platform::MeshFilter>();
         if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground

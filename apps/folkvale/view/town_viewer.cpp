@@ -20,6 +20,7 @@
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_projection.hpp"
+#include "platform/render/scene_lighting.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/window.hpp"
 
@@ -78,6 +79,18 @@ TownViewer::TownViewer(Simulation& run, int width, int height)
     camera_ = camera;
     frameTown(width, height);
     rig_.apply(camera->transform());
+    seeTheWholeTown(*camera);
+}
+
+// A game scene's camera and fog are made for a player in the street: from the rig's
+// farthest view the whole town stays in sight and clear.
+void TownViewer::seeTheWholeTown(platform::Camera& camera) {
+    const float reach = rig_.distance() * 3.0f * 2.0f;
+    camera.setFarClipPlane(std::max(camera.farClipPlane(), reach));
+    for (platform::SceneLighting* lighting : world_.findObjectsOfType<platform::SceneLighting>()) {
+        lighting->fogStart = std::max(lighting->fogStart, reach);
+        lighting->fogEnd = std::max(lighting->fogEnd, reach * 1.5f);
+    }
 }
 
 // The walkable ground's extent, seen whole from above.

@@ -71,6 +71,7 @@ class TownViewer : public platform::FrontEndClient {
 
   private:
     void frameTown(int width, int height);
+    void seeTheWholeTown(platform::Camera& camera);
     void drawPeople(const platform::Vector2& screenSize);
     void drawProgress();
     void drawHelp(const platform::Vector2& screenSize);

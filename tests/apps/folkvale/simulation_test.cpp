@@ -595,6 +595,7 @@ TEST_F(SimulationTest, TheGamesCityRunsItsCrowdWithoutTheGamesScripts) {
         };
     for (const char* script : {"MainScript", "CityScenery", "Player", "AdManager", "PowerUpRotation"})
         EXPECT_EQ(count(city->description().objects, script), 0) << script;
+    EXPECT_EQ(count(city->description().objects, "Canvas"), 0) << "the game's screens";
     for (const char* kept : {"PopulationManager", "NavMeshSource", "BoxCollider", "Rigidbody"})
         EXPECT_GT(count(city->description().objects, kept), 0) << kept;
 
