@@ -1,5 +1,6 @@
 #include "crowd/locomotion/locomotion_module.hpp"
 
+#include "crowd/locomotion/body_pose.hpp"
 #include "crowd/locomotion/gait.hpp"
 #include "crowd/locomotion/navigation.hpp"
 #include "crowd/locomotion/walker_ai.hpp"
@@ -11,6 +12,7 @@ void registerLocomotionTypes() {
     platform::ComponentRegistry::add<Navigation>("Navigation");
     platform::ComponentRegistry::add<WalkerAI>("WalkerAI");
     platform::ComponentRegistry::add<Gait>("Gait");
+    platform::ComponentRegistry::add<BodyPose>("BodyPose");
 }
 
 }  // namespace crowd

@@ -8,7 +8,8 @@
 namespace platform {
 
 // The jointed body of the drawn people: its parts by name, and the joints they turn about,
-// for an adult 1.78 tall standing at the origin facing +z (a child is the same body scaled).
+// for a man 1.78 tall standing at the origin facing +z (a woman and a child are the same
+// body scaled).
 // Clothes take the colours of the material they are drawn with: the shirt its first paint,
 // the trousers or skirt its second, the skin its third.
 struct PersonBody {
@@ -38,6 +39,7 @@ struct PersonBody {
     static constexpr float ThighLength = HipHeight - KneeHeight;
     static constexpr float ShinLength = KneeHeight - AnkleHeight;
 
+    static constexpr float WomanScale = 0.93f;
     static constexpr float ChildScale = 0.62f;
 
     static Vector3 shoulder(bool left) {

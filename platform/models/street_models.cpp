@@ -88,11 +88,19 @@ Model personParts(bool skirt, bool longHair) {
     return m;
 }
 
-// Far away a person is a post in its shirt's colour under a head.
+// Far away a person is a post in its shirt's colour, its top in its skin's: a four-sided
+// prism under a pointed top, the fewest corners that still show a lit side and a dark one.
 Model personMarker() {
     MeshBuilder b("body");
-    b.box({0, 0.75f, 0}, {0.44f, 1.5f, 0.28f}, kShirtPaint);
-    b.box({0, 1.62f, 0}, {0.22f, 0.26f, 0.24f}, kSkinPaint);
+    const float w = 0.24f;
+    const Vector3 corners[4] = {{-w, 0, 0}, {0, 0, w}, {w, 0, 0}, {0, 0, -w}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = corners[i];
+        const Vector3& c = corners[(i + 1) % 4];
+        b.quad(a, c, c + Vector3{0, 1.45f, 0}, a + Vector3{0, 1.45f, 0}, kShirtPaint);
+        b.quad(a + Vector3{0, 1.45f, 0}, c + Vector3{0, 1.45f, 0}, c * 0.15f + Vector3{0, 1.75f, 0},
+               a * 0.15f + Vector3{0, 1.75f, 0}, kSkinPaint);
+    }
     return Model::of(b.build());
 }
 
@@ -116,7 +124,7 @@ Model dressedPerson(bool skirt, bool longHair, float scale) {
 
 Model StreetModels::person() { return dressedPerson(false, false, 1.0f); }
 
-Model StreetModels::woman() { return dressedPerson(true, true, 1.0f); }
+Model StreetModels::woman() { return dressedPerson(true, true, PersonBody::WomanScale); }
 
 Model StreetModels::child() { return dressedPerson(false, false, PersonBody::ChildScale); }
 

@@ -6,11 +6,18 @@
 namespace platform {
 
 Camera* Camera::main(const World& world) {
+    // Objects are told apart by tag and name before their components are looked through: a
+    // town has thousands of objects and one or two cameras.
     Camera* named = nullptr;
-    for (Camera* camera : world.findObjectsOfType<Camera>()) {
-        if (!camera->enabled()) continue;
-        if (camera->gameObject().compareTag("MainCamera")) return camera;
-        if (!named && camera->gameObject().name() == "Main Camera") named = camera;
+    for (const GameObject* object : world.allObjects()) {
+        if (!object->activeInHierarchy()) continue;
+        const bool tagged = object->compareTag("MainCamera");
+        if (!tagged && (named || object->name() != "Main Camera")) continue;
+        for (Camera* camera : object->getComponents<Camera>()) {
+            if (!camera->enabled()) continue;
+            if (tagged) return camera;
+            if (!named) named = camera;
+        }
     }
     return named;
 }

@@ -49,6 +49,8 @@ class FrontEnd {
     int framesDrawn() const { return framesDrawn_; }
     // Not owned; it must outlive its use here (null: none).
     void setClient(FrontEndClient* client) { client_ = client; }
+    // What draws the scene; null when there is no window.
+    const SceneRenderer* sceneRenderer() const { return scene_.get(); }
     // The sound output; null when sound is off or there is no window.
     AudioDevice* audio() const { return audio_.get(); }
 

@@ -8,6 +8,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
@@ -54,11 +56,17 @@ void main() {
     mat4 model = mat4(texelFetch(instances, at), texelFetch(instances, at + 1),
                       texelFetch(instances, at + 2), texelFetch(instances, at + 3));
     int slot = int(paint + 0.5);
-    vec4 tint = slot == 0 ? vec4(1.0) : texelFetch(instances, base + partCount * 4 + slot - 1);
-    alpha = texelFetch(instances, base + partCount * 4).a;
+    vec4 first = texelFetch(instances, base + partCount * 4);
+    vec4 tint = slot == 0 ? vec4(1.0)
+                          : slot == 1 ? first : texelFetch(instances, base + partCount * 4 + slot - 1);
+    alpha = first.a;
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
-    worldNormal = transpose(inverse(mat3(model))) * normal;
+    // The inverse transpose up to its length (the fragments normalise it): the cofactors,
+    // turned round for a mirrored part.
+    vec3 x = model[0].xyz, y = model[1].xyz, z = model[2].xyz;
+    mat3 cofactors = mat3(cross(y, z), cross(z, x), cross(x, y));
+    worldNormal = cofactors * normal * sign(dot(x, cross(y, z)));
     baseColor = color * tint.rgb;
     sunPosition = sunViewProjection * world;
     gl_Position = viewProjection * world;
@@ -269,14 +277,49 @@ void SceneRenderer::render(const World& world, int width, int height) {
         return;
     }
     if (!ready() || width <= 0 || height <= 0) return;
-    const SceneLighting* lighting = nullptr;
-    for (const SceneLighting* l : world.findObjectsOfType<SceneLighting>())
-        if (l->enabled()) {
-            lighting = l;
-            break;
+    gather(world);
+    collect(camera->transform().position());
+    drawAll(*camera, lighting_, width, height);
+}
+
+SceneRenderer::Kind SceneRenderer::kindOf(const Component& component) {
+    const std::type_index type(typeid(component));
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const MeshRenderer*>(&component)) kind = Kind::Mesh;
+    else if (dynamic_cast<const SkinnedMeshRenderer*>(&component)) kind = Kind::Skinned;
+    else if (dynamic_cast<const NavMeshSource*>(&component)) kind = Kind::Source;
+    else if (dynamic_cast<const SceneLighting*>(&component)) kind = Kind::Lighting;
+    return kinds_.emplace(type, kind).first->second;
+}
+
+void SceneRenderer::gather(const World& world) {
+    // One walk over the scene, each component's type looked up once: a town has tens of
+    // thousands of components, and a search of them all per kind costs more than drawing.
+    meshRenderers_.clear();
+    skinnedRenderers_.clear();
+    sources_.clear();
+    lighting_ = nullptr;
+    for (const GameObject* object : world.allObjects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& c : object->components()) {
+            if (c->destroyQueued()) continue;
+            switch (kindOf(*c)) {
+                case Kind::Mesh: meshRenderers_.push_back(static_cast<const MeshRenderer*>(c.get())); break;
+                case Kind::Skinned:
+                    skinnedRenderers_.push_back(static_cast<const SkinnedMeshRenderer*>(c.get()));
+                    break;
+                case Kind::Source: sources_.push_back(static_cast<const NavMeshSource*>(c.get())); break;
+                case Kind::Lighting: {
+                    const auto* lighting = static_cast<const SceneLighting*>(c.get());
+                    if (!lighting_ && lighting->enabled()) lighting_ = lighting;
+                    break;
+                }
+                case Kind::Other: break;
+            }
         }
-    collect(world, camera->transform().position());
-    drawAll(*camera, lighting, width, height);
+    }
 }
 
 const GpuMesh& SceneRenderer::uploaded(const Model& model) {
@@ -349,22 +392,22 @@ void SceneRenderer::addShape(const GpuMesh& mesh, const glm::mat4& model,
     matrices_.push_back(model);
 }
 
-void SceneRenderer::collect(const World& world, const Vector3& eye) {
+void SceneRenderer::collect(const Vector3& eye) {
     draws_.clear();
     matrices_.clear();
-    for (const MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
+    for (const MeshRenderer* renderer : meshRenderers_) {
         if (!renderer->enabled()) continue;
         if (const auto* filter = renderer->getComponent<MeshFilter>())
             addRenderer(renderer->gameObject(), filter->mesh(), PrimitiveType::Cube, *renderer,
                         eye);
     }
     // Animated models without a model of their own stand as capsules of their bounds.
-    for (const SkinnedMeshRenderer* renderer : world.findObjectsOfType<SkinnedMeshRenderer>()) {
+    for (const SkinnedMeshRenderer* renderer : skinnedRenderers_) {
         if (renderer->enabled())
             addRenderer(renderer->gameObject(), renderer->sharedMesh(), PrimitiveType::Capsule,
                         *renderer, eye);
     }
-    for (const NavMeshSource* source : world.findObjectsOfType<NavMeshSource>()) {
+    for (const NavMeshSource* source : sources_) {
         if (!source->enabled() || !source->drawn() || source->getComponent<Renderer>()) continue;
         const NavMeshBox box = source->box();
         const bool walkable = source->kind() == NavMeshSource::Kind::Walkable;

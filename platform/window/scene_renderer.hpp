@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -16,13 +17,17 @@
 namespace platform {
 
 class Camera;
+class Component;
 class GameObject;
 class GlProgram;
 class GpuMesh;
 class Material;
+class MeshRenderer;
+class NavMeshSource;
 struct Mesh;
 class Renderer;
 class SceneLighting;
+class SkinnedMeshRenderer;
 class ShadowMap;
 class World;
 struct Model;
@@ -72,7 +77,11 @@ class SceneRenderer {
         std::uint32_t batch = 0;
     };
 
-    void collect(const World& world, const Vector3& eye);
+    enum class Kind : std::uint8_t { Other, Mesh, Skinned, Source, Lighting };
+    Kind kindOf(const Component& component);
+    // The renderers, navigation sources and lighting of the active objects, in their order.
+    void gather(const World& world);
+    void collect(const Vector3& eye);
     void addRenderer(const GameObject& object, const Mesh& mesh, PrimitiveType fallback,
                      const Renderer& renderer, const Vector3& eye);
     void addModel(const GameObject& object, const Mesh& mesh, const Model& model,
@@ -105,6 +114,11 @@ class SceneRenderer {
     std::vector<std::uint32_t> order_;
     std::unordered_map<const GpuMesh*, std::uint32_t> batchOf_;
     std::vector<glm::vec4> texels_;
+    std::vector<const MeshRenderer*> meshRenderers_;
+    std::vector<const SkinnedMeshRenderer*> skinnedRenderers_;
+    std::vector<const NavMeshSource*> sources_;
+    const SceneLighting* lighting_ = nullptr;
+    std::unordered_map<std::type_index, Kind> kinds_;
     FrameCounts lastFrame_;
     bool warnedNoCamera_ = false;
 };
