@@ -116,8 +116,10 @@ void LookAt::snapToInteractor(float dot) {
 }
 
 void LookAt::onAnimatorMove() {
+    // Its own flag first: most bodies are not turning, and the handles cost a visit each.
+    if (!isRotating) return;
     platform::Animator* a = anim.get();
-    if (!a || !isRotating || !engagedPartner(gajo.get())) return;
+    if (!a || !engagedPartner(gajo.get())) return;
     transform().setRotation(a->targetRotation());
     transform().setPosition(a->targetPosition());
 }

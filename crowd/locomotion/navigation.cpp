@@ -39,6 +39,9 @@ using V = AnimatorVocabulary;
 
 namespace {
 
+// How far below or beside the root motion's end the mesh is looked for.
+constexpr float kRootGroundReach = 1.0f;
+
 Vector3 turnedAboutVertical(const Vector3& v, float degrees) {
     return Quaternion::angleAxis(degrees, Vector3::up()) * v;
 }
@@ -389,10 +392,22 @@ void Navigation::onAnimatorMove() {
     Animator* an = animator();
     if (!an || !(an->getFloat(V::walkingSpeed) > 0.0f)) return;
     const Vector3 root = an->rootPosition();
+    const NavMesh& mesh = world().service<NavMesh>();
+    if (groundAhead_.answers(mesh, root, kRootGroundReach, NavMesh::AllAreas)) ground_ = groundAhead_;
     platform::NavMeshHit ground;
-    ground_.samplePosition(world().service<NavMesh>(), root, 1.0f, NavMesh::AllAreas, ground);
+    ground_.samplePosition(mesh, root, kRootGroundReach, NavMesh::AllAreas, ground);
     if (ground.position.y == platform::NavMeshHit::Infinity) return;
     transform().setPosition({root.x, ground.position.y, root.z});
+}
+
+void Navigation::prepareAnimatorMove(const Animator& evaluatedAhead) {
+    // Only the animator this thread has just evaluated is read: others are another's.
+    if (locomotionMode == LocomotionMode::MODE_STOPPED || animator() != &evaluatedAhead) return;
+    const std::optional<Vector3> root = evaluatedAhead.rootPositionAhead();
+    const NavMesh* mesh = world().findService<NavMesh>();
+    if (!root || !mesh) return;
+    platform::NavMeshHit ground;
+    groundAhead_.samplePosition(*mesh, *root, kRootGroundReach, NavMesh::AllAreas, ground);
 }
 
 // --- late step -----------------------------------------------------------------------------

@@ -50,6 +50,9 @@ class Navigation : public platform::Component {
     // when it would ask the same question of the same scene (colliders, names, layers).
     void prepareFixedStep();
     void prepareLateStep();
+    // The ground under the root motion of an evaluation made ahead, on the animators'
+    // threads; onAnimatorMove takes it when its root is the very same point.
+    void prepareAnimatorMove(const platform::Animator& evaluatedAhead) override;
 
     // The late step looks along these turns of the agent's velocity (degrees about the
     // vertical): straight ahead, then, while blocked, one way and the other.
@@ -72,6 +75,7 @@ class Navigation : public platform::Component {
     using PreparedLook = Prepared<WayAhead>;
     const PreparedSweep& preparedSweep() const { return preparedSweep_; }
     const PreparedLook& preparedLook() const { return preparedLook_; }
+    const platform::NavMeshSampleCache& groundAhead() const { return groundAhead_; }
 
     WalkerAI* parent() const { return _parent.get(); }
     void parent(WalkerAI* value);
@@ -137,6 +141,7 @@ class Navigation : public platform::Component {
     // The ground under the body: the root motion's sample is the next frame's check of a
     // body that has not moved since.
     platform::NavMeshSampleCache ground_;
+    platform::NavMeshSampleCache groundAhead_;  // the root motion's, worked out ahead
 };
 
 }  // namespace crowd

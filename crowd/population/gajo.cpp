@@ -43,7 +43,8 @@ Gajo::~Gajo() {
 void Gajo::initializeGajo() {
     if (!getComponent<platform::NavMeshAgent>()) addComponent<platform::NavMeshAgent>();
 
-    // Kinematic: the animation moves the body, the body pushes others, nothing pushes it.
+    // Kinematic: the animation moves the body and nothing pushes it. Only the crowd's queries
+    // and the triggers look at it, so it stays out of the physics simulation.
     platform::Rigidbody* body = getComponent<platform::Rigidbody>();
     if (!body) body = &addComponent<platform::Rigidbody>();
     body->setDrag(0.0f);
@@ -52,6 +53,7 @@ void Gajo::initializeGajo() {
     body->setUseGravity(true);
     body->setCollisionDetectionMode(platform::CollisionDetectionMode::ContinuousDynamic);
     body->setIsKinematic(true);
+    body->setQueriesOnly(true);
     body->setConstraints(platform::RigidbodyConstraints::FreezeRotationY);
 
     auto& capsule = addComponent<platform::CapsuleCollider>();

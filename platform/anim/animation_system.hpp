@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/ref.hpp"
 #include "platform/core/world_service.hpp"
 
 namespace platform {
@@ -33,14 +32,17 @@ public:
     void setEvaluateAheadFrom(std::size_t animators) { evaluateAheadFrom_ = animators; }
 
 private:
-    // Evaluates ahead, on every thread, each animator the frame's animation step will step.
+    // Evaluates ahead, on every thread, each animator the frame's animation step will step,
+    // and offers each evaluation to its object's onAnimatorMove handlers to prepare for.
     void evaluateAhead(std::size_t count, float deltaTime, float unscaledDeltaTime);
     // ahead: the evaluation made ahead may be taken.
     void step(Animator& animator, float deltaTime, bool ahead);
     // Erases the emptied slots, keeping the order, and moves the index with them.
     void dropRemoved();
 
-    std::vector<Ref<Animator>> animators_;  // in the order they were added
+    // In the order they were added. An animator leaves at its onDestroy (remove empties its
+    // slot), so no gone one is ever read, and the steps read no handle's liveness.
+    std::vector<Animator*> animators_;
     // Where each added animator is in animators_, so adding and removing cost no scan.
     std::unordered_map<const Animator*, std::size_t> slots_;
     std::size_t evaluateAheadFrom_ = DefaultEvaluateAheadFrom;

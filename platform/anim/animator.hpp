@@ -136,6 +136,10 @@ public:
     bool takeEvaluatedAhead(float deltaTime);
     // Drops an evaluation made ahead that is not to be taken.
     void forgetEvaluatedAhead() { ahead_.ready = false; }
+    // Where the evaluation made ahead takes the body, while it waits to be taken.
+    std::optional<Vector3> rootPositionAhead() const {
+        return ahead_.ready ? std::optional<Vector3>(ahead_.rootPosition) : std::nullopt;
+    }
 
     // --- root motion of the last evaluation -----------------------------------------------
     const Vector3& deltaPosition() const { return deltaPosition_; }

@@ -10,6 +10,7 @@ namespace platform {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshActiveAndEnabled();
     if (!gameObject_ || !awoken_ || !gameObject_->activeInHierarchy()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
@@ -20,8 +21,8 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+void Component::refreshActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class Animator;
 class GameObject;
 class Transform;
 class World;
@@ -44,6 +45,12 @@ public:
     virtual void fixedUpdate() {}
     virtual void lateUpdate() {}
     virtual void onAnimatorMove() {}
+    // Asked of an onAnimatorMove handler on a worker thread, beside other objects', once
+    // its object's animator has evaluated this frame's step ahead (with many animators on
+    // many threads): it may work out what its onAnimatorMove will need from that
+    // evaluation into buffers of its own, reading the scene and writing nothing else.
+    // onAnimatorMove, in its turn, uses only what still answers its own question.
+    virtual void prepareAnimatorMove(const Animator& /*evaluatedAhead*/) {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onEnable() {}
@@ -55,7 +62,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Kept with the component (the frame loop asks it of every component it visits), so the
+    // answer costs no visit to the object.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
     // Destroyed at the end of the frame; lookups no longer see it.
     bool destroyQueued() const { return destroyQueued_; }
 
@@ -100,14 +109,20 @@ private:
     friend class GameObject;
     friend class World;
 
+    void refreshActiveAndEnabled();
+
+    // The frame loop reads these of every component it visits: they come first, in the
+    // cache line of the virtual table's pointer it calls through.
     GameObject* gameObject_ = nullptr;
-    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> operations_;
     unsigned hooks_ = 0;
     bool enabled_ = true;
+    // enabled_ and the object active in hierarchy; set again whenever either changes.
+    bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyQueued_ = false;
+    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> operations_;
     std::size_t slot_ = 0;  // index in the World's component list
     std::array<std::size_t, 3> hookSlots_{};  // index in each frame-loop hook list it is on
 };

@@ -35,6 +35,7 @@ void GameObject::setLayer(std::string_view layerName) {
 void GameObject::refreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     activeInHierarchy_ = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (const auto& c : components_) c->refreshActiveAndEnabled();
     for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
@@ -76,6 +77,7 @@ void GameObject::readLaterSettings(Component& component) {
 Component& GameObject::addComponent(std::unique_ptr<Component> c, unsigned hooks) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.refreshActiveAndEnabled();
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
     readLaterSettings(ref);

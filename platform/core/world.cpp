@@ -234,6 +234,11 @@ bool World::deliverAnimatorMove(GameObject& object) {
     return handled;
 }
 
+void World::prepareAnimatorMove(const GameObject& object, const Animator& evaluatedAhead) const {
+    for (Component* c : object.animatorMoveHandlers_)
+        if (c->enabled_ && !c->destroyQueued_) c->prepareAnimatorMove(evaluatedAhead);
+}
+
 void World::deliverTrigger(GameObject& object, GameObject& other,
                            void (Component::*hook)(GameObject&)) {
     // A handler may destroy either object at once: stop as soon as one is gone.

@@ -142,6 +142,9 @@ public:
     // Delivery of engine events to an object's components. onAnimatorMove goes to the
     // enabled components that declare it; the result tells whether any did.
     bool deliverAnimatorMove(GameObject& object);
+    // Offers an animator's evaluation ahead to the handlers deliverAnimatorMove will call
+    // (see Component::prepareAnimatorMove); safe beside other objects' on other threads.
+    void prepareAnimatorMove(const GameObject& object, const Animator& evaluatedAhead) const;
     void deliverTriggerEnter(GameObject& object, GameObject& other);
     void deliverTriggerExit(GameObject& object, GameObject& other);
 

@@ -5,10 +5,15 @@
 
 namespace platform {
 
+bool NavMeshSampleCache::answers(const NavMesh& mesh, const Vector3& point, float maxDistance,
+                                 int areaMask) const {
+    return valid_ && mesh_ == &mesh && meshGeneration_ == mesh.generation() &&
+           areaMask_ == areaMask && sameBits(point_, point) && sameBits(maxDistance_, maxDistance);
+}
+
 bool NavMeshSampleCache::samplePosition(const NavMesh& mesh, const Vector3& point,
                                         float maxDistance, int areaMask, NavMeshHit& hit) {
-    if (valid_ && mesh_ == &mesh && meshGeneration_ == mesh.generation() &&
-        areaMask_ == areaMask && sameBits(point_, point) && sameBits(maxDistance_, maxDistance)) {
+    if (answers(mesh, point, maxDistance, areaMask)) {
         hit = answer_;
         return found_;
     }

@@ -17,6 +17,9 @@ class NavMeshSampleCache {
   public:
     bool samplePosition(const NavMesh& mesh, const Vector3& point, float maxDistance,
                         int areaMask, NavMeshHit& hit);
+    // Whether samplePosition would answer this question without a search.
+    bool answers(const NavMesh& mesh, const Vector3& point, float maxDistance,
+                 int areaMask) const;
 
   private:
     bool valid_ = false;

@@ -49,6 +49,10 @@ public:
     // Puts the object where its shape and world transform are now (it may already be in).
     void place(btCollisionObject& object, std::uint64_t order);
     void remove(btCollisionObject& object);
+    // The padded bounds the grid keeps for an object it holds.
+    const Entry& entryOf(const btCollisionObject& object) const {
+        return objects_[static_cast<std::size_t>(object.getUserIndex3())].entry;
+    }
     std::size_t size() const { return count_; }
 
     // Appends each object whose bounds meet the box, once.

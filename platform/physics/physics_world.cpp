@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -14,6 +15,7 @@
 #include "platform/physics/query_probe.hpp"
 #include "platform/physics/shape_raycast.hpp"
 #include "platform/physics/shape_sphere_test.hpp"
+#include "platform/threads/threads.hpp"
 
 namespace platform {
 
@@ -38,6 +40,10 @@ constexpr float kStandingCell = 8.0f;
 // A query going farther than this over the ground walks Bullet's trees instead, which skip
 // empty land faster than a walk over cells.
 constexpr float kLongestGridWalk = 12.0f;
+// Below this many bodies outside Bullet's world, handing their sync to the pool costs more
+// than it saves; a range of the pool takes this many at least.
+constexpr std::size_t kSyncAheadFrom = 128;
+constexpr int kSyncAheadGrain = 64;
 
 bool walksFar(const btVector3& from, const btVector3& to) {
     return std::fabs(to.x() - from.x()) + std::fabs(to.z() - from.z()) > kLongestGridWalk;
@@ -46,6 +52,10 @@ bool walksFar(const btVector3& from, const btVector3& to) {
 Vector3 absolute(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 bool isBody(int kind) { return kind == KindKinematic || kind == KindDynamic; }
+
+// Whether Bullet's world has the object: bodies kept for queries only, and the triggers riding
+// on them, live in the grid alone.
+bool inBroadphase(const btCollisionObject& object) { return object.getBroadphaseHandle(); }
 
 Collider* colliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
@@ -335,9 +345,9 @@ void PhysicsWorld::setGravity(const Vector3& gravity) {
     dynamics_->setGravity(toBullet(gravity));
     // Bullet passes the change only to awake bodies.
     for (Rigidbody* rb : bodies_)
-        if (rb->body_ && !rb->isKinematic_ && rb->useGravity_) {
-            rb->body_->setGravity(toBullet(gravity));
-            rb->body_->activate(true);
+        if (rb->simulated_ && !rb->isKinematic_ && rb->useGravity_) {
+            rb->simulated_->setGravity(toBullet(gravity));
+            rb->simulated_->activate(true);
         }
 }
 
@@ -420,6 +430,15 @@ void PhysicsWorld::refreshBody(Rigidbody& body) {
     if (!body.registered_) return;
     markDirty(body);
     buildDirtyBodies();
+    // Triggers riding on it follow it into Bullet's world or out of it, in registration order.
+    auto riders = body.riders_;
+    std::sort(riders.begin(), riders.end(),
+              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
+    for (Collider* c : riders)
+        if (c->object_ && inBroadphase(*c->object_) == body.outsideSimulation()) {
+            detach(*c);
+            attach(*c);
+        }
 }
 
 // --- the Bullet side -----------------------------------------------------------------
@@ -457,7 +476,10 @@ void PhysicsWorld::attach(Collider& collider) {
     object->setUserIndex2(orderKey(collider.order_));
     collider.object_ = std::move(object);
     placeStandalone(collider);
-    dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
+    if (collider.attached_ && collider.attached_->outsideSimulation())
+        ++outside_;
+    else
+        dynamics_->addCollisionObject(collider.object_.get(), kGroup, kMask);
     placeInGrid(*collider.object_);
 }
 
@@ -469,12 +491,19 @@ void PhysicsWorld::detach(Collider& collider) {
     if (collider.object_) {
         if (collider.attached_) std::erase(collider.attached_->riders_, &collider);
         removeFromGrid(*collider.object_);
-        dynamics_->removeCollisionObject(collider.object_.get());
+        leaveBullet(*collider.object_);
         collider.object_.reset();
     }
     collider.shape_.reset();
     collider.attached_ = nullptr;
     collider.inCompound_ = false;
+}
+
+void PhysicsWorld::leaveBullet(btCollisionObject& object) {
+    if (inBroadphase(object))
+        dynamics_->removeCollisionObject(&object);  // a rigid body's way out too
+    else
+        --outside_;
 }
 
 void PhysicsWorld::placeStandalone(Collider& collider) {
@@ -499,11 +528,12 @@ void PhysicsWorld::unbuild(Rigidbody& body) {
         body.velocity_ = Vector3::zero();
         body.angularVelocity_ = Vector3::zero();
     } else {
-        body.velocity_ = fromBullet(body.body_->getLinearVelocity());
-        body.angularVelocity_ = fromBullet(body.body_->getAngularVelocity());
+        body.velocity_ = fromBullet(body.simulated_->getLinearVelocity());
+        body.angularVelocity_ = fromBullet(body.simulated_->getAngularVelocity());
     }
     removeFromGrid(*body.body_);
-    dynamics_->removeRigidBody(body.body_.get());
+    leaveBullet(*body.body_);
+    body.simulated_ = nullptr;
     body.body_.reset();
     body.compound_.reset();
 }
@@ -580,18 +610,43 @@ void PhysicsWorld::build(Rigidbody& body) {
         else
             inertia = btVector3(1.0f, 1.0f, 1.0f) * (0.4f * mass);
     }
+    const btTransform start = bodyTransform(position, rotation, body.centerOfMass_);
+    std::uint64_t firstOrder = std::numeric_limits<std::uint64_t>::max();
+    for (const Collider* part : body.parts_) firstOrder = std::min(firstOrder, part->order_);
+    if (body.outsideSimulation()) {
+        // Queries and triggers need only its shape and pose: a bare collision object, half
+        // the size of a rigid body.
+        body.body_ = std::make_unique<btCollisionObject>();
+        btCollisionObject& object = *body.body_;
+        object.setCollisionShape(shape);
+        object.setWorldTransform(start);
+        object.setInterpolationWorldTransform(start);
+        object.setUserPointer(&body);
+        object.setUserIndex(KindKinematic);
+        object.setUserIndex2(orderKey(firstOrder));
+        object.setCollisionFlags(object.getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        object.setActivationState(DISABLE_DEACTIVATION);
+        ++outside_;
+        body.stepPosition_ = fromBullet(start.getOrigin());
+        body.stepRotation_ = rotation;
+        body.syncedPosition_ = position;
+        body.syncedRotation_ = rotation;
+        placeInGrid(object);
+        return;
+    }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform = bodyTransform(position, rotation, body.centerOfMass_);
+    info.m_startWorldTransform = start;
     info.m_friction = kFriction;
     info.m_restitution = 0.0f;
     info.m_linearSleepingThreshold = kSleepingThreshold;
     info.m_angularSleepingThreshold = kSleepingThreshold;
-    body.body_ = std::make_unique<btRigidBody>(info);
-    btRigidBody& rb = *body.body_;
+    auto simulated = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *simulated;
+    body.simulated_ = simulated.get();
+    body.body_ = std::move(simulated);
     rb.setUserPointer(&body);
     rb.setUserIndex(kinematic ? KindKinematic : KindDynamic);
-    std::uint64_t firstOrder = std::numeric_limits<std::uint64_t>::max();
-    for (const Collider* part : body.parts_) firstOrder = std::min(firstOrder, part->order_);
     rb.setUserIndex2(orderKey(firstOrder));
     if (kinematic) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -637,7 +692,7 @@ void PhysicsWorld::buildDirtyBodies() {
 // --- each step -----------------------------------------------------------------------
 
 void PhysicsWorld::physicsStep(float fixedDeltaTime) {
-    syncTransforms();
+    syncAll(fixedDeltaTime);
     if (fixedDeltaTime > 0.0f) {
         applyForcesAndDrag(fixedDeltaTime);
         dynamics_->stepSimulation(fixedDeltaTime, 0);
@@ -647,11 +702,48 @@ void PhysicsWorld::physicsStep(float fixedDeltaTime) {
     deliver(updateTriggerOverlaps());
 }
 
-void PhysicsWorld::syncTransforms() {
+void PhysicsWorld::syncTransforms() { syncAll(0.0f); }
+
+void PhysicsWorld::syncAll(float stepTime) {
     for (Collider* c : colliders_)
         if (c->object_) syncStandalone(*c);
-    for (Rigidbody* rb : bodies_) syncBody(*rb);
+    if (outside_ >= kSyncAheadFrom && Threads::count() > 1) syncOutsideAhead(stepTime);
+    for (Rigidbody* rb : bodies_) syncBody(*rb, stepTime);
     buildDirtyBodies();
+}
+
+bool PhysicsWorld::syncsByPoseAlone(const Rigidbody& body) {
+    if (!body.body_ || body.dirty_ || !body.outsideSimulation()) return false;
+    for (const Collider* part : body.parts_)
+        if (&part->gameObject() != &body.gameObject() ||
+            absolute(part->transform().lossyScale()) != part->scale_)
+            return false;
+    return true;
+}
+
+void PhysicsWorld::syncOutsideAhead(float stepTime) {
+    Threads::forRanges(
+        static_cast<int>(bodies_.slots()),
+        [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                Rigidbody* body = bodies_.at(static_cast<std::size_t>(i));
+                if (!body || !syncsByPoseAlone(*body)) continue;
+                const Vector3 position = body->transform().position();
+                const Quaternion rotation = body->transform().rotation();
+                const bool moved =
+                    position != body->syncedPosition_ || rotation != body->syncedRotation_;
+                if (stepTime > 0.0f) stepOutside(*body, stepTime, moved);
+                if (moved) {
+                    body->body_->setWorldTransform(
+                        bodyTransform(position, rotation, body->centerOfMass_));
+                    body->syncedPosition_ = position;
+                    body->syncedRotation_ = rotation;
+                }
+                body->syncedAhead_ = true;
+                body->movedAhead_ = moved;
+            }
+        },
+        kSyncAheadGrain);
 }
 
 void PhysicsWorld::syncStandalone(Collider& collider) {
@@ -666,12 +758,18 @@ void PhysicsWorld::syncStandalone(Collider& collider) {
     collider.syncedPosition_ = position;
     collider.syncedRotation_ = rotation;
     collider.object_->setWorldTransform(toBullet(position, rotation));
-    dynamics_->updateSingleAabb(collider.object_.get());
+    if (inBroadphase(*collider.object_)) dynamics_->updateSingleAabb(collider.object_.get());
     placeInGrid(*collider.object_);
 }
 
-void PhysicsWorld::syncBody(Rigidbody& body) {
+void PhysicsWorld::syncBody(Rigidbody& body, float stepTime) {
+    if (body.syncedAhead_) {
+        body.syncedAhead_ = false;
+        if (body.movedAhead_) placeInGrid(*body.body_);
+        return;
+    }
     if (!body.body_) return;  // rebuilt at its present pose anyway
+    const bool outside = body.outsideSimulation();
     const Vector3 position = body.transform().position();
     const Quaternion rotation = body.transform().rotation();
 
@@ -695,12 +793,14 @@ void PhysicsWorld::syncBody(Rigidbody& body) {
         part.partRotation_ = pose.rotation;
         body.compound_->updateChildTransform(
             static_cast<int>(i), toBullet(pose.position - body.centerOfMass_, pose.rotation));
-        dynamics_->updateSingleAabb(body.body_.get());
+        if (!outside) dynamics_->updateSingleAabb(body.body_.get());
         placeInGrid(*body.body_);
     }
     if (body.dirty_) return;
 
-    if (position == body.syncedPosition_ && rotation == body.syncedRotation_) return;
+    const bool moved = position != body.syncedPosition_ || rotation != body.syncedRotation_;
+    if (outside && stepTime > 0.0f) stepOutside(body, stepTime, moved);
+    if (!moved) return;
     // A kinematic body follows its transform; a dynamic one moved by hand is teleported.
     const btTransform t = bodyTransform(position, rotation, body.centerOfMass_);
     body.body_->setWorldTransform(t);
@@ -708,25 +808,46 @@ void PhysicsWorld::syncBody(Rigidbody& body) {
         body.body_->setInterpolationWorldTransform(t);
         body.body_->activate(true);
     }
-    dynamics_->updateSingleAabb(body.body_.get());
+    if (!outside) dynamics_->updateSingleAabb(body.body_.get());
     placeInGrid(*body.body_);
     body.syncedPosition_ = position;
     body.syncedRotation_ = rotation;
 }
 
+void PhysicsWorld::stepOutside(Rigidbody& body, float stepTime, bool moved) {
+    // What Bullet tells of a kinematic body it steps: how its centre of mass moved since the
+    // step before.
+    const Vector3 position = body.transform().position();
+    const Quaternion rotation = body.transform().rotation();
+    if (!moved && body.stepPosition_ == position + rotation * body.centerOfMass_ &&
+        body.stepRotation_ == rotation) {
+        body.velocity_ = Vector3::zero();
+        body.angularVelocity_ = Vector3::zero();
+        return;
+    }
+    const btTransform now = bodyTransform(position, rotation, body.centerOfMass_);
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(toBullet(body.stepPosition_, body.stepRotation_), now,
+                                       stepTime, linear, angular);
+    body.velocity_ = fromBullet(linear);
+    body.angularVelocity_ = fromBullet(angular);
+    body.stepPosition_ = fromBullet(now.getOrigin());
+    body.stepRotation_ = rotation;
+}
+
 void PhysicsWorld::applyForcesAndDrag(float dt) {
     for (Rigidbody* rb : bodies_) {
-        if (!rb->body_ || rb->isKinematic_) continue;
+        if (!rb->simulated_ || rb->isKinematic_) continue;
         if (rb->pendingForce_ != Vector3::zero()) {
-            rb->body_->applyCentralForce(toBullet(rb->pendingForce_));
-            rb->body_->activate(true);
+            rb->simulated_->applyCentralForce(toBullet(rb->pendingForce_));
+            rb->simulated_->activate(true);
             rb->pendingForce_ = Vector3::zero();
         }
         // Bullet damps by (1 - d)^dt; drag slows by 1 / (1 + drag * dt) per step.
         const auto damping = [dt](float drag) {
             return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
         };
-        rb->body_->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
+        rb->simulated_->setDamping(damping(rb->drag_), damping(rb->angularDrag_));
     }
 }
 
@@ -785,9 +906,20 @@ struct PairQuery final : btCollisionWorld::ContactResultCallback {
 
 void PhysicsWorld::overlapsOfTrigger(Collider& trigger, std::vector<TriggerPair>& out) const {
     btCollisionObject* self = trigger.object_.get();
-    const btBroadphaseProxy* proxy = self->getBroadphaseHandle();
+    // Bullet's objects from its broadphase, the ones kept outside it from the grid.
+    btVector3 lo, hi;
+    if (const btBroadphaseProxy* proxy = self->getBroadphaseHandle()) {
+        lo = proxy->m_aabbMin;
+        hi = proxy->m_aabbMax;
+    } else {
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+        const btVector3 pad(BodyGrid::Padding, BodyGrid::Padding, BodyGrid::Padding);
+        lo -= pad;
+        hi += pad;
+    }
     AabbCollector candidates;
-    broadphase_->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+    broadphase_->aabbTest(lo, hi, candidates);
+    outsideCandidates(lo, hi, candidates.found);
     for (btCollisionObject* object : candidates.found) {
         if (object == self) continue;
         const int kind = object->getUserIndex();
@@ -937,6 +1069,32 @@ BodyGrid& PhysicsWorld::gridOf(const btCollisionObject& object) const {
 void PhysicsWorld::placeInGrid(btCollisionObject& object) {
     const int key = object.getUserIndex2();
     gridOf(object).place(object, key < 0 ? 0u : static_cast<std::uint64_t>(key));
+    if (inBroadphase(object)) return;
+    // How far the objects outside Bullet's world may lie, for the length of endless queries:
+    // it only grows, which only makes such a query go a little farther than it needs.
+    const BodyGrid::Entry& e = movingGrid_->entryOf(object);
+    const Vector3 lo{e.lo[0], e.lo[1], e.lo[2]};
+    const Vector3 hi{e.hi[0], e.hi[1], e.hi[2]};
+    if (!lo.isFinite() || !hi.isFinite()) return;
+    outsideLo_ = {std::min(outsideLo_.x, lo.x), std::min(outsideLo_.y, lo.y),
+                  std::min(outsideLo_.z, lo.z)};
+    outsideHi_ = {std::max(outsideHi_.x, hi.x), std::max(outsideHi_.y, hi.y),
+                  std::max(outsideHi_.z, hi.z)};
+}
+
+template <class Out>
+void PhysicsWorld::outsideCandidates(const btVector3& lo, const btVector3& hi, Out& out) const {
+    if (outside_ == 0) return;
+    thread_local std::vector<const BodyGrid::Object*> entries;
+    entries.clear();
+    movingGrid_->overlapping(lo, hi, entries);
+    for (const BodyGrid::Object* e : entries)
+        if (!inBroadphase(*e->object)) {
+            if constexpr (std::is_same_v<typename Out::value_type, btCollisionObject*>)
+                out.push_back(e->object);
+            else
+                out.emplace_back(e->order, e->object);
+        }
 }
 
 void PhysicsWorld::removeFromGrid(btCollisionObject& object) { gridOf(object).remove(object); }
@@ -951,7 +1109,8 @@ void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
         movingGrid_->alongSegment(from, to, grow, entries);
         standingGrid_->alongSegment(from, to, grow, entries);
         for (const BodyGrid::Object* e : entries)
-            if (ray.meets(broadphaseVolume(*e->object))) out.push_back(e->object);
+            if (!inBroadphase(*e->object) || ray.meets(broadphaseVolume(*e->object)))
+                out.push_back(e->object);
         return;
     }
     btAlignedObjectArray<const btDbvtNode*> stack;
@@ -961,6 +1120,12 @@ void PhysicsWorld::segmentCandidates(const btVector3& from, const btVector3& to,
         tree.rayTestInternal(tree.m_root, ray.from, ray.to, ray.inverse,
                              const_cast<unsigned int*>(ray.signs), ray.lambdaMax, ray.aabbMin,
                              ray.aabbMax, stack, collect);
+    if (outside_ == 0) return;
+    thread_local std::vector<const BodyGrid::Object*> entries;
+    entries.clear();
+    movingGrid_->alongSegment(from, to, grow, entries);
+    for (const BodyGrid::Object* e : entries)
+        if (!inBroadphase(*e->object)) out.push_back(e->object);
 }
 
 void PhysicsWorld::boxCandidates(
@@ -973,19 +1138,34 @@ void PhysicsWorld::boxCandidates(
         standingGrid_->overlapping(lo, hi, entries);
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         for (const BodyGrid::Object* e : entries)
-            if (Intersect(broadphaseVolume(*e->object), box)) out.emplace_back(e->order, e->object);
+            if (!inBroadphase(*e->object) || Intersect(broadphaseVolume(*e->object), box))
+                out.emplace_back(e->order, e->object);
         return;
     }
     OrderedCandidates near(out);
     broadphase_->aabbTest(lo, hi, near);
+    outsideCandidates(lo, hi, out);
 }
 
+bool PhysicsWorld::empty() const { return dynamics_->getNumCollisionObjects() == 0 && outside_ == 0; }
+
 float PhysicsWorld::queryLength(const Vector3& origin, float maxDistance, float padding) const {
-    if (!(maxDistance > 0.0f) || dynamics_->getNumCollisionObjects() == 0) return 0.0f;
+    if (!(maxDistance > 0.0f) || empty()) return 0.0f;
     // An endless query ends past the farthest collider, which keeps Bullet's hit fraction
     // precise.
     btVector3 lo, hi;
-    broadphase_->getBroadphaseAabb(lo, hi);
+    const bool outsideBounds = outside_ > 0 && outsideLo_.x <= outsideHi_.x;
+    if (dynamics_->getNumCollisionObjects() > 0) {
+        broadphase_->getBroadphaseAabb(lo, hi);
+        if (outsideBounds) {
+            lo.setMin(toBullet(outsideLo_));
+            hi.setMax(toBullet(outsideHi_));
+        }
+    } else {
+        if (!outsideBounds) return 0.0f;
+        lo = toBullet(outsideLo_);
+        hi = toBullet(outsideHi_);
+    }
     const Vector3 farthest{std::max(std::fabs(origin.x - lo.x()), std::fabs(origin.x - hi.x())),
                            std::max(std::fabs(origin.y - lo.y()), std::fabs(origin.y - hi.y())),
                            std::max(std::fabs(origin.z - lo.z()), std::fabs(origin.z - hi.z()))};
@@ -1038,7 +1218,7 @@ bool PhysicsWorld::castRay(const Vector3& origin, const Vector3& direction, floa
                             (h.distance == best.distance && c.order_ > nearest->order_)))
                 return;
             if (!asked) {
-                offered = ray.meets(broadphaseVolume(object));
+                offered = !inBroadphase(object) || ray.meets(broadphaseVolume(object));
                 asked = true;
             }
             if (!offered) return;
@@ -1210,7 +1390,7 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float
                                                     int layerMask,
                                                     QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    if (!sphereQueryValid(origin, radius, direction) || dynamics_->getNumCollisionObjects() == 0)
+    if (!sphereQueryValid(origin, radius, direction) || empty())
         return hits;
     const QueryProbe probe(origin, radius);
     const Vector3 dir = direction.normalized();
@@ -1235,7 +1415,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCastFirst(
     const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
     const std::function<bool(const RaycastHit&)>& wanted, int layerMask,
     QueryTriggerInteraction triggers) const {
-    if (!sphereQueryValid(origin, radius, direction) || dynamics_->getNumCollisionObjects() == 0)
+    if (!sphereQueryValid(origin, radius, direction) || empty())
         return std::nullopt;
     const QueryProbe probe(origin, radius);
     const Vector3 dir = direction.normalized();

@@ -42,6 +42,10 @@ struct QueryProbe;
 // that started or stopped overlapping a trigger (onTriggerEnter / onTriggerExit, each told the
 // other collider's object). A trigger pair counts only when one of the two has a Rigidbody.
 //
+// Kinematic bodies kept for queries only (Rigidbody::setQueriesOnly), and the triggers riding on
+// them, are not in Bullet's world: the queries and the trigger pass find them in the grid of
+// what moves, with the same exact tests, so they cost a step only their move in the grid.
+//
 // Queries see colliders where the last physics step (or syncTransforms) put them; a collider
 // added since is seen where it was added. They ignore triggers unless asked, and never report
 // a collider that contains the ray's origin. Any number of threads may query at once while
@@ -148,13 +152,26 @@ private:
     void build(Rigidbody& body);
     void buildDirtyBodies();
     void placeStandalone(Collider& collider);
+    // Takes a Bullet object out of Bullet's world, or counts it gone from outside it.
+    void leaveBullet(btCollisionObject& object);
 
     void setLayersIgnored(int layer1, int layer2, bool ignore);
     void forgetBulletPairs();
 
     // Each step.
+    // stepTime: the step this sync begins, 0 for a sync between steps.
+    void syncAll(float stepTime);
     void syncStandalone(Collider& collider);
-    void syncBody(Rigidbody& body);
+    void syncBody(Rigidbody& body, float stepTime);
+    // Syncs the bodies kept for queries only on the pool, all but their moves in the grid,
+    // which the serial pass makes in body order: every body writes only its own state, so the
+    // result is the one thread's.
+    void syncOutsideAhead(float stepTime);
+    // Whether a body outside Bullet's world is synced by its pose alone (parts on its own
+    // object at the scale they were made for): what may be done off the main thread.
+    static bool syncsByPoseAlone(const Rigidbody& body);
+    // A body outside Bullet's world, at a step: its velocities over the step, as Bullet's own.
+    void stepOutside(Rigidbody& body, float stepTime, bool moved);
     void applyForcesAndDrag(float dt);
     void writeBackDynamicBodies();
     std::vector<TriggerEvent> updateTriggerOverlaps();
@@ -162,6 +179,11 @@ private:
     void deliver(const std::vector<TriggerEvent>& events);
 
     // Queries.
+    // No collider at all, in Bullet's world or outside it.
+    bool empty() const;
+    // Appends the Bullet objects kept outside Bullet's world whose grid bounds meet the box.
+    template <class Out>
+    void outsideCandidates(const btVector3& lo, const btVector3& hi, Out& out) const;
     // The nearest hit of a ray into *hit; with no hit asked for, whether there is any.
     bool castRay(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit) const;
@@ -210,6 +232,11 @@ private:
     std::vector<TriggerPair> overlaps_;  // sorted
     // For each layer, the layers it does not meet (a bit a layer), kept symmetric.
     std::array<std::uint32_t, Layers::Count> ignoredLayers_{};
+    // Bullet objects kept outside its world (in the grid only), and bounds round all of them
+    // (lo above hi while there were none).
+    std::size_t outside_ = 0;
+    Vector3 outsideLo_{Infinity, Infinity, Infinity};
+    Vector3 outsideHi_{-Infinity, -Infinity, -Infinity};
     std::uint64_t nextOrder_ = 1;
     std::uint64_t changes_ = 0;
 };

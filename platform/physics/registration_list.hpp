@@ -43,6 +43,9 @@ public:
         if (items_.size() - count_ > count_ + 32) squeeze();
     }
     std::size_t size() const { return count_; }
+    // The list's slots, holes included, for walks by index (threads taking ranges of it).
+    std::size_t slots() const { return items_.size(); }
+    T* at(std::size_t slot) const { return items_[slot]; }  // null: a hole
     bool empty() const { return count_ == 0; }
     Iterator begin() const { return {items_.data(), items_.data() + items_.size()}; }
     Iterator end() const {

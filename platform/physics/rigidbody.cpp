@@ -104,6 +104,12 @@ void Rigidbody::setIsKinematic(bool on) {
     settingsChanged();
 }
 
+void Rigidbody::setQueriesOnly(bool on) {
+    if (on == queriesOnly_) return;
+    queriesOnly_ = on;
+    settingsChanged();
+}
+
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     if (mode == detection_) return;
     detection_ = mode;
@@ -130,28 +136,28 @@ Vector3 Rigidbody::withoutFrozenTurns(const Vector3& w) const {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return body_ ? fromBullet(body_->getLinearVelocity()) : velocity_;
+    return simulated_ ? fromBullet(simulated_->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::setVelocity(const Vector3& velocity) {
     if (isKinematic_ || !velocity.isFinite()) return;
     velocity_ = withoutFrozenMoves(velocity);
-    if (body_) {
-        body_->setLinearVelocity(toBullet(velocity_));
-        body_->activate(true);
+    if (simulated_) {
+        simulated_->setLinearVelocity(toBullet(velocity_));
+        simulated_->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return body_ ? fromBullet(body_->getAngularVelocity()) : angularVelocity_;
+    return simulated_ ? fromBullet(simulated_->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const Vector3& velocity) {
     if (isKinematic_ || !velocity.isFinite()) return;
     angularVelocity_ = withoutFrozenTurns(velocity);
-    if (body_) {
-        body_->setAngularVelocity(toBullet(angularVelocity_));
-        body_->activate(true);
+    if (simulated_) {
+        simulated_->setAngularVelocity(toBullet(angularVelocity_));
+        simulated_->activate(true);
     }
 }
 
@@ -223,6 +229,7 @@ void Rigidbody::deserialize(const nlohmann::json& settings, SceneReader& reader)
     bool flag = false;
     if (reader.read(settings, "useGravity", flag)) setUseGravity(flag);
     if (reader.read(settings, "isKinematic", flag)) setIsKinematic(flag);
+    if (reader.read(settings, "queriesOnly", flag)) setQueriesOnly(flag);
     std::string mode;
     if (reader.read(settings, "collisionDetectionMode", mode)) {
         auto it = std::find_if(kModeNames.begin(), kModeNames.end(),

@@ -10,6 +10,7 @@
 #include "platform/physics/force_mode.hpp"
 #include "platform/physics/rigidbody_constraints.hpp"
 
+class btCollisionObject;
 class btCompoundShape;
 class btRigidBody;
 
@@ -22,6 +23,11 @@ class PhysicsWorld;
 // without a body of their own. A dynamic body is moved by the simulation and drives its
 // transform (a transform moved by hand teleports it); a kinematic body follows its transform,
 // pushes dynamic bodies and is pushed by nothing.
+//
+// A kinematic body may be kept for queries only: it stays out of Bullet's simulation, so a
+// step costs it nothing but following its transform, and thousands of them (a crowd's
+// persons) are cheap. The scene queries and the triggers see it as any other body; dynamic
+// bodies pass through it.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -41,6 +47,9 @@ public:
     void setCollisionDetectionMode(CollisionDetectionMode mode);
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints constraints);
+    // Whether the body, when kinematic, is kept for queries and triggers only (see above).
+    bool queriesOnly() const { return queriesOnly_; }
+    void setQueriesOnly(bool on);
 
     // Metres per second, of the centre of mass. A kinematic body reports how it was moved
     // over the last step and ignores writes.
@@ -59,7 +68,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    // Fields "mass", "drag", "angularDrag", "useGravity", "isKinematic",
+    // Fields "mass", "drag", "angularDrag", "useGravity", "isKinematic", "queriesOnly",
     // "collisionDetectionMode" (a mode name), "constraints" (flag names, one or a list, or
     // the flags as a number), "velocity", "angularVelocity".
     void deserialize(const nlohmann::json& settings, SceneReader& reader) override;
@@ -68,6 +77,8 @@ private:
     friend class PhysicsWorld;
 
     void settingsChanged();
+    // Kinematic and kept for queries only: the body is not in Bullet's world.
+    bool outsideSimulation() const { return isKinematic_ && queriesOnly_; }
     // The velocities without their parts along frozen axes.
     Vector3 withoutFrozenMoves(const Vector3& velocity) const;
     Vector3 withoutFrozenTurns(const Vector3& angularVelocity) const;
@@ -78,9 +89,12 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool queriesOnly_ = false;
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
-    Vector3 velocity_;  // kept while the body is out of the simulation
+    // Kept while the body is out of the simulation; for a body outside it, how it moved over
+    // the last step.
+    Vector3 velocity_;
     Vector3 angularVelocity_;
     Vector3 pendingForce_;  // newtons, for the next step
 
@@ -91,10 +105,19 @@ private:
     std::vector<Collider*> parts_;  // compound children, in order
     std::vector<Collider*> riders_;  // triggers moving with it on objects of their own
     std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
+    // The Bullet object: a btRigidBody in the simulation (simulated_), or a bare collision
+    // object for a body kept for queries only.
+    std::unique_ptr<btCollisionObject> body_;
+    btRigidBody* simulated_ = nullptr;
     Vector3 centerOfMass_;    // in the body's frame (its object's position and rotation)
     Vector3 syncedPosition_;  // the object's pose the body last had
     Quaternion syncedRotation_;
+    // Outside the simulation: the centre of mass's pose at the last step, for the velocities.
+    Vector3 stepPosition_;
+    Quaternion stepRotation_;
+    // Synced ahead on the pool this step: only its move in the grid is left (when moved).
+    bool syncedAhead_ = false;
+    bool movedAhead_ = false;
 };
 
 }  // namespace platform

@@ -21,18 +21,30 @@ std::string offScreenProblem() {
            " draws off-screen on purpose)";
 }
 
+// An X server may reset a connection made as another one closes (Xvfb does, now and then,
+// when windows open and close in quick succession); SDL then falls back to a driver that
+// shows nothing. Such a refusal passes: with a display named, ask again a few times.
+int startVideo() {
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        if (const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO); failed != 0) return failed;
+        if (attempt == kAttempts || !SDL_getenv("DISPLAY") || offScreenProblem().empty()) return 0;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
 }  // namespace
 
 bool Window::drawsOffScreenOnly(std::string& why) {
     // SDL that cannot start its video at all is left to the Window, which says why.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (startVideo() != 0) return false;
     why = offScreenProblem();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return !why.empty();
 }
 
 Window::Window(const std::string& title, int width, int height, bool visible) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (startVideo() != 0) {
         Debug::logError(std::string("Window: no video display (") + SDL_GetError() + ")");
         return;
     }

@@ -42,6 +42,24 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
+// A group of its own: a Ctrl-C at the terminal reaches the sweep alone, which passes it on
+// once (a run that got it twice would stop at once, without its report).
+class OwnProcessGroup {
+public:
+    OwnProcessGroup() {
+        posix_spawnattr_init(&attributes_);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes_, 0);
+    }
+    ~OwnProcessGroup() { posix_spawnattr_destroy(&attributes_); }
+    OwnProcessGroup(const OwnProcessGroup&) = delete;
+    OwnProcessGroup& operator=(const OwnProcessGroup&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
 }  // namespace
 
 std::optional<pid_t> ChildProcess::start(const std::vector<std::string>& argv,
@@ -52,9 +70,10 @@ std::optional<pid_t> ChildProcess::start(const std::vector<std::string>& argv,
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    OwnProcessGroup group;
     auto args = pointers(argv);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, args[0], actions.get(), nullptr, args.data(), environ);
+    const int failed = posix_spawn(&pid, args[0], actions.get(), group.get(), args.data(), environ);
     if (failed != 0) {
         error = "cannot start \"" + argv[0] + "\": " + std::strerror(failed);
         return std::nullopt;

@@ -21,6 +21,7 @@
 #include "apps/folkvale/sweep/slurm_array.hpp"
 #include "apps/folkvale/sweep/sweep_chart.hpp"
 #include "apps/folkvale/sweep/sweep_runner.hpp"
+#include "platform/core/stop_request.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "platform/threads/threads.hpp"
 
@@ -166,7 +167,8 @@ int SweepCommand::run(std::ostream& out, std::ostream& err, bool terminal) {
         return kFailed;
     }
     out << "sweep: " << folder_.string() << "/runs.csv, timelines.csv, sweep.png, sweep.svg\n";
-    if (analyse_ && !analyseOutputs(*plan, all, out, error)) {
+    // A stopped sweep's indices would be of the runs that happened to end.
+    if (analyse_ && status == kOk && !analyseOutputs(*plan, all, out, error)) {
         err << where << ": " << error << "\n";
         return kFailed;
     }
@@ -185,12 +187,17 @@ int SweepCommand::runHere(const SweepPlan& plan, const std::vector<SweepRun>& ru
         err << "folkvale sweep: " << error << "\n";
         return kCannotRun;
     }
-    if (outcome.failed > 0) {
+    if (outcome.failed > 0)
         err << "folkvale sweep: " << outcome.failed << " of " << runs.size()
             << " runs failed (their errors are in runs.csv and " << (folder_ / "logs").string() << ")\n";
-        return kFailed;
+    // A signal after the last run ended stopped nothing.
+    if (outcome.stoppedBy && outcome.interrupted + outcome.notStarted > 0) {
+        err << "folkvale sweep: stopped by " << platform::StopRequest::name(outcome.stoppedBy)
+            << " (runs interrupted: " << outcome.interrupted << ", not started: " << outcome.notStarted
+            << "); the same command runs them\n";
+        return 128 + outcome.stoppedBy;
     }
-    return kOk;
+    return outcome.failed > 0 ? kFailed : kOk;
 }
 
 std::vector<SweepResult> SweepCommand::results(const SweepPlan& plan,

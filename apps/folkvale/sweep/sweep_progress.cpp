@@ -20,20 +20,20 @@ void SweepProgress::started() {
     draw();
 }
 
-void SweepProgress::ended(const std::string& id, bool ok, const std::string& error, double seconds) {
+void SweepProgress::ended(const std::string& id, End how, const std::string& error, double seconds) {
     running_ = running_ > 0 ? running_ - 1 : 0;
     ++done_;
     ++ranHere_;
-    if (!ok) ++failed_;
+    if (how == End::Failed) ++failed_;
+    const char* word = how == End::Done ? "done" : how == End::Failed ? "failed" : "interrupted";
     if (terminal_) {
-        if (!ok) out_ << "\r\033[K" << fmt::format("run {} failed: {}\n", id, error);
+        if (how != End::Done) out_ << "\r\033[K" << fmt::format("run {} {}: {}\n", id, word, error);
         draw();
         return;
     }
     out_ << fmt::format("[{:3.0f}%] run {}/{} {} {} in {:.1f} s{}\n",
                         100.0 * static_cast<double>(done_) / static_cast<double>(std::max<std::size_t>(total_, 1)),
-                        done_, total_, id, ok ? "done" : "failed", seconds,
-                        ok ? "" : ": " + error)
+                        done_, total_, id, word, seconds, how == End::Done ? "" : ": " + error)
          << std::flush;
 }
 

@@ -20,7 +20,8 @@ public:
     void started();
     // Redraws the live line (the time left moves on).
     void tick() { draw(); }
-    void ended(const std::string& id, bool ok, const std::string& error, double seconds);
+    enum class End { Done, Failed, Interrupted };
+    void ended(const std::string& id, End how, const std::string& error, double seconds);
     void finish();
 
     // "ETA 1m 05s", or "ETA -" before the first run has ended.

@@ -1,6 +1,7 @@
 #include "apps/folkvale/sweep/sweep_runner.hpp"
 
 #include <fmt/format.h>
+#include <signal.h>
 
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/sweep/run_record.hpp"
 #include "apps/folkvale/sweep/sweep_progress.hpp"
+#include "platform/core/stop_request.hpp"
 
 namespace folkvale {
 
@@ -74,8 +76,14 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
     std::size_t next = 0;
     const unsigned jobs = std::max(1u, setup_.jobs);
     bool startFailed = false;
+    const platform::StopRequest stop;
     while (next < pending.size() || !running.empty()) {
-        while (!startFailed && next < pending.size() && running.size() < jobs) {
+        if (!outcome.stoppedBy && platform::StopRequest::signal()) {
+            // The runs are in process groups of their own, so this is the only signal they get.
+            outcome.stoppedBy = platform::StopRequest::signal();
+            for (const auto& [pid, ignored] : running) ::kill(pid, outcome.stoppedBy);
+        }
+        while (!outcome.stoppedBy && !startFailed && next < pending.size() && running.size() < jobs) {
             const SweepRun& r = *pending[next++];
             const RunRecord record(setup_.folder, r);
             record.clearFailed();
@@ -101,9 +109,15 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
         const double seconds = clock.wallSeconds() - it->second.startedAt;
         running.erase(it);
         const RunRecord record(setup_.folder, r);
-        const bool ok = ended->second == 0;
+        auto how = SweepProgress::End::Done;
         std::string why;
-        if (!ok) {
+        if (ended->second != 0 && outcome.stoppedBy && ended->second == 128 + outcome.stoppedBy) {
+            // Stopped by the sweep's own signal: its report says so, and it runs again.
+            how = SweepProgress::End::Interrupted;
+            ++outcome.interrupted;
+            why = std::string("stopped by ") + platform::StopRequest::name(outcome.stoppedBy);
+        } else if (ended->second != 0) {
+            how = SweepProgress::End::Failed;
             why = record.lastLogLine();
             if (why.empty()) why = "exit status " + std::to_string(ended->second);
             std::string ignored;
@@ -111,9 +125,10 @@ bool SweepRunner::run(const std::vector<SweepRun>& runs, std::ostream& out, bool
             ++outcome.failed;
         }
         ++outcome.ran;
-        progress.ended(r.id, ok, why, seconds);
+        progress.ended(r.id, how, why, seconds);
     }
     progress.finish();
+    outcome.notStarted = pending.size() - next;
     return !startFailed;
 }
 

@@ -25,6 +25,8 @@ public:
     };
     struct Outcome {
         std::size_t skipped = 0, ran = 0, failed = 0;
+        std::size_t interrupted = 0, notStarted = 0;
+        int stoppedBy = 0;  // the signal that stopped the sweep, or 0
     };
 
     SweepRunner(const SweepPlan& plan, Setup setup) : plan_(plan), setup_(std::move(setup)) {}

@@ -13,6 +13,7 @@
 #include "crowd/class_wide.hpp"
 #include "crowd/population/citizen_factory.hpp"
 #include "crowd/population/gajo_citizen.hpp"
+#include "platform/anim/animation_system.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/debug.hpp"
 #include "platform/core/game_object.hpp"
@@ -57,6 +58,9 @@ struct Case {
     int citizens;  // made at once after the first frame; 0 keeps the town's own start
     double seconds;
     std::uint64_t expected;
+    // From how many animators they evaluate ahead on the threads (0: the engine's default),
+    // so that a small town takes the path of a large one.
+    std::size_t evaluateAheadFrom = 0;
 };
 
 class FreshCrowd : public ::testing::Test {
@@ -111,6 +115,8 @@ std::uint64_t runTown(const Case& c) {
     platform::World world;
     world.setFrameStep(1.0f / 60.0f);
     world.sceneManager().loadScene("Town");
+    if (c.evaluateAheadFrom > 0)
+        world.service<platform::AnimationSystem>().setEvaluateAheadFrom(c.evaluateAheadFrom);
     world.step();
     if (c.citizens > 0) {
         CitizenFactory::quantity_Production = 0;
@@ -124,7 +130,9 @@ std::uint64_t runTown(const Case& c) {
 }
 
 const Case kTowns[] = {Case{"DefaultStart", 0, 40.0, 0xa28adf777cb5000eull},
-                       Case{"CrowdedAnchors", 500, 8.0, 0xf092a73817e3bb9dull}};
+                       Case{"CrowdedAnchors", 500, 8.0, 0xf092a73817e3bb9dull},
+                       // The same crowd with its root motion's ground worked out ahead.
+                       Case{"CrowdedAnchorsEvaluatedAhead", 500, 8.0, 0xf092a73817e3bb9dull, 1}};
 
 TEST_P(CrowdOutcomeTest, TheSameSeedLeavesTheCrowdExactlyWhereThePlainEngineLeftIt) {
     const Case& c = GetParam();

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "locomotion_test_support.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/core/quaternion.hpp"
 #include "platform/core/random.hpp"
+#include "platform/core/same_bits.hpp"
+#include "platform/nav/nav_mesh.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/threads/threads.hpp"
 
@@ -188,6 +191,62 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"otherRenamedAsMe", true, Move::OtherRenamedAsMe, false},
                       SweepCase{"otherOnAnotherLayer", true, Move::OtherOnAnotherLayer, false}),
     [](const ::testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+// --- root motion -----------------------------------------------------------------------------
+
+enum class Ahead { Unchanged, Stopped, OtherAnimator, BodyMoved, MeshRebuilt };
+
+struct RootCase {
+    const char* name;
+    Ahead what;
+    bool prepared;  // the ground is worked out ahead for the evaluation
+    bool taken;     // and still answers when the root motion is delivered
+};
+
+class PreparedGroundTest : public PrepassTest, public ::testing::WithParamInterface<RootCase> {};
+
+// Whatever was worked out ahead, the body lands where the root motion's own sample puts it.
+TEST_P(PreparedGroundTest, TheRootMotionTakesThePreparedGroundOnlyForItsOwnRoot) {
+    const RootCase c = GetParam();
+    WalkerAI& walker = walkerAtOrigin();
+    WalkerAI& other = addPerson("Other", {3.0f, 0.0f, 0.0f});
+    world.runFrames(1);
+    nav(other).startWalking();
+    Navigation& n = nav(walker);
+    Animator& an = animator(walker);
+    if (c.what == Ahead::Stopped) n.stopMoving();
+    const float dt = world.time().deltaTime;
+
+    ASSERT_TRUE(an.evaluateAhead(dt));
+    ASSERT_TRUE(animator(other).evaluateAhead(dt));
+    n.prepareAnimatorMove(c.what == Ahead::OtherAnimator ? animator(other) : an);
+    const NavMesh& mesh = world.service<NavMesh>();
+    EXPECT_EQ(n.groundAhead().answers(mesh, *an.rootPositionAhead(), 1.0f, NavMesh::AllAreas),
+              c.prepared);
+
+    if (c.what == Ahead::BodyMoved) walker.transform().setPosition({0.0f, 0.0f, 0.5f});
+    if (c.what == Ahead::MeshRebuilt) buildMesh();
+    if (!an.takeEvaluatedAhead(dt)) an.update(dt);
+    const Vector3 root = an.rootPosition();
+    EXPECT_EQ(n.groundAhead().answers(world.service<NavMesh>(), root, 1.0f, NavMesh::AllAreas),
+              c.taken);
+    NavMeshHit ground;
+    ASSERT_TRUE(world.service<NavMesh>().samplePosition(root, 1.0f, NavMesh::AllAreas, ground));
+    const Vector3 before = walker.transform().position();
+    n.onAnimatorMove();
+    const Vector3 expected =
+        c.what == Ahead::Stopped ? before : Vector3{root.x, ground.position.y, root.z};
+    EXPECT_TRUE(platform::sameBits(walker.transform().position(), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PreparedGroundTest,
+    ::testing::Values(RootCase{"unchanged", Ahead::Unchanged, true, true},
+                      RootCase{"stopped", Ahead::Stopped, false, false},
+                      RootCase{"otherAnimator", Ahead::OtherAnimator, false, false},
+                      RootCase{"bodyMoved", Ahead::BodyMoved, true, false},
+                      RootCase{"meshRebuilt", Ahead::MeshRebuilt, true, false}),
+    [](const ::testing::TestParamInfo<RootCase>& info) { return std::string(info.param.name); });
 
 // --- a crowd on every core -------------------------------------------------------------------
 

@@ -46,12 +46,17 @@ TEST_F(GameObjectActivationTest, HidingAnObjectDisablesItsComponentsAndItsChildr
     EXPECT_EQ(hiddenLog.enables, 1) << "its own flag keeps it hidden";
 }
 
-// activeInHierarchy is kept rather than walked: after any mix of hiding, showing and
-// moving objects between parents (or to the top), it is what the walk up the parents says.
+// activeInHierarchy and each component's isActiveAndEnabled are kept rather than walked:
+// after any mix of hiding, showing, moving objects between parents (or to the top) and
+// switching components, they are what the walk up the parents says.
 TEST_F(GameObjectActivationTest, ActiveInHierarchyFollowsHidingShowingAndNewParents) {
     World world;
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 8; ++i) objects.push_back(&world.createGameObject("O" + std::to_string(i)));
+    std::vector<EnableLog*> components;
+    for (int i = 0; i < 8; ++i) {
+        objects.push_back(&world.createGameObject("O" + std::to_string(i)));
+        components.push_back(&objects.back()->addComponent<EnableLog>());
+    }
     const auto walked = [](const GameObject& o) {
         for (const Transform* t = &o.transform(); t; t = t->parent())
             if (!t->gameObject().activeSelf()) return false;
@@ -60,9 +65,12 @@ TEST_F(GameObjectActivationTest, ActiveInHierarchyFollowsHidingShowingAndNewPare
     Random::initState(7);
     for (int step = 0; step < 400; ++step) {
         GameObject& o = *objects[static_cast<std::size_t>(Random::range(0, 8))];
-        const int what = Random::range(0, 3);
+        const int what = Random::range(0, 4);
         if (what == 0) {
             o.setActive(!o.activeSelf());
+        } else if (what == 3) {
+            EnableLog& c = *o.getComponent<EnableLog>();
+            c.setEnabled(!c.enabled());
         } else if (what == 1) {
             // A parent, or none; a cycle is refused by setParent.
             const int p = Random::range(-1, 8);
@@ -73,7 +81,20 @@ TEST_F(GameObjectActivationTest, ActiveInHierarchyFollowsHidingShowingAndNewPare
         for (const GameObject* each : objects)
             ASSERT_EQ(each->activeInHierarchy(), walked(*each))
                 << each->name() << " after step " << step;
+        for (const EnableLog* c : components) {
+            ASSERT_EQ(c->isActiveAndEnabled(), c->enabled() && walked(c->gameObject()))
+                << c->gameObject().name() << " after step " << step;
+        }
     }
+    // A component added under a hidden parent starts inactive, and wakes with its object.
+    objects[0]->transform().setParent(nullptr);
+    objects[0]->setActive(false);
+    objects[1]->transform().setParent(&objects[0]->transform());
+    objects[1]->setActive(true);
+    EnableLog& late = objects[1]->addComponent<EnableLog>();
+    EXPECT_FALSE(late.isActiveAndEnabled());
+    objects[0]->setActive(true);
+    EXPECT_TRUE(late.isActiveAndEnabled());
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(ColliderTest, SettingsComeFromTheSceneFile) {
            {"angularDrag", 0.1},
            {"useGravity", false},
            {"isKinematic", true},
+           {"queriesOnly", true},
            {"collisionDetectionMode", "ContinuousDynamic"},
            {"constraints", {"FreezeRotationY", "FreezePositionY"}}},
           {{"type", "CapsuleCollider"},
@@ -83,6 +84,7 @@ TEST_F(ColliderTest, SettingsComeFromTheSceneFile) {
     EXPECT_EQ(body->angularDrag(), 0.1f);
     EXPECT_FALSE(body->useGravity());
     EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(body->queriesOnly());
     EXPECT_EQ(body->collisionDetectionMode(), CollisionDetectionMode::ContinuousDynamic);
     EXPECT_EQ(body->constraints(),
               RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezePositionY);

@@ -2,7 +2,8 @@
 
 // A crowded scene for comparing query answers: persons (kinematic capsules) in dense knots,
 // some exactly on top of each other and some on the grid's cell borders, static boxes,
-// dynamic balls, triggers riding on persons and standing alone, on several layers; and a
+// dynamic balls, triggers riding on persons and standing alone, on several layers; half the
+// persons are kept for queries only, as the crowd keeps its own, the rest in Bullet's world; and a
 // table of rays and sweeps into it from seeded random origins, directions and lengths.
 
 #include <bit>
@@ -51,7 +52,9 @@ inline CrowdedPhysicsScene buildCrowdedPhysicsScene(platform::World& world, int 
         if (i % 10 == 7) p.x = 2.0f * static_cast<float>(static_cast<int>(p.x / 2.0f));  // on a border
         auto& o = world.createGameObject("Person");
         o.transform().setPosition(p);
-        o.addComponent<platform::Rigidbody>().setIsKinematic(true);
+        auto& body = o.addComponent<platform::Rigidbody>();
+        body.setIsKinematic(true);
+        body.setQueriesOnly(i % 2 == 1);
         auto& capsule = o.addComponent<platform::CapsuleCollider>();
         capsule.setCenter({0.0f, 0.65f, 0.0f});
         capsule.setRadius(0.2f);

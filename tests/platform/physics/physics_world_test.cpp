@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -593,6 +594,110 @@ TEST_F(TriggerTest, HiddenObjectLeavesSilentlyAndEntersAgainWhenShown) {
     world().step();
     ASSERT_EQ(zoneLog_->entries.size(), 2u);
     EXPECT_TRUE(zoneLog_->entries[1].enter);
+}
+
+// --- persons kept for queries only -----------------------------------------------------
+
+// Every trigger call of the scene, in the order they came.
+std::vector<std::string> journal;
+
+struct TriggerJournal : Component {
+    void onTriggerEnter(GameObject& other) override { note("enters", other); }
+    void onTriggerExit(GameObject& other) override { note("leaves", other); }
+    void note(const char* what, GameObject& other) {
+        journal.push_back(std::to_string(world().time().frameCount) + " " + gameObject().name() +
+                          " " + what + " " + other.name());
+    }
+};
+
+enum class PersonBodies { InTheSimulation, QueriesOnly, LeavingTheSimulationMidway };
+
+// Persons walking through standing triggers, past each other with triggers of their own, under
+// a car that carries a trigger and by a cart that carries one: the calls the scene hears.
+std::vector<std::string> tripThroughTriggers(PersonBodies bodies) {
+    resetClassWideState();
+    journal.clear();
+    World world;
+    world.setFrameStep(world.time().fixedDeltaTime);
+    const auto listen = [](GameObject& o) -> GameObject& {
+        o.addComponent<TriggerJournal>();
+        return o;
+    };
+    listen(box(world, "Zone", {5.0f, 0.0f, 0.0f}, Vector3::one()))
+        .getComponent<BoxCollider>()->setIsTrigger(true);
+    GameObject& gate = listen(world.createGameObject("Gate"));
+    gate.transform().setPosition({8.0f, 0.5f, 1.0f});
+    auto& gateSphere = gate.addComponent<SphereCollider>();
+    gateSphere.setRadius(0.8f);
+    gateSphere.setIsTrigger(true);
+
+    const auto sense = [&](GameObject& on, const std::string& name, float radius,
+                           const Vector3& at) {
+        GameObject& s = listen(world.createGameObject(name));
+        s.transform().setParent(&on.transform(), false);
+        s.transform().setLocalPosition(at);
+        auto& sphere = s.addComponent<SphereCollider>();
+        sphere.setRadius(radius);
+        sphere.setIsTrigger(true);
+    };
+    struct Walk {
+        GameObject* person;
+        Vector3 step;
+    };
+    std::vector<Walk> walks;
+    const auto walker = [&](const std::string& name, const Vector3& from, const Vector3& step) {
+        GameObject& p = listen(person(world, name, from));
+        p.getComponent<Rigidbody>()->setQueriesOnly(bodies == PersonBodies::QueriesOnly);
+        walks.push_back({&p, step});
+        return &p;
+    };
+    walker("East", {2.0f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.0f});
+    sense(*walker("Seer", {2.0f, 0.0f, 1.0f}, {0.08f, 0.0f, 0.0f}), "SeerSense", 0.6f,
+          {0.0f, 1.0f, 0.3f});
+    walker("West", {11.0f, 0.0f, 0.8f}, {-0.1f, 0.0f, 0.0f});
+
+    // The game's objects: a dynamic car high above the walkers, its trigger reaching down to
+    // them, and a kinematic cart in Bullet's world with a trigger of its own.
+    GameObject& car = listen(world.createGameObject("Car"));
+    car.transform().setPosition({14.0f, 3.0f, 0.5f});
+    car.addComponent<SphereCollider>().setRadius(0.3f);
+    Rigidbody& carBody = car.addComponent<Rigidbody>();
+    carBody.setUseGravity(false);
+    carBody.setVelocity({-3.0f, 0.0f, 0.0f});
+    sense(car, "Horn", 2.4f, Vector3::zero());
+    GameObject& cart = listen(box(world, "Cart", {6.5f, 0.5f, -1.0f}, {0.5f, 0.5f, 0.5f}));
+    cart.addComponent<Rigidbody>().setIsKinematic(true);
+    sense(cart, "CartSense", 1.3f, Vector3::zero());
+
+    for (int frame = 0; frame < 110; ++frame) {
+        if (frame == 55 && bodies == PersonBodies::LeavingTheSimulationMidway)
+            for (const Walk& w : walks) w.person->getComponent<Rigidbody>()->setQueriesOnly(true);
+        for (const Walk& w : walks) w.person->transform().translate(w.step);
+        world.step();
+    }
+    return journal;
+}
+
+TEST(PersonsKeptForQueriesOnly, HearAndAreHeardByTriggersAsBodiesInTheSimulationAre) {
+    const std::vector<std::string> simulated = tripThroughTriggers(PersonBodies::InTheSimulation);
+    // The trip means something only if every kind of meeting happens in it.
+    const auto heard = [&](const std::string& what) {
+        return std::any_of(simulated.begin(), simulated.end(), [&](const std::string& line) {
+            return line.find(what) != std::string::npos;
+        });
+    };
+    for (const char* meeting :
+         {"Zone enters East", "Zone leaves East", "East enters Zone", "Gate enters Seer",
+          "SeerSense enters West", "SeerSense leaves West", "West enters SeerSense",
+          "Horn enters East", "Horn enters SeerSense", "Car enters East", "Horn leaves Seer", "CartSense enters East",
+          "Cart enters East"})
+        EXPECT_TRUE(heard(meeting)) << meeting;
+
+    for (const PersonBodies bodies :
+         {PersonBodies::QueriesOnly, PersonBodies::LeavingTheSimulationMidway}) {
+        SCOPED_TRACE(bodies == PersonBodies::QueriesOnly ? "queries only" : "leaving midway");
+        EXPECT_EQ(tripThroughTriggers(bodies), simulated);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,82 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
     EXPECT_GT(pushed.transform().position().x, 1.9f);
 }
 
+TEST_F(RigidbodyTest, BodyKeptForQueriesOnlyIsSeenButMeetsNoDynamicBody) {
+    ground();
+    Rigidbody& pusher = ball({0.0f, 0.5f, 0.0f});
+    pusher.setIsKinematic(true);
+    pusher.setQueriesOnly(true);
+    Rigidbody& pushed = ball({1.2f, 0.5f, 0.0f});
+    pushed.setUseGravity(false);
+    Rigidbody& dropped = ball({4.0f, 3.0f, 0.0f}, 0.2f);
+    Rigidbody& floor = ball({4.0f, 1.0f, 0.0f});
+    floor.setIsKinematic(true);
+    floor.setQueriesOnly(true);
+    for (int i = 0; i < 40; ++i) {
+        pusher.transform().translate({0.05f, 0.0f, 0.0f});
+        world().step();
+    }
+    EXPECT_NEAR(pushed.transform().position().x, 1.2f, 1e-4f) << "walked through";
+    EXPECT_LT(dropped.transform().position().y, 0.5f) << "fell through the kinematic ball";
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({2.0f, 10.0f, 0.0f}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody.get(), &pusher);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    ASSERT_TRUE(physics().raycast({4.0f, 10.0f, 0.0f}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody.get(), &floor);
+
+    // Back in the simulation, it pushes again.
+    pusher.setQueriesOnly(false);
+    pusher.transform().setPosition({0.0f, 0.5f, 0.0f});
+    for (int i = 0; i < 20; ++i) {
+        pusher.transform().translate({0.05f, 0.0f, 0.0f});
+        world().step();
+    }
+    EXPECT_GT(pushed.transform().position().x, 1.9f);
+}
+
+TEST_F(RigidbodyTest, BodyKeptForQueriesOnlyReportsItsMovesAsASimulatedOneDoes) {
+    Rigidbody& simulated = ball({0.0f, 1.0f, 0.0f});
+    Rigidbody& queried = ball({0.0f, 1.0f, 5.0f});
+    for (Rigidbody* body : {&simulated, &queried}) {
+        body->setIsKinematic(true);
+        // An off-centre part, so the centre of mass turns round the object's position.
+        auto& part = body->gameObject().addComponent<BoxCollider>();
+        part.setCenter({0.5f, 0.0f, 0.0f});
+    }
+    queried.setQueriesOnly(true);
+    struct Move {
+        Vector3 by;
+        float turn;           // degrees about y
+        bool syncBeforeStep;  // a sync between steps must not hide the move from the step
+    };
+    const Move moves[] = {{{0.1f, 0.0f, 0.0f}, 0.0f, false}, {{0.0f, 0.0f, 0.0f}, 0.0f, false},
+                          {{0.05f, 0.02f, -0.1f}, 10.0f, false}, {{0.0f, 0.0f, 0.0f}, -30.0f, true},
+                          {{0.2f, 0.0f, 0.0f}, 0.0f, true}, {{0.0f, 0.0f, 0.0f}, 0.0f, false}};
+    for (const Move& m : moves) {
+        for (Rigidbody* body : {&simulated, &queried}) {
+            body->transform().translate(m.by);
+            body->transform().rotate({0.0f, m.turn, 0.0f});
+        }
+        if (m.syncBeforeStep) physics().syncTransforms();
+        world().step();
+        SCOPED_TRACE(testing::Message() << "move by " << m.by.x << " " << m.by.y << " "
+                                        << m.by.z << ", turn " << m.turn);
+        const Vector3 expected = simulated.velocity();
+        const Vector3 got = queried.velocity();
+        EXPECT_NEAR(got.x, expected.x, 1e-3f);
+        EXPECT_NEAR(got.y, expected.y, 1e-3f);
+        EXPECT_NEAR(got.z, expected.z, 1e-3f);
+        const Vector3 expectedTurn = simulated.angularVelocity();
+        const Vector3 gotTurn = queried.angularVelocity();
+        EXPECT_NEAR(gotTurn.x, expectedTurn.x, 1e-3f);
+        EXPECT_NEAR(gotTurn.y, expectedTurn.y, 1e-3f);
+        EXPECT_NEAR(gotTurn.z, expectedTurn.z, 1e-3f);
+    }
+    EXPECT_EQ(queried.velocity(), Vector3::zero()) << "standing still after the last move";
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeTheVelocityAsTheyShould) {
     struct Case {
         ForceMode mode;

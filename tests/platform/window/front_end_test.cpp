@@ -117,7 +117,7 @@ class FrontEndTest : public testing_support::WorldTest {
         panel->setActive(false);
 
         frontEnd = std::make_unique<FrontEnd>(world, window_test::hiddenOneFrameWindow(kWidth, kHeight));
-        ASSERT_TRUE(frontEnd->isOpen());
+        ASSERT_TRUE(frontEnd->isOpen()) << testing::PrintToString(Debug::capturedTexts(LogLevel::Error));
     }
 
     void TearDown() override { frontEnd.reset(); }

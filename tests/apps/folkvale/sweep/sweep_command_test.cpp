@@ -5,6 +5,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "apps/folkvale/sweep/folder_lock.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "crowd/class_wide.hpp"
@@ -228,6 +230,35 @@ TEST_F(SweepCommandTest, AFailedRunIsRecordedAndTheOthersGoOn) {
     EXPECT_EQ(mended.status, 0) << mended.err;
     EXPECT_NE(mended.out.find("2 of 4 runs already complete"), std::string::npos) << mended.out;
     EXPECT_EQ(fileText(out / "runs.csv").find("failed"), std::string::npos);
+}
+
+// A sweep sent SIGTERM starts no more runs, passes the signal on once to the runs going,
+// waits for them and writes its tables; the same command then finishes the sweep.
+TEST_F(SweepCommandTest, ASignalStopsTheSweepWithItsTablesWritten) {
+    // The first run signals the sweep, then stops when the signal is passed on to it.
+    const fs::path got = dir.path() / "run-got-sigterm";
+    const auto signalling = dir.write(
+        "signalling.sh", "#!/bin/sh\ntrap 'touch \"" + got.string() + "\"; exit 143' TERM\nkill -TERM " +
+                             std::to_string(::getpid()) +
+                             "\ni=0\nwhile [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n");
+    fs::permissions(signalling, fs::perms::owner_all);
+    auto stopped = sweep({plan.string(), "--jobs", "1", "--out", out.string()}, signalling);
+    EXPECT_EQ(stopped.status, 143) << stopped.err;
+    EXPECT_TRUE(fs::exists(got));
+    EXPECT_NE(stopped.err.find("stopped by SIGTERM (runs interrupted: 1, not started: 3)"), std::string::npos)
+        << stopped.err;
+    const std::string runs = fileText(out / "runs.csv");
+    EXPECT_EQ(lines(runs), 5) << runs;
+    EXPECT_EQ(runs.find("failed"), std::string::npos) << runs;
+
+    auto finished = sweep({plan.string(), "--out", out.string()});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    const std::string after = fileText(out / "runs.csv");
+    EXPECT_EQ(lines(after), 5) << after;
+    for (const char* seed : {"p000-seed1,", "p000-seed2,", "p001-seed1,", "p001-seed2,"})
+        EXPECT_NE(after.find(std::string(seed)), std::string::npos) << after;
+    EXPECT_EQ(after.find("missing"), std::string::npos) << after;
+    EXPECT_EQ(after.find("interrupted"), std::string::npos) << after;
 }
 
 // Only a run that ran its whole time, wrote everything and did not fail is complete: a run
