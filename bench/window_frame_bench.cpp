@@ -1,14 +1,16 @@
 // The game window's frame time at 960 by 600 with the city drawn (level 1, on foot, the
-// scenery, shadows, sky and fog), and in the arena: one World step and one drawn frame per
-// iteration. Under Xvfb this is Mesa's software OpenGL (llvmpipe); 60 frames a second
+// scenery, shadows, sky and fog), with its pedestrians at the Medium quality and without
+// them, and in the arena: one World step and one drawn frame per iteration. Under Xvfb this is Mesa's software OpenGL (llvmpipe); 60 frames a second
 // needs under 16.7 ms. Run with a display: xvfb-run -a build/release/bench/bench_window_frame_bench
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -16,7 +18,10 @@
 #include "apps/rooster/game_window.hpp"
 #include "game/class_wide.hpp"
 #include "game/state/stored_keys.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/render/quality_settings.hpp"
 
 namespace {
 
@@ -27,7 +32,27 @@ double processSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void frames(benchmark::State& state, const std::string& scene) {
+// The scene as its file has it, or without its population manager (no crowd).
+bool open(rooster::GameSession& session, const std::string& scene, bool crowd, std::string& error) {
+    if (crowd) return session.start(scene, error);
+    const auto file = platform::Resources::findFile("scenes/" + scene, {".json"});
+    const auto text = platform::Resources::readFile(file, error);
+    if (!text) return false;
+    std::vector<std::string> problems;
+    auto description = platform::SceneDescription::parse(*text, file.string(), problems);
+    if (!description || !problems.empty()) {
+        error = problems.empty() ? "cannot read " + file.string() : problems.front();
+        return false;
+    }
+    std::erase_if(description->objects, [](const platform::ObjectDescription& o) {
+        return std::any_of(o.components.begin(), o.components.end(),
+                           [](const auto& c) { return c.type == "PopulationManager"; });
+    });
+    session.world().sceneManager().load(*description);
+    return true;
+}
+
+void frames(benchmark::State& state, const std::string& scene, bool crowd, int settleFrames) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under Xvfb (xvfb-run -a ...)");
         return;
@@ -50,11 +75,14 @@ void frames(benchmark::State& state, const std::string& scene) {
         platform::Prefs::setInt(game::StoredKeys::UnlockedLevels, 1);
         // The arena with its opponent in it, as a fight has it.
         platform::Prefs::setString("BrazilRooster", "BrazilRooster");
+        // The game's Medium (the crowd's share of walkers follows it).
+        platform::QualitySettings::setQualityLevel(3);
         std::string error;
-        if (!session.start(scene, error)) {
+        if (!open(session, scene, crowd, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
+        session.runFrames(settleFrames);
         for (int i = 0; i < 30; ++i) window.frame();  // uploads and first frames
         const double before = processSeconds();
         for (auto _ : state) benchmark::DoNotOptimize(window.frame());
@@ -67,12 +95,15 @@ void frames(benchmark::State& state, const std::string& scene) {
     std::filesystem::remove_all(data);
 }
 
-void BM_CityFrame(benchmark::State& state) { frames(state, "Gameplay"); }
-void BM_ArenaFrame(benchmark::State& state) { frames(state, "Gameplayfighting"); }
+// Ten game seconds first: the city's starting population comes one citizen every 0.05 s.
+void BM_CityFrame(benchmark::State& state) { frames(state, "Gameplay", true, 600); }
+void BM_CityFrameWithoutCrowd(benchmark::State& state) { frames(state, "Gameplay", false, 600); }
+void BM_ArenaFrame(benchmark::State& state) { frames(state, "Gameplayfighting", true, 0); }
 
 }  // namespace
 
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_CityFrameWithoutCrowd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_ArenaFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 BENCHMARK_MAIN();

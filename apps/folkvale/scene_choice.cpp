@@ -1,15 +1,54 @@
 #include "apps/folkvale/scene_choice.hpp"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "apps/folkvale/text_file.hpp"
+#include "game/class_wide.hpp"
+#include "platform/class_wide.hpp"
 #include "platform/core/closest_names.hpp"
+#include "platform/core/component_registry.hpp"
 #include "platform/core/resources.hpp"
 
 namespace folkvale {
+
+namespace {
+
+// The game's own components (its scripts, its scenery): a crowd run of a game scene leaves
+// them out and keeps what the engine and the crowd know.
+const std::set<std::string, std::less<>>& gameScriptTypes() {
+    static const std::set<std::string, std::less<>> types = [] {
+        platform::registerComponentTypes();
+        const auto added = platform::ComponentRegistry::typesAddedBy(game::registerComponentTypes);
+        return std::set<std::string, std::less<>>(added.begin(), added.end());
+    }();
+    return types;
+}
+
+// Leaves out the game's components; true when there were some.
+bool leaveOutGameScripts(std::vector<platform::ObjectDescription>& objects) {
+    bool found = false;
+    for (platform::ObjectDescription& o : objects) {
+        found = std::erase_if(o.components, [](const platform::ComponentDescription& c) {
+                    return gameScriptTypes().contains(c.type);
+                }) > 0 || found;
+        found = leaveOutGameScripts(o.children) || found;
+    }
+    return found;
+}
+
+// The game's screens (its canvases), which only its scripts drive and which would cover
+// the town.
+void leaveOutScreens(std::vector<platform::ObjectDescription>& objects) {
+    std::erase_if(objects, [](const platform::ObjectDescription& o) {
+        return std::any_of(o.components.begin(), o.components.end(),
+                           [](const platform::ComponentDescription& c) { return c.type == "Canvas"; });
+    });
+    for (platform::ObjectDescription& o : objects) leaveOutScreens(o.children);
+}
+
+}  // namespace
 
 bool SceneChoice::isFile(const std::string& nameOrFile) {
     return nameOrFile.find('/') != std::string::npos ||
@@ -53,20 +92,18 @@ std::optional<SceneChoice> SceneChoice::resolve(const std::string& nameOrFile, s
         return std::nullopt;
     }
     choice.description_ = std::move(*scene);
-    const auto j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (const auto it = j.find(kPopulationKey); j.is_object() && it != j.end()) {
-        const std::string where = "\"" + choice.file_.string() + "\": \"" + kPopulationKey + "\"";
-        if (!it->is_string() || it->get<std::string>().empty()) {
-            error = where + " must name a population file of the assets, as \"Folkvale/population\"";
-            return std::nullopt;
-        }
-        const std::string resource = it->get<std::string>();
+    if (leaveOutGameScripts(choice.description_.objects)) leaveOutScreens(choice.description_.objects);
+    if (const std::string& resource = choice.description_.population; !resource.empty()) {
         choice.populationFile_ = platform::Resources::findFile(resource, {".xml"});
         if (choice.populationFile_.empty()) {
-            error = where + " names \"" + resource + "\", which is no population file in " +
+            error = "\"" + choice.file_.string() + "\": \"" + kPopulationKey + "\" names \"" +
+                    resource + "\", which is no population file in " +
                     platform::Resources::assetsRoot().string();
             return std::nullopt;
         }
+        // The run supplies the population itself (as "Folkvale/population"), this file or
+        // the one --population gives.
+        choice.description_.population.clear();
     }
     return choice;
 }

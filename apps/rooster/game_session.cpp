@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "apps/rooster/data_folder.hpp"
+#include "crowd/class_wide.hpp"
 #include "game/class_wide.hpp"
 #include "game/state/coin_balance.hpp"
 #include "game/state/static_variables.hpp"
@@ -19,8 +20,11 @@ namespace rooster {
 
 GameSession::GameSession(const std::filesystem::path& dataFolder, std::uint64_t seed,
                          Notice notice) {
+    // The game's scenes may hold a crowd of their own (the city's pedestrians).
     game::resetClassWideState();
+    crowd::resetClassWideState();
     game::registerComponentTypes();
+    crowd::registerComponentTypes();
     platform::Application::setPersistentDataPath(dataFolder);
     platform::Prefs::setNoticeHandler(std::move(notice));
     platform::Prefs::open(DataFolder::storeFile(dataFolder));
@@ -38,6 +42,7 @@ GameSession::~GameSession() {
     world_.reset();
     platform::Prefs::close();
     game::resetClassWideState();
+    crowd::resetClassWideState();
 }
 
 std::vector<std::string> GameSession::scenes() { return platform::SceneManager::buildScenes(); }

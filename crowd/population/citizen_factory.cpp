@@ -1,5 +1,6 @@
 #include "crowd/population/citizen_factory.hpp"
 
+#include <cmath>
 #include <algorithm>
 #include <string>
 
@@ -293,6 +294,11 @@ int CitizenFactory::getIndexGajo(int index) {
     return -1;
 }
 
+int CitizenFactory::walkingQuantity() {
+    return static_cast<int>(std::lround(static_cast<double>(quantity_Production) *
+                                        static_cast<double>(walkingShare_Production)));
+}
+
 void CitizenFactory::resetClassWide() {
     Singleton<CitizenFactory>::resetClassWide();
     listaGajos.clear();
@@ -307,6 +313,7 @@ void CitizenFactory::resetClassWide() {
     listaTemplates_Adults_Production.clear();
     listaTemplates_Children_Production.clear();
     listaDefinicaoWorkers.clear();
+    walkingShare_Production = 1.0f;
     i = 0;
 }
 

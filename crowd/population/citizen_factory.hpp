@@ -50,6 +50,11 @@ public:
     static inline TemplateList listaTemplates_Adults_Production;
     static inline TemplateList listaTemplates_Children_Production;
     static inline std::vector<ClassWorkerProducao> listaDefinicaoWorkers;
+    // The share of quantity_Production that walks at the graphics quality in force (a
+    // game's lower settings draw fewer people); 1 unless the population manager says.
+    static inline float walkingShare_Production = 1.0f;
+    // quantity_Production scaled by walkingShare_Production, rounded to the nearest.
+    static int walkingQuantity();
 
     // Index of the next citizen of the starting population.
     static inline int i = 0;

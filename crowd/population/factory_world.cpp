@@ -29,6 +29,7 @@ platform::Routine FactoryWorld::startUp() {
         XMLLoader loader;
         loader.LoadItems(world());
     }
+    CitizenFactory::quantity_Production = CitizenFactory::walkingQuantity();
     CitizenFactory::qtGajosBeginingPopulation = CitizenFactory::quantity_Production;
     factory.begin();
 }

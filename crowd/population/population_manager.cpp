@@ -1,5 +1,6 @@
 #include "crowd/population/population_manager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "crowd/population/citizen_factory.hpp"
@@ -11,6 +12,7 @@
 #include "platform/core/scene_reader.hpp"
 #include "platform/core/world.hpp"
 #include "platform/nav/nav_mesh.hpp"
+#include "platform/render/quality_settings.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/terrain/terrain.hpp"
 
@@ -87,6 +89,17 @@ void PopulationManager::deserialize(const json& settings, platform::SceneReader&
                        Limits::kMaxAnchorHeight);
     KeyPointsWorkers = readObjects(settings, "KeyPointsWorkers", reader);
     reader.read(settings, "evolution", evolution);
+    if (std::vector<float> shares; reader.read(settings, "shareByQualityLevel", shares)) {
+        const bool valid = std::all_of(shares.begin(), shares.end(), [](float v) {
+            return v >= 0.0f && v <= 1.0f;
+        });
+        if (valid)
+            shareByQualityLevel = std::move(shares);
+        else
+            reader.error("shareByQualityLevel",
+                         "must be a list of shares from 0 to 1, one a quality level: " +
+                             settings.at("shareByQualityLevel").dump());
+    }
 
     auto db = settings.find("workersDB");
     if (db == settings.end() || db->is_null()) return;
@@ -179,6 +192,12 @@ void PopulationManager::hideMarkers(const std::optional<ObjectArray>& markers,
 
 void PopulationManager::copyDataFromSettingsToCitizenFactory() {
     CitizenFactory::quantity_Production = quantity;
+    CitizenFactory::walkingShare_Production = 1.0f;
+    if (!shareByQualityLevel.empty()) {
+        const auto level = static_cast<std::size_t>(std::max(0, platform::QualitySettings::getQualityLevel()));
+        CitizenFactory::walkingShare_Production =
+            shareByQualityLevel[std::min(level, shareByQualityLevel.size() - 1)];
+    }
     CitizenFactory::anchorRadius_Production = static_cast<float>(influenceRadius);
     CitizenFactory::anchorHeight_Production = static_cast<float>(global_heightAnchors);
 

@@ -53,6 +53,9 @@ public:
     static inline int global_heightAnchors = 0;
 
     // --- Our own ------------------------------------------------------------------------------
+    // The share of the citizens that walk at each graphics quality level (from "Very Low"
+    // on); a level past the list takes its last share. Empty, all walk.
+    std::vector<float> shareByQualityLevel;
     // A completed mating records the partner's genome as a cooperative social encounter, so
     // rebirth recombines remembered genomes. Off, no genome is ever remembered in the town.
     bool evolution = false;

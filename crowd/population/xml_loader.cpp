@@ -9,6 +9,7 @@
 #include "platform/core/debug.hpp"
 #include "platform/core/object_template.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/primitive.hpp"
 #include "platform/render/renderer.hpp"
@@ -41,21 +42,26 @@ platform::GameObject& XMLLoader::createMarker(platform::World& world, const std:
 }
 
 void XMLLoader::LoadItems(platform::World& world) {
-    if (readFile()) loadData(world);
+    if (readFile(resourceOf(world))) loadData(world);
 }
 
-bool XMLLoader::readFile() {
-    auto resource = platform::Resources::load<platform::TextAsset>(kResource);
+std::string XMLLoader::resourceOf(platform::World& world) {
+    const std::string& own = world.sceneManager().activeScene().population;
+    return own.empty() ? std::string(kResource) : own;
+}
+
+bool XMLLoader::readFile(const std::string& resourceName) {
+    auto resource = platform::Resources::load<platform::TextAsset>(resourceName);
     if (!resource) {
         Debug::logError(
-            std::string(kResource) +
+            resourceName +
             ": the population resource is missing; the population settings in force are kept");
         return false;
     }
     std::string error;
     auto document = populationDB::fromXml(resource->text, error);
     if (!document) {
-        Debug::logError(std::string(kResource) + " (" + resource->file + "): " + error +
+        Debug::logError(resourceName + " (" + resource->file + "): " + error +
                         "; the population settings in force are kept");
         return false;
     }

@@ -13,13 +13,16 @@ class World;
 namespace crowd {
 
 // Fills the production data from the population file, the text resource
-// "Folkvale/population". A missing resource or a document that cannot be read is reported
+// "Folkvale/population", or the scene's own when the scene names one (the game's city has
+// its population apart from the town's). A missing resource or a document that cannot be read is reported
 // in one error line, and the production data in force stays as it was.
 class XMLLoader {
 public:
     static constexpr const char* kResource = "Folkvale/population";
 
     void LoadItems(platform::World& world);
+    // The resource the active scene of world reads its population from.
+    static std::string resourceOf(platform::World& world);
 
     // The last document read.
     populationDB popDBFile;
@@ -29,7 +32,7 @@ public:
                                               const platform::Vector3& position);
 
 private:
-    bool readFile();
+    bool readFile(const std::string& resourceName);
     void loadData(platform::World& world);
 };
 

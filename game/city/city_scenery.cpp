@@ -13,6 +13,7 @@
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/models/street_models.hpp"
+#include "platform/nav/nav_mesh_source.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_builder.hpp"
@@ -60,12 +61,7 @@ const MeshBuilder::Look kKerb{{0.5f, 0.5f, 0.5f, 1}};
 const MeshBuilder::Look kGrass{{0.33f, 0.55f, 0.27f, 1}};
 const MeshBuilder::Look kMarking{{0.95f, 0.95f, 0.9f, 1}};
 
-// One building of a block: where it stands (the middle of its foot), its size and colour.
-struct Lot {
-    Vector3 at;
-    float width, depth, height;
-    Color wall;
-};
+using Lot = CityScenery::Lot;
 
 // Two by two lots, or one tower when the hash says so.
 std::vector<Lot> lotsOf(int column, int row) {
@@ -177,6 +173,8 @@ void laneMarkings(MeshBuilder& b) {
 
 }  // namespace
 
+std::vector<CityScenery::Lot> CityScenery::lots(int column, int row) { return lotsOf(column, row); }
+
 Vector3 CityScenery::blockCentre(int column, int row) {
     const float e = edge();
     return {-e + Pitch * (static_cast<float>(column) + 0.5f), 0.0f,
@@ -252,11 +250,16 @@ void CityScenery::deserialize(const nlohmann::json& settings, platform::SceneRea
 }
 
 void CityScenery::awake() {
-    // Every place of the scene, shown or not, except the ground, the camera and the screen's
-    // panels.
+    // Every place of the scene, shown or not, except the ground, the camera, the screen's
+    // panels and the boxes that describe this scenery to the navigation (drawn by the
+    // scenery itself, so the window leaves them out).
     std::vector<Vector3> keepClear;
-    for (const platform::GameObject* o : world().allObjects()) {
+    for (platform::GameObject* o : world().allObjects()) {
         if (o == &gameObject() || o->getComponentInParent<platform::Canvas>()) continue;
+        if (auto* source = o->getComponent<platform::NavMeshSource>()) {
+            source->setDrawn(false);
+            continue;
+        }
         if (o->transform().lossyScale().x > 50.0f) continue;
         const auto* filter = o->getComponent<platform::MeshFilter>();
         if (filter && filter->mesh().size.x > 50.0f) continue;  // the ground

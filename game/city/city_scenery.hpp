@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/vector3.hpp"
 #include "platform/render/model.hpp"
@@ -26,6 +27,15 @@ class CityScenery : public platform::Component {
     static constexpr float Clearance = 2.5f;  // kept round every place of the level
 
     std::string layer = "Buildings";
+
+    // One building of a block: where it stands (the middle of its foot), its size and colour.
+    struct Lot {
+        platform::Vector3 at;
+        float width, depth, height;
+        platform::Color wall;
+    };
+    // The buildings of a built block (the scene's navigation boxes follow them).
+    static std::vector<Lot> lots(int column, int row);
 
     void awake() override;
     void deserialize(const nlohmann::json& settings, platform::SceneReader& reader) override;

@@ -23,6 +23,22 @@ std::vector<std::string> ComponentRegistry::typeNames() {
     return names;
 }
 
+std::vector<std::string> ComponentRegistry::typesAddedBy(const std::function<void()>& registers) {
+    const auto factoriesBefore = factories();
+    const auto namesBefore = names();
+    const auto addedBefore = addedAtRunTime();
+    const auto classWideBefore = classWideNames();
+    registers();
+    std::vector<std::string> added;
+    for (const auto& [name, f] : factories())
+        if (!factoriesBefore.contains(name)) added.push_back(name);
+    factories() = factoriesBefore;
+    names() = namesBefore;
+    addedAtRunTime() = addedBefore;
+    classWideNames() = classWideBefore;
+    return added;
+}
+
 std::map<std::type_index, std::string>& ComponentRegistry::names() {
     static std::map<std::type_index, std::string> n;
     return n;

@@ -38,6 +38,9 @@ public:
     // Adds a new component of that type to the object; null for an unknown type.
     static Component* create(std::string_view typeName, GameObject& object);
     static std::vector<std::string> typeNames();
+    // The type names registers adds, without keeping them: a program that runs another
+    // layer's scenes learns which components belong to that layer and leaves them out.
+    static std::vector<std::string> typesAddedBy(const std::function<void()>& registers);
 
 private:
     static std::map<std::string, Factory, std::less<>>& factories();

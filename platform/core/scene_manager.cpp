@@ -35,6 +35,32 @@ std::optional<SceneDescription> SceneDescription::parse(const std::string& text,
             for (const auto& o : *it) scene.objects.push_back(parseObjectDescription(o, file, errors));
         }
     }
+    if (auto it = j.find("population"); it != j.end()) {
+        if (it->is_string() && !it->get<std::string>().empty())
+            scene.population = it->get<std::string>();
+        else
+            errors.push_back("\"" + file + "\": \"population\" must name a population file of the assets, "
+                             "as \"Folkvale/population\"");
+    }
+    if (auto it = j.find("layerCollisions"); it != j.end()) {
+        const auto namesList = [](const nlohmann::json& v) {
+            return v.is_array() && std::all_of(v.begin(), v.end(), [](const nlohmann::json& n) {
+                       return n.is_string() && !n.get<std::string>().empty();
+                   });
+        };
+        if (!it->is_object()) {
+            errors.push_back(file + ": \"layerCollisions\" must map a layer to the layers it meets");
+        } else {
+            for (const auto& [layer, meets] : it->items()) {
+                if (layer.empty() || !namesList(meets)) {
+                    errors.push_back(file + ": \"layerCollisions\": \"" + layer +
+                                     "\" must give a list of layer names");
+                    continue;
+                }
+                scene.layerCollisions[layer] = meets.get<std::vector<std::string>>();
+            }
+        }
+    }
     return scene;
 }
 
@@ -128,6 +154,8 @@ void SceneManager::load(const SceneDescription& scene) {
     active_.name = scene.name;
     active_.file = scene.file;
     active_.handle = nextHandle_++;
+    active_.population = scene.population;
+    active_.layerCollisions = scene.layerCollisions;
     auto names = buildScenes();
     auto it = std::find(names.begin(), names.end(), scene.name);
     active_.buildIndex = it == names.end() ? -1 : static_cast<int>(it - names.begin());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,11 +15,20 @@ namespace platform {
 
 class World;
 
+// For a layer, the only layers its colliders meet in the simulation and in trigger volumes
+// (itself included only when listed); layers not named meet every layer. Queries are not
+// concerned: they choose their layers by mask.
+using LayerCollisions = std::map<std::string, std::vector<std::string>, std::less<>>;
+
 struct Scene {
     std::string name;
     std::string file;     // where it was read from; empty for a scene built in code
     int buildIndex = -1;  // position in assets/scenes/build.json, -1 when not listed
     int handle = 0;
+    // The resource of the scene's own population data (as "Folkvale/City/population");
+    // empty when it names none.
+    std::string population;
+    LayerCollisions layerCollisions;
 };
 
 // What a scene file says, before anything is built.
@@ -26,6 +36,8 @@ struct SceneDescription {
     std::string name;
     std::string file;
     std::vector<ObjectDescription> objects;
+    std::string population;            // "population"
+    LayerCollisions layerCollisions;   // "layerCollisions"
 
     // Parses and reports problems to errors; a document that is not JSON gives nullopt.
     static std::optional<SceneDescription> parse(const std::string& text, const std::string& file,

@@ -28,6 +28,7 @@ void NavMeshSource::deserialize(const nlohmann::json& settings, SceneReader& rea
         else
             reader.error("kind", "must be \"walkable\" or \"obstacle\", not \"" + kind + "\"");
     }
+    reader.read(settings, "drawn", drawn_);
     Vector3 size = size_;
     if (reader.read(settings, "size", size)) {
         const float most = 2.0f * InputLimits::kMaxCoordinate;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/body_grid.hpp"
 #include "platform/physics/bullet_conversions.hpp"
@@ -132,9 +133,26 @@ int childIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
-// Simulation pairs: triggers are handled by the trigger pass, and two bodies that nothing
-// moves (static, kinematic) have nothing to resolve.
+// The layer a Bullet object stands on: its collider's object, or its body's.
+int layerOf(const btCollisionObject& object) {
+    const int kind = object.getUserIndex();
+    if (kind == KindStatic || kind == KindTrigger)
+        return static_cast<const Collider*>(object.getUserPointer())->gameObject().layer();
+    if (isBody(kind)) return static_cast<const Rigidbody*>(object.getUserPointer())->gameObject().layer();
+    return -1;
+}
+
+bool layersIgnored(const std::array<std::uint32_t, Layers::Count>& ignored, int a, int b) {
+    if (a < 0 || b < 0 || a >= Layers::Count || b >= Layers::Count) return false;
+    return ((ignored[static_cast<std::size_t>(a)] >> static_cast<unsigned>(b)) & 1u) != 0;
+}
+
+// Simulation pairs: triggers are handled by the trigger pass, two bodies that nothing moves
+// (static, kinematic) have nothing to resolve, and layers that do not meet pass through.
 struct PairFilter final : btOverlapFilterCallback {
+    explicit PairFilter(const std::array<std::uint32_t, Layers::Count>& ignoredLayers)
+        : ignored(ignoredLayers) {}
+
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
         const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -142,9 +160,12 @@ struct PairFilter final : btOverlapFilterCallback {
         const int kindB = objectB->getUserIndex();
         if (kindA == KindTrigger || kindB == KindTrigger) return false;
         if (kindA != KindDynamic && kindB != KindDynamic) return false;
+        if (layersIgnored(ignored, layerOf(*objectA), layerOf(*objectB))) return false;
         return objectA->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE &&
                objectB->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
     }
+
+    const std::array<std::uint32_t, Layers::Count>& ignored;
 };
 
 struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
@@ -246,7 +267,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      pairFilter_(std::make_unique<PairFilter>()),
+      pairFilter_(std::make_unique<PairFilter>(ignoredLayers_)),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()),
@@ -256,6 +277,51 @@ PhysicsWorld::PhysicsWorld(World& world)
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders get their bounds updated when they move, not every step.
     dynamics_->setForceUpdateAllAabbs(false);
+    applySceneLayerCollisions();
+}
+
+void PhysicsWorld::ignoreLayerCollision(int layer1, int layer2, bool ignore) {
+    setLayersIgnored(layer1, layer2, ignore);
+    forgetBulletPairs();
+}
+
+void PhysicsWorld::setLayersIgnored(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer2 < 0 || layer1 >= Layers::Count || layer2 >= Layers::Count) return;
+    const auto set = [&](int a, int b) {
+        std::uint32_t& bits = ignoredLayers_[static_cast<std::size_t>(a)];
+        const std::uint32_t bit = 1u << static_cast<unsigned>(b);
+        bits = ignore ? (bits | bit) : (bits & ~bit);
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+}
+
+void PhysicsWorld::forgetBulletPairs() {
+    // Bullet finds its pairs again (through the filter) for proxies made anew, and a body at
+    // rest on what it no longer meets wakes up to fall.
+    btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getBroadphaseHandle()) dynamics_->refreshBroadphaseProxy(objects[i]);
+        if (objects[i]->getUserIndex() == KindDynamic) objects[i]->activate(true);
+    }
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int layer1, int layer2) const {
+    return layersIgnored(ignoredLayers_, layer1, layer2);
+}
+
+void PhysicsWorld::applySceneLayerCollisions() {
+    ignoredLayers_.fill(0u);
+    for (const auto& [layer, meets] : world().sceneManager().activeScene().layerCollisions) {
+        const int self = Layers::define(layer);
+        if (self < 0) continue;
+        std::uint32_t met = 0;
+        for (const std::string& other : meets)
+            if (const int l = Layers::define(other); l >= 0) met |= 1u << static_cast<unsigned>(l);
+        for (int other = 0; other < Layers::Count; ++other)
+            if (((met >> static_cast<unsigned>(other)) & 1u) == 0) setLayersIgnored(self, other, true);
+    }
+    forgetBulletPairs();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -871,9 +937,12 @@ void PhysicsWorld::overlapsOfTrigger(Collider& trigger, std::vector<TriggerPair>
         }
         PairQuery query(self);
         dynamics_->contactPairTest(self, object, query);
-        for (Collider* other : query.touching)
+        for (Collider* other : query.touching) {
+            if (layersIgnored(ignoredLayers_, trigger.gameObject().layer(), other->gameObject().layer()))
+                continue;
             out.push_back(trigger.order_ < other->order_ ? TriggerPair{&trigger, other, true}
                                                          : TriggerPair{other, &trigger, false});
+        }
     }
 }
 

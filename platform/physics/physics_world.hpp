@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -100,6 +101,14 @@ public:
     // they still hold.
     std::uint64_t changeCount() const { return changes_; }
 
+    // Whether colliders of the two layers pass through each other and never share a trigger
+    // volume. The active scene's "layerCollisions" set them when it loads.
+    void ignoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    bool getIgnoreLayerCollision(int layer1, int layer2) const;
+    // Every layer meets every layer, then the scene's layer collisions.
+    void applySceneLayerCollisions();
+    void sceneLoaded() override { applySceneLayerCollisions(); }
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 
@@ -145,6 +154,9 @@ private:
     void placeStandalone(Collider& collider);
     // Takes a Bullet object out of Bullet's world, or counts it gone from outside it.
     void leaveBullet(btCollisionObject& object);
+
+    void setLayersIgnored(int layer1, int layer2, bool ignore);
+    void forgetBulletPairs();
 
     // Each step.
     // stepTime: the step this sync begins, 0 for a sync between steps.
@@ -218,6 +230,8 @@ private:
     RegistrationList<Rigidbody, &Rigidbody::listSlot_> bodies_;
     std::vector<Rigidbody*> dirty_;
     std::vector<TriggerPair> overlaps_;  // sorted
+    // For each layer, the layers it does not meet (a bit a layer), kept symmetric.
+    std::array<std::uint32_t, Layers::Count> ignoredLayers_{};
     // Bullet objects kept outside its world (in the grid only), and bounds round all of them
     // (lo above hi while there were none).
     std::size_t outside_ = 0;

@@ -404,7 +404,7 @@ void SceneRenderer::collect(const Vector3& eye) {
                         *renderer, eye);
     }
     for (const NavMeshSource* source : sources_) {
-        if (!source->enabled() || source->getComponent<Renderer>()) continue;
+        if (!source->enabled() || !source->drawn() || source->getComponent<Renderer>()) continue;
         const NavMeshBox box = source->box();
         const bool walkable = source->kind() == NavMeshSource::Kind::Walkable;
         const Color c = walkable ? kGroundColor : kObstacleColor;

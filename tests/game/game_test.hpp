@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "crowd/class_wide.hpp"
 #include "game/class_wide.hpp"
 #include "platform/core/application.hpp"
 #include "platform/core/debug.hpp"
@@ -22,8 +23,11 @@ namespace game_test {
 class GameTest : public ::testing::Test {
 protected:
     GameTest() {
+        // The game's scenes hold the city's crowd: its types and state too, as the game has.
         game::resetClassWideState();
+        crowd::resetClassWideState();
         game::registerComponentTypes();
+        crowd::registerComponentTypes();
         platform::Application::setPersistentDataPath(dir.path() / "data");
         platform::Prefs::open(dir.path() / "prefs.sqlite3");
     }
@@ -35,6 +39,7 @@ protected:
         for (auto& r : roots)
             if (r) world.destroyImmediate(*r);
         game::resetClassWideState();
+        crowd::resetClassWideState();
     }
 
     // Builds a scene from its JSON text, replacing the current one.

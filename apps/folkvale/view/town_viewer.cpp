@@ -27,6 +27,7 @@
 #include "platform/nav/nav_mesh_source.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/camera_projection.hpp"
+#include "platform/render/scene_lighting.hpp"
 #include "platform/window/front_end.hpp"
 #include "platform/window/window.hpp"
 
@@ -116,6 +117,17 @@ TownViewer::TownViewer(Simulation& run, int width, int height)
     for (const auto& anchor : crowd::CitizenFactory::anchors_Production)
         if (const platform::GameObject* o = anchor.get()) anchors.push_back(o->transform().position());
     TownDressing::dress(world_, anchors, crowd::CitizenFactory::anchorRadius_Production);
+    seeTheWholeTown();
+}
+
+// A game scene's fog is made for a player in the street: from the rig's farthest view the
+// whole town stays clear (the clip planes follow the zoom, see stepsThisFrame).
+void TownViewer::seeTheWholeTown() {
+    const float reach = rig_.distance() * 3.0f * 2.0f;
+    for (platform::SceneLighting* lighting : world_.findObjectsOfType<platform::SceneLighting>()) {
+        lighting->fogStart = std::max(lighting->fogStart, reach);
+        lighting->fogEnd = std::max(lighting->fogEnd, reach * 1.5f);
+    }
 }
 
 // The walkable ground's extent, seen whole from above.

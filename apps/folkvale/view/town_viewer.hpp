@@ -87,6 +87,7 @@ class TownViewer : public platform::FrontEndClient {
 
   private:
     void frameTown(int width, int height);
+    void seeTheWholeTown();
     void drawPeople(const platform::Vector2& screenSize, const TownView& view);
     void drawProgress();
     void drawHelp(const platform::Vector2& screenSize);

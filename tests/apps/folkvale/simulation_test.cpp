@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "apps/folkvale/crowd_probe.hpp"
 #include "apps/folkvale/events_csv.hpp"
 #include "apps/folkvale/file_digest.hpp"
+#include "apps/folkvale/scene_choice.hpp"
 #include "apps/folkvale/text_file.hpp"
 #include "apps/folkvale/timeline_csv.hpp"
 #include "crowd/class_wide.hpp"
@@ -575,3 +577,50 @@ TEST_F(SimulationTest, ASignalWhileTheCrowdIsMadeAtOnceStopsTheMakingAndTheRun) 
 }
 
 }  // namespace
+
+// The game's city runs with its own crowd and without the game's scripts, the same on one
+// thread as on three; a component no layer knows is kept, for the scene's load to report.
+TEST_F(SimulationTest, TheGamesCityRunsItsCrowdWithoutTheGamesScripts) {
+    std::string error;
+    const auto city = folkvale::SceneChoice::resolve("Gameplay", error);
+    ASSERT_TRUE(city) << error;
+    std::function<int(const std::vector<platform::ObjectDescription>&, const std::string&)> count =
+        [&](const auto& objects, const std::string& type) {
+            int n = 0;
+            for (const auto& o : objects) {
+                for (const auto& c : o.components) n += c.type == type ? 1 : 0;
+                n += count(o.children, type);
+            }
+            return n;
+        };
+    for (const char* script : {"MainScript", "CityScenery", "Player", "AdManager", "PowerUpRotation"})
+        EXPECT_EQ(count(city->description().objects, script), 0) << script;
+    EXPECT_EQ(count(city->description().objects, "Canvas"), 0) << "the game's screens";
+    for (const char* kept : {"PopulationManager", "NavMeshSource", "BoxCollider", "Rigidbody"})
+        EXPECT_GT(count(city->description().objects, kept), 0) << kept;
+
+    std::map<std::string, std::string> reports[2];
+    for (int threads : {1, 3}) {
+        SimulateOptions o;
+        o.scene = "Gameplay";
+        o.minutes = 0.25;
+        o.quiet = true;
+        o.threads = threads;
+        o.report = (dir.path() / ("city" + std::to_string(threads))).string();
+        reports[threads == 1 ? 0 : 1] = runReport(o);
+    }
+    const auto summary = nlohmann::json::parse(reports[0]["summary.json"]);
+    EXPECT_EQ(summary["totals"]["citizens_created"].get<int>(), 180) << "0.6 of 300 at the default quality";
+    EXPECT_NE(summary["population"]["file"].get<std::string>().find("Folkvale/Gameplay/population.xml"),
+              std::string::npos);
+    expectSameReports(reports[0], reports[1]);
+
+    const std::string unknown = folkvale_test::yardScene(4);
+    const std::string manager = R"({"type": "PopulationManager")";
+    ASSERT_NE(unknown.find(manager), std::string::npos);
+    std::string typo = unknown;
+    typo.replace(typo.find(manager), manager.size(), R"({"type": "PopulationManagr")");
+    const auto typed = folkvale::SceneChoice::resolve(dir.write("Typo.json", typo).string(), error);
+    ASSERT_TRUE(typed) << error;
+    EXPECT_EQ(count(typed->description().objects, "PopulationManagr"), 1);
+}

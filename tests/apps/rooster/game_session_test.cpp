@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
+#include "crowd/class_wide.hpp"
+#include "crowd/population/citizen_factory.hpp"
+#include "crowd/population/gajo_citizen.hpp"
 #include "game/class_wide.hpp"
+#include "platform/core/transform.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/ui/button.hpp"
@@ -17,7 +22,30 @@ namespace {
 class GameSessionTest : public ::testing::Test {
   protected:
     GameSessionTest() { game::resetClassWideState(); }
-    ~GameSessionTest() override { game::resetClassWideState(); }
+    ~GameSessionTest() override {
+        game::resetClassWideState();
+        crowd::resetClassWideState();
+    }
+
+    // A headless run of the city: the game's status and where each of its citizens stands,
+    // to the bit.
+    std::string cityRun(std::uint64_t seed, const std::string& folder) {
+        GameSession session(dir.path() / folder, seed);
+        std::string error;
+        EXPECT_TRUE(session.start("Gameplay", error)) << error;
+        session.runFrames(900);
+        std::ostringstream out;
+        out << session.status() << std::hexfloat;
+        int citizens = 0;
+        for (const auto& c : crowd::CitizenFactory::listaGajos) {
+            if (!c) continue;
+            ++citizens;
+            const platform::Vector3 p = c->transform().position();
+            out << c->id << ' ' << p.x << ' ' << p.y << ' ' << p.z << '\n';
+        }
+        EXPECT_GT(citizens, 100) << "the city's crowd walks";
+        return out.str();
+    }
 
     testing_support::TempDir dir;
 };
@@ -56,4 +84,10 @@ TEST_F(GameSessionTest, TheStoreIsTheDataFoldersAndIsClosedAtTheEnd) {
     EXPECT_FALSE(platform::Prefs::isOpen());
     GameSession again(dir.path(), 1);
     EXPECT_EQ(platform::Prefs::getInt("ToatlEarning"), 42);
+}
+
+TEST_F(GameSessionTest, AHeadlessRunOfTheCityAndItsCrowdRepeatsForASeed) {
+    const std::string first = cityRun(5, "first");
+    EXPECT_EQ(cityRun(5, "second"), first);
+    EXPECT_NE(cityRun(6, "third"), first) << "the crowd draws from the seeded generator";
 }

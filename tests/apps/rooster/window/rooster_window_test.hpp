@@ -243,9 +243,13 @@ class RoosterWindowTest : public ::testing::Test {
         const platform::Screenshot hidden = shoot();
         o.setActive(true);
         EXPECT_GE(changed(shown, hidden, r), 12) << "nothing of " << name << " is drawn";
-        // Nothing outside the element's own region goes with it.
+        // Nothing outside the element's own region goes with it, beyond what moves from one
+        // frame to the next anyway (the city's pedestrians walk on): the frame after, shown
+        // again, is compared likewise.
+        const platform::Screenshot again = shoot();
+        const int moving = changed(shown, again) - changed(shown, again, r);
         EXPECT_LE(changed(shown, hidden) - changed(shown, hidden, r),
-                  changed(shown, hidden, r) / 4 + 40);
+                  moving + changed(shown, hidden, r) / 4 + 40);
     }
 
     testing_support::TempDir dir;
