@@ -44,10 +44,7 @@ using platform::Vector3;
 constexpr int kWidth = 480;
 constexpr int kHeight = 300;
 
-bool near(const Color& a, const Color& b, float tolerance = 0.03f) {
-    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
-           std::abs(a.b - b.b) < tolerance;
-}
+using window_test::near;
 
 // A pixel of the picture by its place in ImGui's units (from the top-left).
 Color at(const platform::Screenshot& shot, float x, float y) {
@@ -653,7 +650,7 @@ TEST(TownViewerRunTest, AScreenshotRunOverTheTownSavesItsLastFrameAndTheReport) 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Color c = loaded.pixel(x, y);
-            if (!near(c, background)) ++town;
+            if (!near(c, background, 0.03f)) ++town;
             if (c.g > c.r + 0.08f && c.g > c.b + 0.08f) ++grass;
         }
     EXPECT_GT(town, w * h * 45 / 100);
